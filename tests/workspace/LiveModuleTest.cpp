@@ -1,0 +1,308 @@
+// The live camera module against the simulated camera: display thinning while the recorder gets
+// every frame, loss and restore, a camera that cannot be reached, deletion while the camera
+// opens, and frames checked against the simulator's content after a stalled GUI.
+#include <QPointer>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <thread>
+
+#include "TempCanvas.h"
+#include "WorkspaceSupport.h"
+#include "workstation/CConfigManager.h"
+#include "workstation/CModuleInputIr.h"
+#include "workstation/CTabManager.h"
+
+namespace {
+
+using namespace workspace;
+
+// One camera input, a tab manager and a live module with a checking canvas. Members end in the
+// reverse order: the module first, then the canvas, the camera and the manager.
+class LiveModule : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    module_.reset();
+    displayFpsLimit.store(100);
+  }
+
+  // Creates the input as the input manager does (from a test login's record) and the module.
+  void make(int host, const camsim::TempStreamConfig* content = nullptr) {
+    ASSERT_TRUE(dir_.isValid());
+    CameraBasicInfoRecord rec{};
+    ASSERT_EQ(CInputIr::testLogin(qaddr(host), &rec), 0);
+    makeWith(host, rec, content);
+  }
+  void makeWith(int host, const CameraBasicInfoRecord& rec, const camsim::TempStreamConfig* content) {
+    camera_ = std::make_unique<CInputIr>(qaddr(host), rec);
+    camera_->setConfigDir(dir_.path());
+    canvas_ = std::make_unique<CheckingCanvas>(content);
+    frame_ = manager_.tab_create()->frame(0);
+    auto* m = qobject_cast<CModuleInputIr*>(manager_.module_create(1, camera_.get(), frame_));
+    ASSERT_NE(m, nullptr);
+    module_.reset(m);
+    m->setTempCanvas(canvas_.get());
+    ASSERT_EQ(m->tempCanvasObject(), canvas_.get());
+  }
+  CModuleInputIr* m() { return module_.get(); }
+  Recorder* rec() { return module_->recorder(); }
+
+  QTemporaryDir dir_;
+  CTabManager manager_;
+  CFrame* frame_ = nullptr;
+  std::unique_ptr<CInputIr> camera_;
+  std::unique_ptr<CheckingCanvas> canvas_;
+  std::unique_ptr<CModuleInputIr> module_;
+};
+
+// Every frame the recorder was handed, without a gap in the heads' sequence.
+void expectEveryFrameRecorded(Recorder* r, camsim::CameraSim& sim) {
+  const uint64_t n = r->framesPushed();
+  ASSERT_GT(n, 0u);
+  EXPECT_EQ(static_cast<int64_t>(n), int64_t{r->lastFrameNumber()} - r->firstFrameNumber() + 1);
+  EXPECT_LE(n, sim.tempStream()->framesSent());
+}
+
+TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) {
+  camsim::CameraIdentity id;
+  id.dataWidth = 160;
+  id.dataHeight = 120;
+  id.dataFps = 50;
+  CameraEnv env(10, id);
+  make(10, &env.sim->tempStream()->config());
+  displayFpsLimit.store(25);
+  m()->setShowInfo(true);
+  EXPECT_TRUE(canvas_->overlay);
+
+  QSignalSpy paused(m(), &CModuleInputIr::isPausedChanged);
+  ASSERT_EQ(m()->loadData(), 0);
+  EXPECT_TRUE(camera_->isOpen());
+  EXPECT_FALSE(m()->isPaused());
+  EXPECT_EQ(paused.count(), 0);
+  EXPECT_EQ(m()->fpsInterval(), 50u);  // one measurement per second of the camera's rate
+  EXPECT_EQ(canvas_->module(), m());
+  EXPECT_EQ(canvas_->begins, 1);
+  EXPECT_EQ(canvas_->width_, 160);
+  EXPECT_EQ(canvas_->height_, 120);
+  EXPECT_EQ(canvas_->paletteType, 5);  // the camera's default settings record
+  EXPECT_EQ(m()->imageConfig()->paletteType(), 5);
+  EXPECT_EQ(m()->loadData(), 0);  // already open
+
+  // The first measurement ends after N = 50 frames.
+  ASSERT_TRUE(spinUntil([&] { return m()->measuredFps() > 0; }));
+  ASSERT_TRUE(spinUntil([&] { return m()->decimation() == 2; }))
+      << "fps " << m()->measuredFps() << " decimation " << m()->decimation();
+  const size_t shownBefore = canvas_->numbers.size();
+  const uint64_t recordedBefore = rec()->framesPushed();
+  ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= recordedBefore + 100; }));
+  const size_t shownAfter = canvas_->numbers.size();
+  m()->unloadData();
+  EXPECT_FALSE(camera_->isOpen());
+  EXPECT_EQ(canvas_->ends, 1);
+
+  expectEveryFrameRecorded(rec(), *env.sim);
+  // About every second frame reached the canvas. The exact pattern is the meter's (worked by hand
+  // in its own tests); here a loaded machine may measure just above 50 fps (decimation 3 for a
+  // second) or hold the GUI past a frame (a skip), so only what holds regardless is asserted:
+  // the display is thinned, consecutive frames are never both shown but at a change, and every
+  // frame the canvas did not get is one the meter thinned out or the GUI was too late for.
+  const size_t shown = shownAfter - shownBefore;
+  EXPECT_GE(shown, 5u);
+  EXPECT_LE(shown, 60u);
+  size_t twos = 0, ones = 0, gaps = 0;
+  for (size_t i = shownBefore + 1; i < shownAfter; ++i, ++gaps) {
+    const int32_t gap = canvas_->numbers[i] - canvas_->numbers[i - 1];
+    twos += gap == 2;
+    ones += gap == 1;
+  }
+  EXPECT_LE(ones, 1u);
+  EXPECT_GE(twos, 1u) << "no two shown frames were two apart in " << gaps << " gaps";
+  EXPECT_EQ(canvas_->badFrames, 0);
+  EXPECT_EQ(canvas_->tornFrames, 0);
+  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps \d+\.\d$)");
+  EXPECT_TRUE(info.match(canvas_->infoText).hasMatch()) << canvas_->infoText.toStdString();
+}
+
+TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {
+  camsim::CameraIdentity id;
+  id.dataWidth = 160;
+  id.dataHeight = 120;
+  id.dataFps = 30;
+  CameraEnv env(11, id);
+  make(11, &env.sim->tempStream()->config());
+  displayFpsLimit.store(100);
+  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= 75; }));
+  EXPECT_EQ(m()->decimation(), 1u);
+  EXPECT_GT(m()->measuredFps(), 0.0);
+
+  QSignalSpy paused(m(), &CModuleInputIr::isPausedChanged);
+  EXPECT_EQ(m()->pause(true), 0);
+  EXPECT_TRUE(m()->isPaused());
+  EXPECT_EQ(m()->pause(false), 0);
+  EXPECT_FALSE(m()->isPaused());
+  EXPECT_EQ(paused.count(), 2);
+  const uint64_t resumedAt = rec()->framesPushed();
+  ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= resumedAt + 10; }));
+  m()->unloadData();
+
+  expectEveryFrameRecorded(rec(), *env.sim);
+  // Shown, or skipped: the GUI still held the previous frame, or the open had not ended yet.
+  const uint64_t accounted = canvas_->numbers.size() + m()->framesSkipped();
+  EXPECT_LE(accounted, rec()->framesPushed());
+  EXPECT_GE(accounted + 1, rec()->framesPushed());
+  if (m()->framesSkipped() == 0) {
+    for (size_t i = 1; i < canvas_->numbers.size(); ++i)
+      EXPECT_EQ(canvas_->numbers[i], canvas_->numbers[i - 1] + 1) << i;
+  }
+  EXPECT_EQ(canvas_->tornFrames, 0);
+}
+
+TEST_F(LiveModule, AStallSetsAndClearsReconnecting) {
+  camsim::CameraIdentity id;
+  id.dataWidth = 160;
+  id.dataHeight = 120;
+  id.dataFps = 25;
+  CameraEnv env(12, id);
+  make(12);
+  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= 5; }));
+  QSignalSpy reconnecting(m(), &CModuleInputIr::isReconnectingChanged);
+  env.sim->tempStream()->setFault(camsim::StreamFault::Stall, 5000);
+  ASSERT_TRUE(spinUntil([&] { return m()->isReconnecting(); }, 30s));
+  ASSERT_TRUE(spinUntil([&] { return !m()->isReconnecting(); }, 30s));
+  EXPECT_EQ(reconnecting.count(), 2);
+  const size_t shown = canvas_->numbers.size();
+  ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= shown + 3; }));
+  m()->unloadData();
+  // Frames in flight when the connection was given up are lost to everyone, the recorder too.
+  EXPECT_GE(rec()->framesPushed(), canvas_->numbers.size());
+}
+
+TEST_F(LiveModule, AnUnreachableCameraLeavesThePauseSet) {
+  ASSERT_EQ(Ostrel_InitSDK(), 0);
+  CameraBasicInfoRecord rec{};
+  std::snprintf(rec.cameraId, sizeof rec.cameraId, "GONE");
+  makeWith(13, rec, nullptr);  // nothing listens on 127.0.19.13
+  QSignalSpy paused(m(), &CModuleInputIr::isPausedChanged);
+  EXPECT_EQ(m()->loadData(), 0);
+  EXPECT_TRUE(m()->isPaused());
+  EXPECT_EQ(paused.count(), 1);
+  EXPECT_FALSE(camera_->isOpen());
+  EXPECT_EQ(canvas_->begins, 0);
+  EXPECT_EQ(m()->busy(), 0);
+  EXPECT_EQ(m()->pause(false), -7);
+  EXPECT_EQ(m()->applyImageConfig(), -7);
+  EXPECT_FALSE(m()->input_saveRequired());
+  // A second attempt is allowed and fails the same way.
+  EXPECT_EQ(m()->loadData(), 0);
+  EXPECT_TRUE(m()->isPaused());
+  module_.reset();
+  EXPECT_EQ(camera_->module(), nullptr);
+  Ostrel_FreeSDK();
+}
+
+TEST_F(LiveModule, DeletedWhileTheLoginReplyIsDelayed) {
+  camsim::CameraIdentity id;
+  id.dataWidth = 160;
+  id.dataHeight = 120;
+  CameraEnv env(14, id);
+  make(14);
+  camsim::CommandFaults slow;
+  slow.replyDelayMs = 1500;
+  env.sim->command().setFaults(slow);
+  env.sim->log().clear();
+
+  CModuleInputIr* doomed = module_.release();
+  QPointer<CModuleInputIr> watched(doomed);
+  // As the views would: the module is deleted from an event handled while the open waits.
+  bool deleted = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!deleted && env.sim->log().count() > 0) {
+      deleted = true;
+      manager_.module_delete(doomed);
+    }
+  });
+  poll.start(5);
+  EXPECT_EQ(doomed->loadData(), 0);
+  poll.stop();
+  EXPECT_TRUE(deleted);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(watched.isNull());
+  EXPECT_FALSE(camera_->isOpen());
+  EXPECT_EQ(camera_->module(), nullptr);
+  EXPECT_TRUE(frame_->modules().isEmpty());
+  // No consumer is left pointing at the freed module: the camera refuses to open.
+  EXPECT_EQ(camera_->open(), -7);
+  env.sim->command().setFaults({});
+}
+
+TEST_F(LiveModule, AStalledGuiNeverSeesATornFrame) {
+  CameraEnv env(15);  // 640 x 512 at 25 fps: the ring wraps every 0.64 s
+  make(15, &env.sim->tempStream()->config());
+  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= 3; }));
+
+  // Block the GUI thread for about 2 s (50 frames): whatever is pending meanwhile must still be
+  // the frame it was when it was handed over.
+  const uint64_t target = rec()->framesPushed() + 50;
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (rec()->framesPushed() < target && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  ASSERT_GE(rec()->framesPushed(), target);
+  const size_t shownBefore = canvas_->numbers.size();
+  ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= shownBefore + 5; }));
+  m()->unloadData();
+
+  EXPECT_GE(m()->framesSkipped(), 40u);
+  EXPECT_EQ(canvas_->tornFrames, 0);
+  EXPECT_EQ(canvas_->badFrames, 0);
+  // The frame held through the block was followed by one about 50 frames later.
+  int32_t widest = 0;
+  for (size_t i = 1; i < canvas_->numbers.size(); ++i)
+    widest = std::max(widest, canvas_->numbers[i] - canvas_->numbers[i - 1]);
+  EXPECT_GE(widest, 40);
+  expectEveryFrameRecorded(rec(), *env.sim);
+}
+
+TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
+  CameraEnv env(16);
+  const camsim::TempStreamConfig& content = env.sim->tempStream()->config();
+  make(16);
+  TempCanvas canvas;  // windowless: it takes and measures frames without drawing them
+  m()->setTempCanvas(&canvas);
+  ASSERT_EQ(m()->canvas() != nullptr, true);
+  // After every hand-over the canvas's own copy must be the frame its head names.
+  int checked = 0, torn = 0;
+  std::vector<int16_t> expected;
+  QObject::connect(m(), &CModuleInputIr::dataRecved_SignalExternal, m(), [&](int status, TempData*) {
+    if (status != 0 || !canvas.hasFrame()) return;
+    camsim::FrameContent::codes(content, canvas.frameHead()->frameIndex, expected);
+    const size_t pixels = size_t(canvas.imageWidth()) * canvas.imageHeight();
+    torn += pixels != expected.size() || std::memcmp(canvas.frameData(), expected.data(), pixels * 2) != 0;
+    ++checked;
+  });
+  m()->setShowInfo(true);
+  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_FALSE(m()->isPaused());
+  EXPECT_TRUE(canvas.begun());
+  EXPECT_EQ(canvas.tfm_module(), m());
+  EXPECT_EQ(canvas.imageWidth(), 640);
+  EXPECT_TRUE(canvas.infoVisible());
+  ASSERT_TRUE(spinUntil([&] { return checked >= 3; }));
+
+  const uint64_t target = rec()->framesPushed() + 50;
+  const auto end = std::chrono::steady_clock::now() + 20s;
+  while (rec()->framesPushed() < target && std::chrono::steady_clock::now() < end) std::this_thread::yield();
+  const int before = checked;
+  ASSERT_TRUE(spinUntil([&] { return checked >= before + 5; }));
+  EXPECT_TRUE(canvas.infoText().startsWith("fpa ")) << canvas.infoText().toStdString();
+  m()->unloadData();
+  EXPECT_FALSE(canvas.begun());
+  EXPECT_EQ(torn, 0) << checked;
+  EXPECT_GE(m()->framesSkipped(), 40u);
+  module_.reset();  // before the canvas goes
+}
+
+}  // namespace
