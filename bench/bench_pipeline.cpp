@@ -1,0 +1,202 @@
+// The preview receiver's per-frame work with every filter on, step by step, on a looped sequence
+// of camera frames at 640x512 and 1280x1024: unpack (packed frames as they arrive), mask,
+// transform (mirror), destripe (refreshed every frame), denoise type 1, frame statistics, and
+// stretch with detail level 8 to BGRA. Prints ms per frame per step, the total and its ratio to
+// the frame budget of the camera's peak rate (5 ms at 640x512, 20 ms at 1280x1024).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "FrameKit.h"
+#include "OstrelSDK.h"
+#include "alg/common/AlgCommon.h"
+#include "alg/frame/Compress.h"
+
+using namespace ostrel::test;
+
+namespace {
+
+constexpr int kSequence = 16;  // frames in the looped sequence
+constexpr const char* kSteps[] = {"unpack", "mask", "transform", "destripe", "denoise", "statistics", "stretch+BGRA"};
+constexpr int kStepCount = 7;
+
+// A sequence of thermal-looking frames as a camera sends them: a gradient, a warm body that moves
+// from frame to frame, column stripes of a few codes and fresh noise each frame (scale 100), each
+// delta-packed for the wire.
+std::vector<std::vector<uint8_t>> recordSequence(int w, int h, DataFrameHead& head) {
+  std::vector<std::vector<uint8_t>> packed;
+  std::vector<int16_t> stripe(w);
+  for (int x = 0; x < w; ++x) stripe[x] = static_cast<int16_t>(((x * 7919) % 13) - 6);
+  for (int n = 0; n < kSequence; ++n) {
+    TestFrame f = noiseFrame(w, h, 2500, 25, 1000 + n);
+    head = f.head;
+    const int cx = w / 4 + n * w / (2 * kSequence), cy = h / 2, rr = w / 10;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        int v = f.at(x, y) + x + y / 2 + stripe[x];
+        const int dx = x - cx, dy = y - cy;
+        if (dx * dx + dy * dy < rr * rr) v += 1200 - (dx * dx + dy * dy) / 16;
+        f.at(x, y) = static_cast<int16_t>(v);
+      }
+    std::vector<uint8_t> out(static_cast<size_t>(w) * h * 2 + 64);
+    const int size = Alg_Compress(f.codes.data(), w * h, out.data());
+    out.resize(size > 0 ? size : 0);
+    packed.push_back(std::move(out));
+  }
+  return packed;
+}
+
+std::vector<uint32_t> palette() {
+  std::vector<uint32_t> p(256);
+  for (uint32_t i = 0; i < 256; ++i) p[i] = i | (i << 8) | (255 - i) << 16 | 0xFF000000u;
+  return p;
+}
+
+std::map<std::string, std::vector<double>> g_stepMs;  // "w x h" -> ms per frame per step
+std::map<std::string, double> g_cpuMs;                  // "w x h" -> CPU ms per frame (all steps)
+
+// CPU time of this thread: on a loaded machine it shows what the wall clock loses to other work.
+double threadCpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Arguments: width, height, kernel level (1 SSE2 as before the vector rework, 2 AVX2: the same
+// results, so the two runs compare the cost of the same work).
+void BM_Pipeline(benchmark::State& st) {
+  const int w = int(st.range(0)), h = int(st.range(1));
+  const auto level = static_cast<ostrel::alg::SimdLevel>(st.range(2));
+  ostrel::alg::setSimdLevel(level);
+  if (ostrel::alg::simdLevel() != level) {
+    st.SkipWithError("the processor lacks this kernel level");
+    return;
+  }
+  const std::string key = std::to_string(w) + "x" + std::to_string(h) + (st.range(2) == 2 ? " AVX2" : " SSE2");
+  DataFrameHead head{};
+  const auto packed = recordSequence(w, h, head);
+  for (const auto& p : packed)
+    if (p.empty()) {
+      st.SkipWithError("a frame did not pack");
+      return;
+    }
+  const size_t pixels = static_cast<size_t>(w) * h;
+  std::vector<int16_t> codes(pixels), scratch(pixels), mask(pixels, 0);
+  std::vector<uint32_t> bgra(pixels);
+  const std::vector<uint32_t> pal = palette();
+  for (size_t i = 0; i < pixels; ++i) mask[i] = static_cast<int16_t>(i % 3);  // a captured dark frame
+
+  DestripState* ds = IRDestrip_Create();
+  DestripInfoRecord dr{};
+  dr.type = 2;
+  dr.width = static_cast<uint16_t>(w);
+  dr.height = static_cast<uint16_t>(h);
+  dr.s0_radius = 4;
+  dr.s0_regular = 60;
+  dr.s1_radius = 8;
+  dr.s1_regular = 1;
+  dr.sub_y = 1;
+  dr.sub_t = 1;
+  DenoiseState* dn = IRDenoise_Create();
+  DenoiseInfoRecord nr{};
+  nr.type = 1;
+  nr.width = static_cast<uint16_t>(w);
+  nr.height = static_cast<uint16_t>(h);
+  nr.gf_radius = 2;
+  nr.gf_regular = 10;
+  StretchContext* sc = strCreate();
+  StretchCtl ctl{};
+  ctl.flags = StretchCtl_DdeLevel;
+  ctl.ddeLevel = 8;
+  if (IRDestrip_SetConfig(ds, &dr) != 0 || IRDenoise_SetConfig(dn, &nr) != 0 || !sc || strSetCtl(sc, &ctl) != 0) {
+    st.SkipWithError("a filter did not configure");
+    return;
+  }
+
+  using Clock = std::chrono::steady_clock;
+  double sum[kStepCount] = {};
+  double cpu = 0;
+  long frames = 0, failures = 0;
+  uint32_t n = 0;
+  auto frame = [&](bool timed) {
+    Clock::time_point t[kStepCount + 1];
+    DataFrameHead fh = head;
+    const auto& p = packed[n++ % kSequence];
+    const double cpu0 = threadCpuMs();
+    t[0] = Clock::now();
+    failures += ostrel::alg::uncompressBounded(p.data(), p.size(), codes.data(), pixels) != 0;
+    t[1] = Clock::now();
+    for (size_t i = 0; i < pixels; ++i)
+      codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
+    t[2] = Clock::now();
+    failures += Alg_Transform(&fh, codes.data(), scratch.data(), 4) != 0;
+    t[3] = Clock::now();
+    failures += IRDestrip_Execute(ds, codes.data(), w, h, 1) != 0;
+    t[4] = Clock::now();
+    failures += IRDenoise_Execute(dn, codes.data(), w, h) != 0;
+    t[5] = Clock::now();
+    MtResult r{};
+    failures += mtGetResult_GMO(&fh, codes.data(), &r) < 0;
+    t[6] = Clock::now();
+    failures += strTemp2Bgra(sc, codes.data(), &fh, bgra.data(), pal.data()) < 0;
+    t[7] = Clock::now();
+    const double cpu1 = threadCpuMs();
+    benchmark::DoNotOptimize(bgra.data());
+    if (!timed) return;
+    cpu += cpu1 - cpu0;
+    for (int s = 0; s < kStepCount; ++s) sum[s] += std::chrono::duration<double, std::milli>(t[s + 1] - t[s]).count();
+    ++frames;
+  };
+  for (int i = 0; i < 2 * kSequence; ++i) frame(false);  // tables, layouts and caches settle
+  for (auto _ : st) frame(true);
+  if (failures) st.SkipWithError("a step failed");
+  std::vector<double>& ms = g_stepMs[key];
+  ms.assign(kStepCount, 0.0);
+  g_cpuMs[key] = cpu / double(frames ? frames : 1);
+  for (int s = 0; s < kStepCount; ++s) {
+    ms[s] = sum[s] / double(frames ? frames : 1);
+    st.counters[kSteps[s]] = ms[s];
+  }
+  IRDestrip_Free(&ds);
+  IRDenoise_Free(&dn);
+  strFree(sc);
+  ostrel::alg::setSimdLevel(ostrel::alg::simdBestLevel());
+}
+
+}  // namespace
+
+BENCHMARK(BM_Pipeline)
+    ->Args({640, 512, 2})
+    ->Args({1280, 1024, 2})
+    ->Args({640, 512, 1})
+    ->Args({1280, 1024, 1})
+    ->MinTime(2.0)
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  const std::pair<const char*, double> runs[] = {{"640x512 AVX2", 5.0}, {"1280x1024 AVX2", 20.0},
+                                                 {"640x512 SSE2", 5.0}, {"1280x1024 SSE2", 20.0}};
+  for (const auto& [size, budget] : runs) {
+    auto it = g_stepMs.find(size);
+    if (it == g_stepMs.end()) continue;
+    double total = 0;
+    std::printf("%s:", size);
+    for (int s = 0; s < kStepCount; ++s) {
+      std::printf(" %s %.3f ms", kSteps[s], it->second[s]);
+      total += it->second[s];
+    }
+    std::printf("\n%s: total %.3f ms per frame = %.2f of the %.0f ms frame budget (CPU time %.3f ms per frame)\n",
+                size, total, total / budget, budget, g_cpuMs[size]);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
