@@ -1,0 +1,74 @@
+// The distance calibration table (memory block 7, and the same 696 bytes as a ".fixdist" file):
+// for up to ten blackbody temperatures, the temperature measured at up to five distances.
+#pragma once
+
+#include <QList>
+#include <QQmlListProperty>
+#include <climits>
+
+#include "CLoginBlockEditor.h"
+#include "CaliProps.h"
+#include "CaliRecords.h"
+
+class CFixDistItem : public QObject {
+  Q_OBJECT
+  CALI_FLOAT_PROPERTY(blackbody, setBlackbody)
+  CALI_FLOAT_PROPERTY(temp0, setTemp0)
+  CALI_FLOAT_PROPERTY(temp1, setTemp1)
+  CALI_FLOAT_PROPERTY(temp2, setTemp2)
+  CALI_FLOAT_PROPERTY(temp3, setTemp3)
+  CALI_FLOAT_PROPERTY(temp4, setTemp4)
+
+ public:
+  explicit CFixDistItem(QObject* parent = nullptr) : QObject(parent) {}
+  float tempAt(int k) const;
+  void loadTempAt(int k, float v);
+};
+
+class CFixDistFile : public QObject {
+  Q_OBJECT
+  CALI_INT_PROPERTY(distCount, setDistCount, 0, calirec::kFixDistDists)
+  CALI_INT_PROPERTY(bbCount, setBbCount, 0, calirec::kFixDistRows)
+  CALI_INT_PROPERTY(dist0, setDist0, INT_MIN, INT_MAX)
+  CALI_INT_PROPERTY(dist1, setDist1, INT_MIN, INT_MAX)
+  CALI_INT_PROPERTY(dist2, setDist2, INT_MIN, INT_MAX)
+  CALI_INT_PROPERTY(dist3, setDist3, INT_MIN, INT_MAX)
+  CALI_INT_PROPERTY(dist4, setDist4, INT_MIN, INT_MAX)
+  Q_PROPERTY(QQmlListProperty<CFixDistItem> itemArray READ itemArray CONSTANT)
+
+ public:
+  explicit CFixDistFile(QObject* parent = nullptr);
+  ~CFixDistFile() override;
+
+  QQmlListProperty<CFixDistItem> itemArray();
+  CFixDistItem* item(int i) const { return items_.at(i); }
+
+  calirec::FixDistRecord& image() { return image_; }
+  void loadFromImage();
+  // Zeroes every byte the properties do not hold.
+  void storeToImage();
+
+ private:
+  calirec::FixDistRecord image_{};
+  QList<CFixDistItem*> items_;
+};
+
+class CFixDistEditor : public CLoginBlockEditor {
+  Q_OBJECT
+  Q_PROPERTY(CFixDistFile* file READ file CONSTANT)
+
+ public:
+  explicit CFixDistEditor(QObject* parent = nullptr) : CLoginBlockEditor(parent) {}
+
+  CFixDistFile* file() { return &file_; }
+
+  // As the lens editor, on block 7 and 696-byte files with both counts in range.
+  Q_INVOKABLE int init(const QString& ip);
+  Q_INVOKABLE int downloadMem(int type);
+  Q_INVOKABLE int uploadMem(int type);
+  Q_INVOKABLE int load(const QString& path);
+  Q_INVOKABLE int save(const QString& path);
+
+ private:
+  CFixDistFile file_;
+};
