@@ -1,0 +1,334 @@
+#!/usr/bin/env python3
+"""CalorsetTypedInput: a copy of Calorset against the camera simulator, driven with xdotool as a new
+user would: a value is typed and the button clicked at once (no Return, no Tab), and values no field
+should take are typed too. What reached the camera is read from the simulator's observation log
+with Python's struct; a refused value must leave no trace there, and its field a red frame.
+
+A refusal sends nothing, so it has no message of its own to wait for: each refused click is followed
+by a valid one on the same button, and the log then holds exactly the valid one's message.
+
+- The live page's "Add": "not-an-ip" and "300.300.1.1" add no camera, a loopback address does.
+- The control page's motor-focus and pan-tilt boxes: "abc", "-99999999999", "99999999999" send
+  nothing; numbers are sent as typed.
+- DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, a window
+  transmittance of 1.5, OSD TimeX -5, destripe radius -1 and 70000, a serial address 300, an empty
+  device name with ApplyAndClose (the dialog stays open); then the typed valid values, each checked
+  in the record sent.
+- The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
+- The lens editor: a blackbody of -9999999 and Set: no upload; 40 and Set: the camera's block holds
+  40.0. The bad-point editor: (700, 600) on a 640 x 512 detector is not added, (5, 7) is.
+
+Positions: calorset_geometry and calorset_config_geometry, and below.
+"""
+import os
+import struct
+import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+import calorset_config_geometry as c  # noqa: E402
+import calorset_geometry as g  # noqa: E402
+import e2e_harness as e2e  # noqa: E402
+from e2e_harness import close, is_red  # noqa: E402
+
+# The live page's address row: below the device list (108..550.8), 50 high; the box 150 wide at x 4,
+# "Add" 80 wide at x 164, both 32 high from y 559.8.
+IP_BOX = (79, 576)
+IP_BOX_RIGHT = (153, 576)
+ADD = (204, 576)
+SECOND_ROW = (122, 202)
+THIRD_ROW = (122, 266)
+# The control page (x 916, 268 wide, from y 108): FocusMF head 30, its grid 80, FocusAF head 30 and
+# button 30, FocusXF head 30, then its grid of 2 x 3 cells (89.3 x 40) at y 328: the box in the
+# second row's middle cell, "Set" right of it.
+XF_BOX = (1050, 388)
+XF_BOX_RIGHT = (1094, 388)
+XF_SET = (1139, 388)
+# Scrolled to its end (the preset list's 300 ending at 796) the pan-tilt grid (3 x 3 cells of 33.3
+# high) lies at y 387..487: pan, tilt and "Set" in its last row.
+PAN_BOX = (961, 470)
+PAN_BOX_RIGHT = (1004, 470)
+TILT_BOX = (1050, 470)
+PTZ_SET = (1139, 470)
+# DeviceConfig: panel rows are 32 high, 2 apart, from y 144 (after a 30-high head where a panel has
+# one); value fields span x 676..986. The navigation rows (x 300) by panel.
+NAV = {"CameraBasicInfo": 199, "FixInfo": 229, "CameraNetworkInfo": 299, "SerialPortInfo": 429,
+       "CameraOSDInfo": 489, "DestripInfo": 589}
+FIELD_X = 831
+FIELD_RIGHT = 985
+
+
+def row_y(k, head=False):
+    return 144 + (32 if head else 0) + 34 * k + 16
+
+
+NAME_Y = row_y(0, head=True)
+STATIC_IP_Y, MTU_Y = row_y(1), row_y(7)
+TRANS_Y = 496  # FixInfo: two heads, the tenth input
+PORT_ADDR_Y = S0_RADIUS_Y = row_y(1)
+TIME_X_Y = row_y(5)
+# The lens editor and the bad-point editor, as in calorset_editors.
+DEVICE_CALI, CHOOSER_WEIJU, CHOOSER_GAP = (1085, 25), (1089, 61), (1089, 79)
+WEIJU_CLOSE, WEIJU_SET = (878, 22), (484, 773)
+ROW2_BLACKBODY, ROW2_BLACKBODY_RIGHT = (411, 314), (460, 314)
+DEVICE_COM, COM_CLOSE = (512, 577), (896, 197)
+COM_WIDTH, COM_HEIGHT, COM_X, COM_Y, COM_ADD = (820, 293), (820, 343), (820, 393), (820, 443), (676, 492)
+COM_X_RIGHT = (919, 393)
+
+
+def expect(ok, message):
+    assert ok, message
+
+
+def text_pixels(s, box):
+    x0, y0, x1, y1 = box
+    return sum(1 for x in range(x0, x1) for y in range(y0, y1) if min(s.at(x, y)) >= 180)
+
+
+def com_row(k):
+    return (292, 249 + 40 * k + 4, 584, 249 + 40 * k + 36)
+
+
+class Scenario:
+    def __init__(self, p, w, observe, shots):
+        self.p, self.w, self.observe, self.shots = p, w, observe, shots
+        self.probe = os.path.join(shots, "probe.png")
+
+    def messages(self, kind=None):
+        return [d for t, d in e2e.observed(self.observe) if kind is None or t == kind]
+
+    def type_at(self, at, text):
+        """Clicks a field, replaces its text by typing; no Return, no Tab."""
+        self.w.click(*at)
+        e2e.key("ctrl+a")
+        if text:
+            # "--" ends xdotool's options: a typed "-5" is text, not an option.
+            e2e.xdotool("type", "--clearmodifiers", "--delay", "15", "--", text)
+        else:
+            e2e.key("BackSpace")
+
+    def marked(self, what, at):
+        """Waits for the red frame of an invalid value near `at` (a right border)."""
+        return self.w.wait_shot(what + " marked", self.probe, lambda s: s.near(*at, is_red, tol=4), 15)
+
+    def control_requests(self, request):
+        return [d[4:] for d in self.messages(56) if struct.unpack_from("<i", d, 4)[0] == request]
+
+
+def live_page(sc, address):
+    w = sc.w
+    # "Add" with no address, then a loopback address of this run.
+    for bad in ("not-an-ip", "300.300.1.1"):
+        sc.type_at(IP_BOX, bad)
+        w.click(*ADD)
+        sc.marked("the address box after " + bad, IP_BOX_RIGHT)
+    added = address.rsplit(".", 1)[0] + "." + str(int(address.rsplit(".", 1)[1]) + 2)
+    sc.type_at(IP_BOX, added)
+    w.click(*ADD)
+    listed = w.wait_shot("the added camera's row", sc.probe,
+                         lambda s: not close(s.at(*SECOND_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 30)
+    assert close(listed.at(*THIRD_ROW), listed.at(*g.LIST_BELOW_ROWS), 8), "a refused address became a row"
+    listed.image.save(os.path.join(sc.shots, "added.png"))
+
+    # The control page's boxes, after Play.
+    w.click(*g.FIRST_ROW)
+    w.click(*g.PLAY)
+    w.wait_shot("the live image", sc.probe, lambda s: sum(s.at(g.view_x(320), g.view_y(256))) > 30, 60)
+    w.click(*g.CONTROL_TAB)
+    enabled = lambda s: sum(s.at(*g.FOCUS_NEAR)) > 500  # noqa: E731
+    w.wait_shot("the control page", sc.probe, enabled, 60)
+    for bad in ("abc", "-99999999999", ""):
+        sc.type_at(XF_BOX, bad)
+        w.click(*XF_SET)
+        sc.marked(f"the focus box after {bad!r}", XF_BOX_RIGHT)
+    sc.type_at(XF_BOX, "1234")
+    w.click(*XF_SET)
+    e2e.wait_until("the focus position's request", lambda: sc.control_requests(17), 30)
+    sent = [struct.unpack_from("<i", d, 4)[0] for d in sc.control_requests(17)]
+    assert sent == [1234], f"motor positions sent: {sent}"
+    w.wait_shot("the page enabled again", sc.probe, enabled, 60)
+
+    for attempt in range(3):
+        e2e.xdotool("mousemove", w.x + g.SCROLL_TOP[0], w.y + g.SCROLL_TOP[1], "mousedown", "1")
+        for y in range(g.SCROLL_TOP[1], g.SCROLL_END[1] + 1, 40):
+            e2e.xdotool("mousemove", w.x + g.SCROLL_END[0], w.y + y)
+        e2e.xdotool("mousemove", w.x + g.SCROLL_END[0], w.y + g.SCROLL_END[1], "mouseup", "1")
+        try:
+            w.wait_shot("the page scrolled to its end", sc.probe, lambda s: sum(s.at(*g.FOCUS_NEAR)) < 300, 20)
+            break
+        except AssertionError:
+            if attempt == 2:
+                raise
+
+    def ptz_sets():
+        return [struct.unpack_from("<ii", d, 8) for d in sc.control_requests(14) if d[4] == 19]
+
+    sc.type_at(PAN_BOX, "abc")
+    sc.type_at(TILT_BOX, "99999999999")
+    w.click(*PTZ_SET)
+    sc.marked("the pan box", PAN_BOX_RIGHT)
+    sc.type_at(PAN_BOX, "120")
+    sc.type_at(TILT_BOX, "-45")
+    w.click(*PTZ_SET)
+    e2e.wait_until("the pan-tilt position's request", ptz_sets, 30)
+    assert ptz_sets() == [(120, -45)], f"pan-tilt positions sent: {ptz_sets()}"
+    w.shot(os.path.join(sc.shots, "control-page.png"))
+
+
+def device_config(sc):
+    w = sc.w
+    w.click(*g.DEVICE_CONFIG)
+    w.wait_shot("the DeviceConfig dialog", sc.probe, lambda s: s.at(*g.CLOSE_BUTTON)[0] >= 200, 60)
+
+    def choose(panel):
+        before = len(sc.messages())
+        if panel == "CameraBasicInfo":  # read when the dialog opened, not again until the next login
+            w.click(300, NAV[panel])
+            return 9
+        w.click(300, NAV[panel])
+        # Its read: the first request after the click that is not the login's clock set.
+        reads = e2e.wait_until(panel + "'s read", lambda: [t for t, _ in e2e.observed(sc.observe)[before:]
+                                                           if t != 56], 30)
+        return reads[0] + 2  # the channel's set
+
+    def apply_checked(panel, refusals, valid, check, button=c.APPLY):
+        """Types each refused set of values and clicks at once (the field marked), then the valid
+        one: exactly one set reaches the camera, the valid one."""
+        set_type = choose(panel)
+        for values, mark in refusals:
+            for at, text in values:
+                sc.type_at(at, text)
+            w.click(*button)
+            sc.marked(f"{panel}: {values}", mark).image.save(os.path.join(sc.shots, panel + "-refused.png"))
+        for at, text in valid:
+            sc.type_at(at, text)
+        w.click(*button)
+        sets = e2e.wait_until(panel + "'s set", lambda: sc.messages(set_type), 30)
+        assert len(sets) == 1, f"{panel}: {len(sets)} sets"
+        check(sets[0][4:])
+        return sets[0]
+
+    def field(y):
+        return (FIELD_X, y)
+
+    def right(y):
+        return (FIELD_RIGHT, y)
+
+    apply_checked("CameraNetworkInfo",
+                  [([(field(MTU_Y), "99999")], right(MTU_Y)), ([(field(MTU_Y), "abc")], right(MTU_Y)),
+                   ([(field(MTU_Y), "1500"), (field(STATIC_IP_Y), "300.1.1.1")], right(STATIC_IP_Y))],
+                  [(field(STATIC_IP_Y), "10.1.2.3"), (field(MTU_Y), "1400")],
+                  lambda r: expect((struct.unpack_from("<H", r, 26)[0], r[4:8]) == (1400, bytes([3, 2, 1, 10])),
+                                   f"network set: MTU {struct.unpack_from('<H', r, 26)[0]}, address {r[4:8].hex()}"))
+    # The simulator's correction record holds values beyond their fields (its pattern bytes): they
+    # are marked as read, and mended with the transmittance before the write goes out.
+    fix_valid = [(field(y), text) for y, text in ((row_y(1, True), "20"), (row_y(2, True), "50"),
+                                                  (row_y(5, True), "0"), (row_y(6, True), "1000"),
+                                                  (TRANS_Y + 34, "0"), (TRANS_Y, "0.95"))]
+    apply_checked("FixInfo", [([(field(TRANS_Y), "1.5")], right(TRANS_Y))], fix_valid,
+                  lambda r: expect(struct.unpack_from("<6f", r, 0)[:2] == (20.0, 50.0) and
+                                   struct.unpack_from("<f", r, 20)[0] == 1000.0 and
+                                   abs(struct.unpack_from("<f", r, 28)[0] - 0.95) < 1e-6,
+                                   f"correction record sent: {struct.unpack_from('<8f', r, 0)}"))
+    apply_checked("CameraOSDInfo", [([(field(TIME_X_Y), "-5")], right(TIME_X_Y))], [(field(TIME_X_Y), "7")],
+                  lambda r: expect(struct.unpack_from("<H", r, 8)[0] == 7,
+                                   f"OSD TimeX {struct.unpack_from('<H', r, 8)[0]} sent"))
+    apply_checked("DestripInfo", [([(field(S0_RADIUS_Y), "-1")], right(S0_RADIUS_Y)),
+                                  ([(field(S0_RADIUS_Y), "70000")], right(S0_RADIUS_Y))],
+                  [(field(S0_RADIUS_Y), "12")],
+                  lambda r: expect(struct.unpack_from("<H", r, 6)[0] == 12,
+                                   f"destripe radius {struct.unpack_from('<H', r, 6)[0]} sent"))
+    apply_checked("SerialPortInfo", [([(field(PORT_ADDR_Y), "300")], right(PORT_ADDR_Y))],
+                  [(field(PORT_ADDR_Y), "17")],
+                  lambda r: expect(r[1] == 17, f"serial address {r[1]} sent"))
+    # ApplyAndClose with an empty name keeps the dialog open; with a name it sends and closes.
+    apply_checked("CameraBasicInfo", [([(field(NAME_Y), "")], right(NAME_Y))], [(field(NAME_Y), "e2e-cam")],
+                  lambda r: expect(r[32:40] == b"e2e-cam\0", f"name {r[32:64]!r} sent"), g.APPLY_AND_CLOSE)
+    w.wait_shot("the dialog to close", sc.probe, lambda s: s.at(*g.CLOSE_BUTTON)[0] < 200, 30)
+
+
+def editors(sc, firmware):
+    w = sc.w
+    # The firmware upload: the name typed, the button clicked at once.
+    w.click(*c.CONFIG_TAB)
+    sc.type_at(c.FILE_BOX, firmware)
+    w.click(*c.UPLOAD_BIN)
+    uploads = e2e.wait_until("the firmware upload", lambda: sc.messages(35), 60)
+    kind, _, length = struct.unpack_from("<HHi", uploads[0], 4)
+    assert kind == 0 and length == os.path.getsize(firmware), f"upload of type {kind}, {length} bytes"
+
+    # The bad-point editor: a point off the 640 x 512 detector, then one on it.
+    w.click(*DEVICE_COM)
+    w.wait_shot("the bad-point editor", sc.probe, lambda s: s.at(*COM_CLOSE)[0] >= 200, 30)
+    sc.type_at(COM_WIDTH, "640")
+    sc.type_at(COM_HEIGHT, "512")
+    sc.type_at(COM_X, "700")
+    sc.type_at(COM_Y, "600")
+    w.click(*COM_ADD)
+    sc.marked("the point's x", COM_X_RIGHT)
+    sc.type_at(COM_X, "5")
+    sc.type_at(COM_Y, "7")
+    w.click(*COM_ADD)
+    listed = w.wait_shot("the point in the list", sc.probe, lambda s: text_pixels(s, com_row(0)) > 10, 30)
+    assert text_pixels(listed, com_row(1)) == 0, "the point off the detector was added"
+    listed.image.save(os.path.join(sc.shots, "com-points.png"))
+    w.click(*COM_CLOSE)
+    w.wait_shot("the bad-point editor to close", sc.probe, lambda s: s.at(*COM_CLOSE)[0] < 200, 30)
+
+    # The lens editor: row 2's blackbody.
+    w.click(*DEVICE_CALI)
+    w.wait_shot("the calibration chooser", sc.probe, lambda s: s.near(*CHOOSER_GAP, lambda c: c == (0, 0, 0)), 30)
+    w.click(*CHOOSER_WEIJU)
+    w.wait_shot("the lens editor", sc.probe, lambda s: s.at(*WEIJU_CLOSE)[0] >= 200, 60)
+
+    def block5_uploads():
+        return [d for d in sc.messages(80) if struct.unpack_from("<i", d, 4)[0] == 5]
+
+    sc.type_at(ROW2_BLACKBODY, "-9999999")
+    w.click(*WEIJU_SET)
+    sc.marked("the blackbody cell", ROW2_BLACKBODY_RIGHT).image.save(os.path.join(sc.shots, "weiju-refused.png"))
+    sc.type_at(ROW2_BLACKBODY, "40")
+    w.click(*WEIJU_SET)
+    e2e.wait_until("the upload of block 5", block5_uploads, 30)
+    assert len(block5_uploads()) == 1, f"{len(block5_uploads())} uploads of block 5"
+    w.click(*WEIJU_CLOSE)
+    w.wait_shot("the lens editor to close", sc.probe, lambda s: s.at(*WEIJU_CLOSE)[0] < 200, 30)
+
+
+def main():
+    root, program, camsim, address = sys.argv[1:5]
+    p = e2e.Program(root, program, address, "run-calorset.sh", "Calorset", env={"OSTREL_CAMSIM": camsim})
+    observe = os.path.join(p.work, "observed.hex")
+    dump = os.path.join(p.work, "blocks")
+    os.makedirs(dump)
+    p.env["OSTREL_CAMSIM_ARGS"] = f"--observe {observe} --software-id SW-QF-1 --dump-blocks {dump}"
+    shots = os.environ.get("CALORSET_TYPED_DIR", p.work)
+    os.makedirs(shots, exist_ok=True)
+    firmware = os.path.join(p.work, "TOVMA_typed.bin")
+    with open(firmware, "wb") as f:
+        f.write(bytes(range(256)) * 40)
+    ok = False
+    p.start()
+    try:
+        w = e2e.Window.wait(g.TITLE, e2e.START_TIMEOUT, program=p)
+        sc = Scenario(p, w, observe, shots)
+        w.wait_shot("the simulator's row in the device list", sc.probe,
+                    lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), e2e.START_TIMEOUT)
+        live_page(sc, address)
+        device_config(sc)
+        editors(sc, firmware)
+        p.finish()
+        # The camera's block 5 as it holds it at the end: row 2's blackbody is 40.0 in every shell
+        # table (the first float of each 12-byte entry of the four tables from byte 128).
+        with open(os.path.join(dump, "block5.bin"), "rb") as f:
+            block5 = f.read()
+        got = [struct.unpack_from("<f", block5, 128 + 192 * k + 12)[0] for k in range(4)]
+        assert got == [40.0] * 4, f"row 2's blackbody in the camera: {got}"
+        print(f"typed input: every refusal sent nothing and marked its field; shots in {shots}")
+        ok = True
+    finally:
+        p.close(ok)
+
+
+if __name__ == "__main__":
+    main()
