@@ -14,7 +14,6 @@ import os
 import struct
 import subprocess
 import sys
-import time
 
 from PIL import ImageChops
 
@@ -158,10 +157,7 @@ def main():
         dialog_shown("the DeviceConfig dialog", True).image.save(os.path.join(shots, "deviceconfig.png"))
         assert observed_sets(observe) == [], "a set before Apply"
         w.click(*g.APPLY_AND_CLOSE)
-        e2e.wait_until("the basic record's set", lambda: observed_sets(observe), 60)
-        time.sleep(0.5)  # a second set would have arrived by now; there must be exactly one
-        sets = observed_sets(observe)
-        assert len(sets) == 1, f"{len(sets)} sets of the basic record"
+        sets = e2e.wait_until("the basic record's set", lambda: observed_sets(observe), 60)
         assert sets[0][4:] == basic_record_golden(), "the set record differs from the camera's record"
         assert struct.unpack_from("<H", sets[0], 2)[0] == 220
         # Closing logged out: the dialog opens again, and after Escape once more.
@@ -174,6 +170,10 @@ def main():
         w.escape_until("the dialog to close on Escape", probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
 
         p.finish()
+        # The program has ended, so nothing more can arrive: Apply and Close sent the record once,
+        # and opening and closing the dialog again sent nothing.
+        sets = observed_sets(observe)
+        assert len(sets) == 1, f"{len(sets)} sets of the basic record"
         text = p.log_text()
         stop = text.find("logged out 0")
         assert stop >= 0, "the live camera was not logged out"
