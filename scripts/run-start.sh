@@ -67,7 +67,9 @@ start_gui() {
   # the program first, through the screenshot script.
   local pidfile=$made_runtime/.with-screenshots.pid
   [[ -n $made_runtime ]] || pidfile=$(mktemp "${TMPDIR:-/tmp}/with-screenshots-XXXXXX.pid")
-  setsid xvfb-run -a -s "-screen 0 1600x1000x24" \
+  # -noreset: a server resets when its last client leaves, dropping a connection still in its
+  # setup; the screenshot tool leaving must not take the display from a program starting up.
+  setsid xvfb-run -a -s "-screen 0 1600x1000x24 -noreset" \
     "$here/with-screenshots.sh" --pid-file "$pidfile" "$logs/screen.png" "$shot_seconds" "$@" &
   local xvfb_pid=$! rc=0
   trap 'if [[ -s $pidfile ]]; then kill -TERM "$(<"$pidfile")" 2>/dev/null; fi' INT TERM HUP

@@ -49,9 +49,13 @@ if [ -z "$display" ]; then
   exit 1
 fi
 
+# An X server resets when its last client leaves, and a reset drops every connection still
+# waiting for its setup reply: the probe leaving, or a test's xdotool poll, could take the display
+# from a program descheduled between its connect and its setup request. The server never resets.
+#
 # xvfb-run returns once the server has said it is ready; the probe confirms that a client really
 # gets through before the program under test starts.
-exec xvfb-run -n "$display" -s "$server_args" bash -c '
+exec xvfb-run -n "$display" -s "$server_args -noreset" bash -c '
   if ! xdpyinfo >/dev/null 2>&1; then
     echo "xvfb-display: the X server on $DISPLAY does not answer" >&2
     exit 1
