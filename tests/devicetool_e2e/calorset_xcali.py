@@ -109,9 +109,12 @@ def main():
         changed = [i for i in range(len(block)) if block[i] != before[i]]
         assert all(CELL_TEMP1_ROW0 <= i < CELL_TEMP1_ROW0 + 4 for i in changed), f"bytes {changed} changed"
         assert len([1 for t, _ in e2e.observed(observe) if t == 80]) == updates + 1, "not one update"
-        # The cell as the set left it (the typing was handled before the click): the reference for
-        # what Refresh must show.
-        edited = w.shot(os.path.join(shots, "cali2-edited.png"))
+        # The cell as the set left it: the reference for what Refresh must show. The camera holds
+        # the block before the program has the reply, so a shot taken now may still show the cell
+        # being edited (its cursor); the success notice opens once the set has returned, and the
+        # picture that shows it shows the cell after the edit ended.
+        edited = w.wait_shot("the set's success notice", os.path.join(shots, "cali2-edited.png"),
+                             lambda s: close(s.at(*x.NOTICE_ICON), x.SUCCESS_GREEN, 8), 30)
 
         # Refresh reads the block again; the cell shows what the camera holds.
         w.click(*x.TAB_HEAD)

@@ -19,6 +19,8 @@ y 305 + 40 r; its columns are 50 wide, then five of (800 - 50) x 0.2 = 150: temp
 x 200 + 50 + 2 x 150 = 550, its box 80 x 32, 4 below the row's top.
 The write buttons are 120 x 32, 20 apart, from x 210 at y 71 + 664 = 735: "SetCali2", the third,
 is centred at (210 + 2 x 140 + 60, 751).
+A write's notice (400 x 50) is centred in the window at (400, 375); its 30 x 30 icon, drawn in the
+level's colour, is centred at (415, 400): the success icon's disc is green (#67C23A) 8 above that.
 """
 
 DEVICE_CALI = (1085, 25)
@@ -35,3 +37,5 @@ CELL_ROW0_TEMP1 = (590, 325)
 CELL_ROW0_TEMP1_BOX = (551, 310, 629, 340)  # x0, y0, x1, y1
 SET_CALI1 = (410, 751)
 SET_CALI2 = (550, 751)
+NOTICE_ICON = (415, 392)
+SUCCESS_GREEN = (0x67, 0xC2, 0x3A)
