@@ -203,22 +203,28 @@ TEST_F(TempPreview, MaskCapturesOneFrameAndSubtractsItFromTheNext) {
   ASSERT_TRUE(c_.waitFrames(2));
   size_t before = c_.frames().size();
   ASSERT_EQ(Ostrel_PreviewEnableMask(id, 1), 0);
-  ASSERT_TRUE(c_.waitFrames(before + 6));
-  auto frames = c_.frames();
   auto cfg = streamConfig();
-  // Find the captured frame: the first one after which frames turn into differences.
+  // Find the captured frame: the first one after which frames turn into differences. Frames
+  // delivered between the count above and the call, or already past the receiving thread when
+  // it was made, are still plain, however many they are: wait for the first difference itself,
+  // not for a number of frames (a few hundred, far more than can be in flight, end a failing case).
   std::vector<int16_t> a, b;
   bool found = false;
-  for (size_t i = before; i + 1 < frames.size() && !found; ++i) {
-    FrameContent::codes(cfg, frames[i].index, a);
-    if (frames[i].codes != a) continue;
-    FrameContent::codes(cfg, frames[i + 1].index, b);
-    if (frames[i + 1].codes == b) continue;
-    for (size_t k = 0; k < b.size(); ++k)
-      ASSERT_EQ(frames[i + 1].codes[k], static_cast<int16_t>(b[k] - a[k])) << k;
-    found = true;
+  size_t next = before;
+  while (!found && next < before + 300) {
+    ASSERT_TRUE(c_.waitFrames(next + 2));
+    auto frames = c_.frames();
+    for (; next + 1 < frames.size() && !found; ++next) {
+      FrameContent::codes(cfg, frames[next].index, a);
+      if (frames[next].codes != a) continue;
+      FrameContent::codes(cfg, frames[next + 1].index, b);
+      if (frames[next + 1].codes == b) continue;
+      for (size_t k = 0; k < b.size(); ++k)
+        ASSERT_EQ(frames[next + 1].codes[k], static_cast<int16_t>(b[k] - a[k])) << k;
+      found = true;
+    }
   }
-  EXPECT_TRUE(found);
+  EXPECT_TRUE(found) << "no frame turned into a difference after the mask was enabled";
 }
 
 TEST_F(TempPreview, StallGivesOneLossAndOneRestore) {
