@@ -80,10 +80,17 @@ class PtzModule : public ::testing::Test {
     if (sim_) sim_->stop();
   }
   // The 68-byte records (type 56) or 10-byte records (type 6) received so far, header removed.
+  // Each login sends the camera its clock (a type-56 record, command 1) without waiting for an
+  // answer, so the camera may log it after later commands: it is left out, the module never
+  // sends one.
   std::vector<std::vector<uint8_t>> records(uint16_t type) {
     std::vector<std::vector<uint8_t>> out;
-    for (const camsim::Observation& o : sim_->log().snapshot())
-      if (o.type == type) out.emplace_back(o.bytes.begin() + 4, o.bytes.end());
+    for (const camsim::Observation& o : sim_->log().snapshot()) {
+      if (o.type != type) continue;
+      std::vector<uint8_t> r(o.bytes.begin() + 4, o.bytes.end());
+      if (type == 56 && r.size() >= 4 && i32(r, 0) == 1) continue;
+      out.push_back(std::move(r));
+    }
     return out;
   }
   std::vector<uint8_t> lastRecord(uint16_t type) {
