@@ -117,10 +117,12 @@ class ViewsTestFiles : public QObject {
   Q_INVOKABLE void clearClipboard() const { QGuiApplication::clipboard()->clear(); }
   // The size of the picture on the clipboard; 0 x 0 when there is none.
   Q_INVOKABLE QSize clipboardImageSize() const { return QGuiApplication::clipboard()->image().size(); }
-  // Request-reply control records (pan-tilt, lens, filter) the first camera has received so far.
+  // Request-reply control records (pan-tilt, lens, filter) the first camera has received so far;
+  // the login's clock record (command 1), sent without waiting and so maybe logged late, is not one.
   Q_INVOKABLE int cameraControlCount() const {
     int n = 0;
-    for (const camsim::Observation& o : sim_->log().snapshot()) n += (o.type == 56);
+    for (const camsim::Observation& o : sim_->log().snapshot())
+      n += o.type == 56 && !(o.bytes.size() >= 8 && o.bytes[4] == 1 && o.bytes[5] == 0 && o.bytes[6] == 0 && o.bytes[7] == 0);
     return n;
   }
   // The first camera answers its commands this much later from now on.
