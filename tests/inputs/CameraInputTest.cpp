@@ -251,10 +251,18 @@ TEST_F(CameraInput, NoGearWithoutTheLensMark) {
   ASSERT_EQ(input->open(), 0);
   EXPECT_FALSE(input->gearEnable());
   EXPECT_EQ(input->gearLevel(), 0);
-  const size_t before = env.sim->log().count();
+  // Everything the camera received but the login's clock (message 56, command 1), which the
+  // login sends without waiting, so the camera may log it after the open returned.
+  auto received = [&] {
+    size_t n = 0;
+    for (const camsim::Observation& o : env.sim->log().snapshot())
+      n += !(o.type == 56 && o.bytes.size() >= 8 && ostrel::bytes::readU32(o.bytes.data(), o.bytes.size(), 4) == 1);
+    return n;
+  };
+  const size_t before = received();
   input->setGearLevel(2);
   EXPECT_EQ(input->gearLevel(), 0);
-  EXPECT_EQ(env.sim->log().count(), before);
+  EXPECT_EQ(received(), before);
   // No gear request (command types 2 and 3 of message 56) at open or since.
   for (const camsim::Observation& o : env.sim->log().snapshot())
     if (o.type == 56 && o.bytes.size() >= 8) {
