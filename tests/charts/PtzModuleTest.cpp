@@ -86,10 +86,7 @@ class PtzModule : public ::testing::Test {
   std::vector<std::vector<uint8_t>> records(uint16_t type) {
     std::vector<std::vector<uint8_t>> out;
     for (const camsim::Observation& o : sim_->log().snapshot()) {
-      if (o.type != type) continue;
-      std::vector<uint8_t> r(o.bytes.begin() + 4, o.bytes.end());
-      if (type == 56 && r.size() >= 4 && i32(r, 0) == 1) continue;
-      out.push_back(std::move(r));
+      if (o.type == type && !camsim::isClockSet(o)) out.emplace_back(o.bytes.begin() + 4, o.bytes.end());
     }
     return out;
   }

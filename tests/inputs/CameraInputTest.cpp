@@ -256,7 +256,7 @@ TEST_F(CameraInput, NoGearWithoutTheLensMark) {
   auto received = [&] {
     size_t n = 0;
     for (const camsim::Observation& o : env.sim->log().snapshot())
-      n += !(o.type == 56 && o.bytes.size() >= 8 && ostrel::bytes::readU32(o.bytes.data(), o.bytes.size(), 4) == 1);
+      n += !camsim::isClockSet(o);
     return n;
   };
   const size_t before = received();

@@ -122,7 +122,7 @@ class ViewsTestFiles : public QObject {
   Q_INVOKABLE int cameraControlCount() const {
     int n = 0;
     for (const camsim::Observation& o : sim_->log().snapshot())
-      n += o.type == 56 && !(o.bytes.size() >= 8 && o.bytes[4] == 1 && o.bytes[5] == 0 && o.bytes[6] == 0 && o.bytes[7] == 0);
+      n += o.type == 56 && !camsim::isClockSet(o);
     return n;
   }
   // The first camera answers its commands this much later from now on.

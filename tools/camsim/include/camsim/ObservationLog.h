@@ -18,6 +18,12 @@ struct Observation {
   std::vector<uint8_t> bytes;                  // the whole message, header included
 };
 
+// A login's clock set (68-byte request-reply record, command 1). The camera link sends it without
+// waiting for an answer, so it may be logged after messages sent later.
+inline bool isClockSet(const Observation& o) {
+  return o.type == 56 && o.bytes.size() >= 8 && o.bytes[4] == 1 && o.bytes[5] == 0 && o.bytes[6] == 0 && o.bytes[7] == 0;
+}
+
 class ObservationLog {
  public:
   ObservationLog() = default;
