@@ -176,9 +176,9 @@ TEST(DeviceState, TheConfigurerReadsAChannelAgainOnEveryRequest) {
   Camera cam(143);
   CDeviceConfiger cfg;
   ASSERT_EQ(cfg.startWork(&cam.node), 0);
-  const size_t before = cam.sim->log().count();
+  const size_t before = cam.sim->log().countBesidesClock();  // the login's clock may be logged late
   EXPECT_EQ(cfg.getConfig(1), 0);  // the login's own record: no request
-  EXPECT_EQ(cam.sim->log().count(), before);
+  EXPECT_EQ(cam.sim->log().countBesidesClock(), before);
   ASSERT_EQ(cfg.getConfig(2), 0);
   std::vector<uint8_t> rec = cam.sim->state().record(23);
   putF32(rec, 24, 0.625f);  // changed behind the dialog's back
@@ -216,7 +216,7 @@ TEST(DeviceState, NonFiniteValuesFromTheCameraAreMarkedAndNeverSentBack) {
             QStringList({"atmosphericTemperature", "targetDistance", "globalEmissivity"}));
   EXPECT_EQ(tvout->invalidFields(), QStringList({"gain"}));
   // Apply sends nothing while a value is not finite, edited or not.
-  const size_t before = cam.sim->log().count();
+  const size_t before = cam.sim->log().countBesidesClock();
   EXPECT_EQ(cfg.setConfig(2), -8);
   EXPECT_EQ(cfg.setConfig(5), -8);
   // Typed infinities and NaN are refused by the fields themselves.
@@ -228,7 +228,7 @@ TEST(DeviceState, NonFiniteValuesFromTheCameraAreMarkedAndNeverSentBack) {
   EXPECT_TRUE(std::isfinite(fixInfo->property("visibility").toFloat()));
   EXPECT_TRUE(std::isnan(tvout->property("gain").toFloat()));
   EXPECT_EQ(cfg.setConfig(2), -8);
-  EXPECT_EQ(cam.sim->log().count(), before);
+  EXPECT_EQ(cam.sim->log().countBesidesClock(), before);
   EXPECT_EQ(cam.sim->state().record(23), fix);
   EXPECT_EQ(cam.sim->state().record(31), tv);
 

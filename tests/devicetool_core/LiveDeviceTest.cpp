@@ -179,9 +179,9 @@ TEST(Configurer, AnUntouchedBasicRecordGoesBackByteIdenticalAndEditsOnlyTheirFie
   EXPECT_EQ(cfg.startWork(node.get()), -7);
   EXPECT_EQ(cfg.setConfig(14), -8);
   EXPECT_TRUE(cfg.basicInfo()->edit_isvalid());
-  const size_t before = sim->log().count();
+  const size_t before = sim->log().countBesidesClock();  // the login's clock may be logged late
   EXPECT_EQ(cfg.getConfig(1), 0);  // loaded by the login: no request
-  EXPECT_EQ(sim->log().count(), before);
+  EXPECT_EQ(sim->log().countBesidesClock(), before);
 
   ASSERT_EQ(cfg.setConfig(1), 0);
   ASSERT_TRUE(sim->log().waitForType(9, kDeadlineMs));

@@ -251,18 +251,12 @@ TEST_F(CameraInput, NoGearWithoutTheLensMark) {
   ASSERT_EQ(input->open(), 0);
   EXPECT_FALSE(input->gearEnable());
   EXPECT_EQ(input->gearLevel(), 0);
-  // Everything the camera received but the login's clock (message 56, command 1), which the
-  // login sends without waiting, so the camera may log it after the open returned.
-  auto received = [&] {
-    size_t n = 0;
-    for (const camsim::Observation& o : env.sim->log().snapshot())
-      n += !camsim::isClockSet(o);
-    return n;
-  };
-  const size_t before = received();
+  // The login's clock set is left out: it is sent without waiting, so the camera may log it
+  // after the open returned.
+  const size_t before = env.sim->log().countBesidesClock();
   input->setGearLevel(2);
   EXPECT_EQ(input->gearLevel(), 0);
-  EXPECT_EQ(received(), before);
+  EXPECT_EQ(env.sim->log().countBesidesClock(), before);
   // No gear request (command types 2 and 3 of message 56) at open or since.
   for (const camsim::Observation& o : env.sim->log().snapshot())
     if (o.type == 56 && o.bytes.size() >= 8) {

@@ -59,6 +59,11 @@ size_t ObservationLog::countType(uint16_t type) const {
       std::count_if(entries_.begin(), entries_.end(), [&](const Observation& o) { return o.type == type; }));
 }
 
+size_t ObservationLog::countBesidesClock() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return size_t(std::count_if(entries_.begin(), entries_.end(), [](const Observation& o) { return !isClockSet(o); }));
+}
+
 bool ObservationLog::waitForType(uint16_t type, int timeoutMs) const {
   return waitForTypeCount(type, 1, timeoutMs);
 }

@@ -39,6 +39,8 @@ class ObservationLog {
   void clear();
   size_t count() const;
   size_t countType(uint16_t type) const;
+  // Everything logged but logins' clock sets (see isClockSet), which may arrive late.
+  size_t countBesidesClock() const;
   // Waits until a message of this type has been logged; true when one came within timeoutMs.
   bool waitForType(uint16_t type, int timeoutMs) const;
   // Waits until at least n messages of this type have been logged; true when they came in time.
