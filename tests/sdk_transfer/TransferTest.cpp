@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <algorithm>
+#include <fstream>
 
 #include "TransferFixture.h"
 #include "camsim/Wire.h"
@@ -19,6 +21,23 @@ std::vector<UploadRequest> uploadRequests(camsim::ObservationLog& log) {
     if (o.type == 35 && o.bytes.size() == 12)
       v.push_back({ostrel::bytes::readU16(o.bytes.data(), o.bytes.size(), 4), ostrel::bytes::readU16(o.bytes.data(), o.bytes.size(), 6), ostrel::bytes::readI32(o.bytes.data(), o.bytes.size(), 8)});
   return v;
+}
+
+// The largest number in a /proc/sys file of numbers (0 when it cannot be read).
+size_t largestOf(const char* path) {
+  std::ifstream in(path);
+  size_t most = 0;
+  for (size_t v; in >> v;) most = std::max(most, v);
+  return most;
+}
+
+// More bytes than the kernel can hold between a sender and a receiver that has stopped reading:
+// the receiver's buffer plus the sender's, each at the most this machine's limits let them grow
+// (autotuned, or twice a value set by hand). Some machines let the receive buffer grow to 32 MiB.
+size_t moreThanLoopbackHolds() {
+  const size_t rcv = std::max(largestOf("/proc/sys/net/ipv4/tcp_rmem"), 2 * largestOf("/proc/sys/net/core/rmem_max"));
+  const size_t snd = std::max(largestOf("/proc/sys/net/ipv4/tcp_wmem"), 2 * largestOf("/proc/sys/net/core/wmem_max"));
+  return std::max<size_t>(rcv + snd, 32 * 0x100000) + 8 * 0x100000;
 }
 
 }  // namespace
@@ -242,8 +261,10 @@ TEST(Transfer, ACameraThatStopsReadingFailsTheUpload) {
   camsim::TransferFaults f;
   f.closeMidTransfer = true;
   env.store().setFaults(f);
-  // Larger than what the loopback socket buffers can absorb once the camera has gone.
-  const auto data = randomBytes(32 * 0x100000, 11);
+  // The camera reads half and closes: the other half must be more than the socket buffers can
+  // take in, or every byte would have left before the camera's reset came back.
+  const std::vector<uint8_t> data(2 * moreThanLoopbackHolds(), 0x5a);
+  ASSERT_LT(data.size(), size_t(INT32_MAX));
   writeFile(env.path("big.bin"), data);
   EXPECT_EQ(Ostrel_UploadFile(env.user, env.path("big.bin").c_str(), 2), -98);
   EXPECT_EQ(Ostrel_UploadMem(env.user, 2, reinterpret_cast<const char*>(data.data()), int(data.size())), -98);
