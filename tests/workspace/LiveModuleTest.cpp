@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <thread>
 
 #include "TempCanvas.h"
@@ -64,6 +65,15 @@ void expectEveryFrameRecorded(Recorder* r, camsim::CameraSim& sim) {
   EXPECT_LE(n, sim.tempStream()->framesSent());
 }
 
+// The meter reads its clock once per measurement of a second's frames; this clock moves a second
+// a reading, so the meter finds the camera's own rate whatever the machine's load (a stalled
+// receiver would otherwise measure half the rate, or a burst after it twice the rate, and rightly
+// change what is shown for a second).
+int64_t oneSecondPerReading() {
+  static std::atomic<int64_t> ticks{0};
+  return ticks.fetch_add(10000000, std::memory_order_relaxed) + 10000000;
+}
+
 TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) {
   camsim::CameraIdentity id;
   id.dataWidth = 160;
@@ -71,6 +81,7 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   id.dataFps = 50;
   CameraEnv env(10, id);
   make(10, &env.sim->tempStream()->config());
+  m()->setMeterClock(&oneSecondPerReading);
   displayFpsLimit.store(25);
   m()->setShowInfo(true);
   EXPECT_TRUE(canvas_->overlay);
@@ -89,10 +100,11 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   EXPECT_EQ(m()->imageConfig()->paletteType(), 5);
   EXPECT_EQ(m()->loadData(), 0);  // already open
 
-  // The first measurement ends after N = 50 frames.
+  // The first measurement ends after N = 50 frames: 50 fps, so every second frame from then on.
   ASSERT_TRUE(spinUntil([&] { return m()->measuredFps() > 0; }));
   ASSERT_TRUE(spinUntil([&] { return m()->decimation() == 2; }))
       << "fps " << m()->measuredFps() << " decimation " << m()->decimation();
+  EXPECT_EQ(m()->measuredFps(), 50.0);
   const size_t shownBefore = canvas_->numbers.size();
   const uint64_t recordedBefore = rec()->framesPushed();
   ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= recordedBefore + 100; }));
@@ -101,26 +113,24 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   EXPECT_FALSE(camera_->isOpen());
   EXPECT_EQ(canvas_->ends, 1);
 
+  // The recorder got every frame, so a frame's place in the stream is its number less the first
+  // one's. The frame shown first after the count may have been chosen before the decimation went
+  // to 2; every later one was chosen at 2, so it is an even frame of the stream, and the GUI being
+  // late (a skip) can only widen a gap to another even one.
   expectEveryFrameRecorded(rec(), *env.sim);
-  // About every second frame reached the canvas. The exact pattern is the meter's (worked by hand
-  // in its own tests); here a loaded machine may measure just above 50 fps (decimation 3 for a
-  // second) or hold the GUI past a frame (a skip), so only what holds regardless is asserted:
-  // the display is thinned, consecutive frames are never both shown but at a change, and every
-  // frame the canvas did not get is one the meter thinned out or the GUI was too late for.
-  const size_t shown = shownAfter - shownBefore;
-  EXPECT_GE(shown, 5u);
-  EXPECT_LE(shown, 60u);
-  size_t twos = 0, ones = 0, gaps = 0;
-  for (size_t i = shownBefore + 1; i < shownAfter; ++i, ++gaps) {
-    const int32_t gap = canvas_->numbers[i] - canvas_->numbers[i - 1];
-    twos += gap == 2;
-    ones += gap == 1;
+  const int32_t first = rec()->firstFrameNumber();
+  ASSERT_GE(shownAfter, shownBefore + 5);
+  EXPECT_LE(shownAfter - shownBefore, 60u);
+  size_t twos = 0;
+  for (size_t i = shownBefore + 1; i < shownAfter; ++i) {
+    const int32_t number = canvas_->numbers[i];
+    EXPECT_EQ((number - first + 1) % 2, 0) << "frame " << number << " of a stream starting at " << first;
+    if (i > shownBefore + 1) twos += number - canvas_->numbers[i - 1] == 2;
   }
-  EXPECT_LE(ones, 1u);
-  EXPECT_GE(twos, 1u) << "no two shown frames were two apart in " << gaps << " gaps";
+  EXPECT_GE(twos, 1u);
   EXPECT_EQ(canvas_->badFrames, 0);
   EXPECT_EQ(canvas_->tornFrames, 0);
-  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps \d+\.\d$)");
+  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps 50\.0$)");
   EXPECT_TRUE(info.match(canvas_->infoText).hasMatch()) << canvas_->infoText.toStdString();
 }
 
@@ -131,11 +141,12 @@ TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {
   id.dataFps = 30;
   CameraEnv env(11, id);
   make(11, &env.sim->tempStream()->config());
+  m()->setMeterClock(&oneSecondPerReading);
   displayFpsLimit.store(100);
   ASSERT_EQ(m()->loadData(), 0);
   ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= 75; }));
   EXPECT_EQ(m()->decimation(), 1u);
-  EXPECT_GT(m()->measuredFps(), 0.0);
+  EXPECT_EQ(m()->measuredFps(), 30.0);
   m()->unloadData();
 
   expectEveryFrameRecorded(rec(), *env.sim);

@@ -34,7 +34,7 @@ bool FpsMeter::onFrame(uint32_t displayLimit) {
   counter_.store(now, kRelaxed);
   const uint32_t n = interval_.load(kRelaxed);
   if (old % n == 0) {
-    const int64_t t = clock_();
+    const int64_t t = clock_.load(kRelaxed)();
     const int64_t last = lastTick_.load(kRelaxed);
     if (last != 0) {
       const int64_t delta = t - last;

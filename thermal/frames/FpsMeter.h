@@ -14,6 +14,9 @@ class FpsMeter {
   static int64_t monotonicTicks();
 
   explicit FpsMeter(Clock clock = &FpsMeter::monotonicTicks) : clock_(clock) {}
+  // Replaces the clock; meant for before frames flow (a measurement in progress then spans two
+  // clocks).
+  void setClock(Clock clock) { clock_.store(clock, std::memory_order_relaxed); }
 
   // Back to "nothing measured": rate 0, counter 0, decimation 1, and `interval` frames per
   // measurement (at least 1). Called before frames flow.
@@ -32,7 +35,7 @@ class FpsMeter {
   uint32_t interval() const { return interval_.load(std::memory_order_relaxed); }
 
  private:
-  Clock clock_;
+  std::atomic<Clock> clock_;
   std::atomic<uint32_t> interval_{1};
   std::atomic<int64_t> lastTick_{0};      // 0: no measurement yet
   std::atomic<uint32_t> lastCounter_{0};  // the counter at lastTick_

@@ -65,6 +65,8 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   double measuredFps() const { return meter_.fps(); }
   uint32_t decimation() const { return meter_.decimation(); }
   uint32_t fpsInterval() const { return meter_.interval(); }
+  // The clock the frame-rate meter reads, in place of the monotonic one; set before loadData.
+  void setMeterClock(FpsMeter::Clock clock) { meter_.setClock(clock); }
   // Frames due to be shown that did not reach the canvas: the previous one was still pending,
   // or the frame came while the camera was not (or not yet) loaded.
   uint64_t framesSkipped() const { return skipped_.load(std::memory_order_relaxed); }
