@@ -1,5 +1,8 @@
 // The application object in process: what QML reads from it, the language choice, capturing items
 // to files and the clipboard, the message handler, and the order in which it lets go.
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -13,6 +16,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
+#include <cerrno>
 #include <mutex>
 #include <vector>
 
@@ -253,6 +257,19 @@ TEST(MessageHandler, CategoriesLevelsAndTheFatalFlush) {
   const QByteArray text = shell::readAll(dir.path() + "/" + files[0]);
   EXPECT_TRUE(text.contains("FATAL [default] giving up\n\n")) << text.toStdString();
   ostrel::logSetPathPrefix(log, OSTREL_TEST_BINARY_DIR "/shell_cases");
+}
+
+// The X server's socket closing under a program that still writes to it must not kill the
+// program by SIGPIPE: the write fails, and the display-lost path ends the program.
+TEST(QuitSignals, AWriteToAPeerThatHasGoneFailsAndTheProcessLivesOn) {
+  ostrel::installQuitSignals();
+  int pair[2];
+  ASSERT_EQ(socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+  ::close(pair[1]);
+  errno = 0;
+  EXPECT_EQ(::write(pair[0], "x", 1), -1);
+  EXPECT_EQ(errno, EPIPE);
+  ::close(pair[0]);
 }
 
 TEST(AppObjectShutdown, WithoutStartUpExecRefusesAndShutdownLeavesTheLogOpen) {

@@ -180,6 +180,13 @@ void installQuitSignals() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
+  // A write to a peer that has gone, above all the X server's socket after the display went away,
+  // must fail with EPIPE (which Qt's xcb plug-in reports as a broken connection, ending the program
+  // through the display-lost path) instead of killing the process mid-recording.
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = SIG_IGN;
+  sigemptyset(&sa.sa_mask);
+  sigaction(SIGPIPE, &sa, nullptr);
 }
 
 }  // namespace ostrel

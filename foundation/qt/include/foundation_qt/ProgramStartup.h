@@ -57,7 +57,8 @@ void setDisplayLostHook(DisplayLostHook hook);
 int loadMainView(QQmlApplicationEngine* engine, const char* url, const char* program);
 
 // Makes SIGINT and SIGTERM end the running event loop with exit code 0, so the program's normal
-// shutdown runs. Needs the application object; later calls change nothing.
+// shutdown runs, and SIGPIPE ignored, so a write to a closed socket or pipe fails with EPIPE.
+// Needs the application object; later calls change nothing.
 void installQuitSignals();
 
 }  // namespace ostrel
