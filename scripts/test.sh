@@ -11,12 +11,9 @@ jobs=$(nproc)
 lanes=${OSTREL_LANES:-normal asan tsan fuzz}
 fuzz_seconds=${OSTREL_FUZZ_SECONDS:-30}
 export QT_QPA_PLATFORM=offscreen
-# intercept_tls_get_addr=0: the leak checker of Debian's GCC 12 guesses where a library's dynamic
-# thread-local block starts from the 16 bytes before it, so a block that malloc happens to place 16
-# bytes past a page boundary gives it a range of garbage, and the check dies scanning it ("Tracer
-# caught signal 11") in programs that load the OpenGL driver. The blocks are the dynamic linker's
-# own allocations, which the leak checker already counts as reachable roots.
-export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0:intercept_tls_get_addr=0}
+# The AddressSanitizer build's programs carry further default options of their own
+# (foundation/src/AsanDefaults.c).
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:halt_on_error=1:abort_on_error=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
