@@ -238,16 +238,25 @@ def main():
         frames, indices, times, _ = e2e.wait_until(
             "the recording to end", lambda: (lambda r: r if r[3] == CONF_BLOCK else None)(read_stream(new[0])))
         assert all((b - a) % 65536 == 1 for a, b in zip(indices, indices[1:])), f"head indices {indices}"
+        # The simulated camera stamps each frame as it sends it. On a loaded machine it sends fewer
+        # than 25 a second (it keeps its pace rather than bursting after a stall, and a slow reader
+        # holds it back through the socket), so the count of frames says little and their stamps
+        # say what the recording covers. A frame can wait in the socket buffers (up to 36 MiB, over
+        # two seconds of frames) before it is read, so the stamps are compared with the clicks only
+        # as a span, which moves only as much as that wait changes.
         span = (times[-1] - times[0]) / 1e7
+        rate = (frames - 1) / span if span > 0 else 0.0
         print(f"recording {os.path.basename(new[0])}: {frames} frames, indices {indices[0]}..{indices[-1]}, "
-              f"{span:.2f} s by the frames' own times")
-        # 3 s at 25 frames/s and the pre-recorded second: about 100. A loaded machine takes the
-        # clicks late, so the recording lies between the start shown and the stop click (at least)
-        # and between the start click and the stop shown (at most); 10 frames of slack each way. The
-        # pre-record second counts only at the upper bound: under load it may not be full yet.
+              f"{span:.2f} s by the frames' own times ({rate:.1f} frames/s)")
+        # 3 s recorded and the pre-record's 25 frames (a second at the declared rate). A loaded
+        # machine takes the clicks late, so the recording lies between the start shown and the stop
+        # click (at least) and between the start click and the stop shown (at most); a second of
+        # slack each way. The pre-record counts only at the upper bound: under load it may not be
+        # full yet.
         shortest, longest = stopped_at - started_at, stop_seen_at - clicked_at
-        assert 25 * shortest - 10 <= frames <= 25 * (longest + 1) + 10, \
-            f"{frames} frames for {shortest:.1f} to {longest:.1f} s of recording"
+        pre = 25 / rate if rate > 0 else 0.0
+        assert shortest - 1.0 <= span <= longest + pre + 1.0, \
+            f"a recording of {span:.2f} s for {shortest:.1f} to {longest:.1f} s of recording and {pre:.1f} s of pre-record"
 
         # 3. Close: nothing was edited, so nothing is asked and the camera's file stays as it was.
         kept = conf + ".before"
