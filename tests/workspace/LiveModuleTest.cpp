@@ -62,7 +62,10 @@ void expectEveryFrameRecorded(Recorder* r, camsim::CameraSim& sim) {
   const uint64_t n = r->framesPushed();
   ASSERT_GT(n, 0u);
   EXPECT_EQ(static_cast<int64_t>(n), int64_t{r->lastFrameNumber()} - r->firstFrameNumber() + 1);
-  EXPECT_LE(n, sim.tempStream()->framesSent());
+  // The simulator counts a frame once its last byte has left, so the receiver may hold the last
+  // frame a moment before the count does: wait for the count rather than read it once.
+  EXPECT_TRUE(spinUntil([&] { return sim.tempStream()->framesSent() >= n; }))
+      << n << " frames recorded, " << sim.tempStream()->framesSent() << " sent";
 }
 
 // The meter reads its clock once per measurement of a second's frames; this clock moves a second
