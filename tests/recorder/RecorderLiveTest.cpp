@@ -160,4 +160,37 @@ TEST(RecorderLive, TriggersWhileConfiguringAreDroppedAndNothingIsRecorded) {
   EXPECT_NE(r->file()->fn(), first);  // same second, own name
 }
 
+// The views send the trigger codes by name; the numbers are what the worker and the settings
+// file know.
+static_assert(Recorder::TriggerManualStart == 257 && Recorder::TriggerCameraTagStart == 258 &&
+              Recorder::TriggerManualStop == 513 && Recorder::TriggerCameraTagStop == 514 &&
+              Recorder::TriggerAutoDelayStop == 515 && Recorder::TriggerPostEnd == 1025 &&
+              Recorder::TriggerReconfigure == 1026);
+static_assert(Recorder::StateIdle == 0 && Recorder::StateConfiguring == 1 && Recorder::StateRecording == 2);
+
+TEST(RecorderLive, TriggerTenTwentySixWhileIdleTakesTheSettings) {
+  camsim::CameraIdentity id;
+  id.dataWidth = 160;
+  id.dataHeight = 120;
+  RecorderRig rig(11, id);
+  rig.manager().config()->applyRecord(RecorderConfig::defaults());
+  ASSERT_TRUE(rig.makeModule());
+  ASSERT_TRUE(rig.open());
+  Recorder* r = rig.rec();
+  // A stop code as the start: the configuration leaves the recorder unable to record.
+  r->config()->setStartTrigger(513);
+  r->sendTrigger(1026);
+  EXPECT_TRUE(spinUntil([&] { return !r->isActive(); })) << "1026 did not reach the configuration";
+  r->config()->setStartTrigger(257);
+  r->sendTrigger(1026);
+  ASSERT_TRUE(spinUntil([&] { return r->isActive(); }));
+  ASSERT_TRUE(rig.triggerAndWait(257, 2));
+  // While recording the settings stay as they were.
+  r->config()->setStartTrigger(513);
+  r->sendTrigger(1026);
+  ASSERT_TRUE(rig.waitFrames(5));
+  EXPECT_TRUE(r->isActive());
+  ASSERT_TRUE(rig.triggerAndWait(513, 0));
+}
+
 }  // namespace

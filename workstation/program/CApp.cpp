@@ -78,6 +78,7 @@ void CApp::finishFilesForExit() {
             // The camera stops delivering first: nothing may reach the recorder while it closes.
             if (auto* input = qobject_cast<CInputIr*>(camera->input())) input->close();
             if (Recorder* recorder = camera->recorder()) {
+              // As destruction would: the recording closed, the settings saved.
               recorder->finishWorker();
               ++recorders;
             }

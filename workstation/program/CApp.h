@@ -43,8 +43,8 @@ class CApp : public QObject {
   // deletes the managers in reverse creation order.
   ~CApp() override;
   // For a program ending at once (its display went away): closes every live camera, ends its
-  // recording and closes the file, and lets exports already handed over finish (bounded),
-  // touching no view and deleting nothing.
+  // recording and closes the file, saves its recorder's settings as destruction would, and lets
+  // exports already handed over finish (bounded), touching no view and deleting nothing.
   void finishFilesForExit();
 
   // The second start-up phase, in steps: 1 settings, 2 language, 3 option lists, 4 inputs,

@@ -3,11 +3,13 @@
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
+#include <cerrno>
 #include <cstring>
 
 #include <unistd.h>
 
 #include "foundation/Helpers.h"
+#include "foundation/Logger.h"
 #include "inputs/CInputManager.h"
 #include "recorder/RecordSource.h"
 #include "recorder/RecorderManager.h"
@@ -48,18 +50,26 @@ Recorder::Recorder(QObject* parent) : QObject(parent) {
 }
 
 void Recorder::setManager(RecorderManager* manager) {
+  if (RecorderManager* old = manager_) disconnect(old, nullptr, this, nullptr);
   manager_ = manager;
   if (manager_ == nullptr) return;
   config_.cls2cls(manager_->config());
   counter_.store(config_.fnCount());
+  connect(manager_, &RecorderManager::saveDirChanged, this, &Recorder::sendSaveDir);
+}
+
+void Recorder::sendSaveDir() {
+  // Queued behind whatever was sent before, ahead of any trigger sent after: a start the user
+  // gives once the folder changed names its file in the new folder.
+  RecorderPrivate* w = worker_;
+  if (w == nullptr) return;
+  const std::string dir = saveDirNow().toStdString();
+  QMetaObject::invokeMethod(w, [w, dir] { w->engine().setSaveDir(dir); }, Qt::QueuedConnection);
 }
 
 QString Recorder::saveDirNow() const { return manager_ != nullptr ? manager_->saveDir() : QString(); }
 
-Recorder::~Recorder() {
-  if (RecorderManager* m = manager_) m->saveConfig(&config_);
-  finishWorker();
-}
+Recorder::~Recorder() { finishWorker(); }
 
 void Recorder::finishWorker() {
   if (worker_ == nullptr) return;
@@ -68,7 +78,7 @@ void Recorder::finishWorker() {
   // The worker thread has ended: its engine belongs to this thread now. A running recording is
   // ended here, and only then closed with its configuration block.
   disconnect(worker_, nullptr, this, nullptr);
-  const bool wasRecording = worker_->engine().state() == 2;
+  const bool wasRecording = worker_->engine().state() == StateRecording;
   worker_->engine().finish();
   recordcore::RecordStats s, last;
   bool any = false;
@@ -82,6 +92,11 @@ void Recorder::finishWorker() {
   worker_ = nullptr;
   delete thread_;
   thread_ = nullptr;
+  // A name taken just before the end may not have reached the settings yet: the counter is the
+  // worker's. While the settings are being edited they hold the user's counter instead.
+  if (state() != StateConfiguring) config_.setFnCount(counter_.load(std::memory_order_acquire));
+  // These settings become the global ones ("RecorderConfig.bin", written only when they differ).
+  if (RecorderManager* m = manager_) m->saveConfig(&config_);
 }
 
 RecordSource* Recorder::source() const { return dynamic_cast<RecordSource*>(parent()); }
@@ -98,23 +113,30 @@ void Recorder::setState(int s) {
 }
 
 void Recorder::startConfig() {
-  if (state() == 0) setState(1);
+  if (state() == StateIdle) setState(StateConfiguring);
 }
 
 void Recorder::stopConfig() {
-  if (state() != 1) return;
+  if (state() != StateConfiguring) return;
   RecorderManager* m = manager_;
   config_.refreshDesc(m != nullptr ? m->names() : nullptr);
-  setState(0);
+  setState(StateIdle);
   sendConfig();
 }
 
 void Recorder::sendTrigger(int code) {
-  if (state() != 1) emit triggerRecved(code);
+  if (state() == StateConfiguring) return;
+  // The worker configures itself from a copy of the settings, which only this side can take.
+  // A recording refuses a configuration, as the worker does.
+  if (code == TriggerReconfigure) {
+    if (state() == StateIdle) sendConfig();
+    return;
+  }
+  emit triggerRecved(code);
 }
 
 void Recorder::reloadConfig() {
-  if (state() != 0) return;
+  if (state() != StateIdle) return;
   RecorderManager* m = manager_;
   config_.refreshDesc(m != nullptr ? m->names() : nullptr);
   sendConfig();
@@ -172,7 +194,7 @@ void Recorder::pushFrame(TempData* frame) {
   last_.store(frame->frameNumber, std::memory_order_relaxed);
   // Release: a reader that sees the count also sees the frame numbers stored before it.
   pushed_.store(n + 1, std::memory_order_release);
-  if (frame->head == nullptr || state() == 1 || !isActive()) return;
+  if (frame->head == nullptr || state() == StateConfiguring || !isActive()) return;
   const uint64_t pixels = uint64_t(frame->head->width) * frame->head->height;
   if (pixels == 0 || pixels > recordcore::RecordEngine::kMaxPixels) return;
   // Head and codes are one block in the SDK's frame store.
@@ -223,21 +245,34 @@ void Recorder::onRecordStateChanged(int oldState, int newState) {
 
 int Recorder::snap() {
   if (!pictureExport_) return -2;
-  if (saveDirNow().isEmpty()) return -200;
+  const QString dir = saveDirNow();
+  if (dir.isEmpty()) return snapFailed(QString(), -200, "no save folder");
   const qint64 fileTime = QDateTime::currentMSecsSinceEpoch() * 10000 + ostrel::kFileTimeUnixEpoch;
   QString model;
   if (RecordSource* m = source(); m != nullptr && m->recordInput() != nullptr)
     model = m->recordInput()->cameraModel();
   const recordcore::RecordName name =
-      recordcore::composeName(namingOf(config_, saveDirNow()), model.toStdString(), fileTime, &counter_);
+      recordcore::composeName(namingOf(config_, dir), model.toStdString(), fileTime, &counter_);
   if (name.counterUsed >= 0) config_.setFnCount(counter_.load());
   // The name is taken by creating the file, so a second shot in the same second gets its own.
   std::string taken;
   const int fd = recordcore::createExclusive(name.base, ".jpg", &taken);
-  if (fd < 0) return -200;
+  if (fd < 0) {
+    const int err = errno;
+    return snapFailed(QString::fromStdString(name.base + ".jpg"), -200, std::strerror(err));
+  }
   ::close(fd);
   const QString path = QString::fromStdString(taken);
   const int r = pictureExport_(path, 1, fileTime);
-  if (r < 0) QFile::remove(path);
+  if (r < 0) {
+    QFile::remove(path);
+    return snapFailed(path, r, "the picture export refused it");
+  }
   return r;
+}
+
+int Recorder::snapFailed(const QString& path, int code, const char* reason) {
+  OSTREL_LOG("snapshot %s not written: %s (%d)", path.toUtf8().constData(), reason, code);
+  emit snapFinished(path, code);
+  return code;
 }

@@ -1,8 +1,9 @@
 // The live camera's recorder as the views see it (GUI thread), in front of its worker thread.
 // The SDK's receiving thread hands every frame to pushFrame, which copies it into the recorder's
 // own frame pool before queueing it: the SDK's frame memory is reused soon after. Settings travel
-// to the worker as a copy with each configuration. Snapshots go through the camera module's
-// picture export, which the module installs with setPictureExport.
+// to the worker as a copy with each configuration, the save folder also whenever it changes.
+// Snapshots go through the camera module's picture export, which the module installs with
+// setPictureExport.
 #pragma once
 
 #include <QObject>
@@ -30,18 +31,36 @@ class Recorder : public QObject {
   Q_PROPERTY(bool isActive READ isActive NOTIFY isActiveChanged)
 
  public:
+  // The codes of sendTrigger: start codes carry 0x100, stop codes 0x200.
+  enum Trigger {
+    TriggerManualStart = recordcore::kManualStart,
+    TriggerCameraTagStart = recordcore::kCameraTagStart,
+    TriggerManualStop = recordcore::kManualStop,
+    TriggerCameraTagStop = recordcore::kCameraTagStop,
+    TriggerAutoDelayStop = recordcore::kAutoDelayStop,
+    // Ends a recording at once, its post-record phase included (the view's stop button).
+    TriggerPostEnd = recordcore::kPostEnd,
+    // While idle: the worker takes the current settings.
+    TriggerReconfigure = recordcore::kReconfigure,
+  };
+  Q_ENUM(Trigger)
+  // Values of `state`.
+  enum State { StateIdle = 0, StateConfiguring = 1, StateRecording = 2 };
+  Q_ENUM(State)
+
   // Writes a picture of the camera's current frame to `path` (export kind, FILETIME of the
   // shot); the export's result.
   using PictureExportFn = std::function<int(const QString& path, int kind, qint64 fileTime)>;
 
   // The parent is the live camera module. The settings are the defaults until a manager is set.
   explicit Recorder(QObject* parent = nullptr);
-  // Saves this recorder's settings as the global ones, ends the worker (a running recording is
-  // ended and then closed with its configuration block).
+  // Ends the worker (a running recording is ended and then closed with its configuration block)
+  // and saves this recorder's settings as the global ones.
   ~Recorder() override;
-  // Ends the worker as the destructor does, keeping the object: a running recording is ended and
-  // closed with its configuration block. For a program that must end at once (its display went
-  // away); nothing comes to this recorder afterwards. Later calls do nothing.
+  // Ends the worker and saves the settings as the destructor does, keeping the object: a running
+  // recording is ended and closed with its configuration block. For a program that must end at
+  // once (its display went away); nothing comes to this recorder afterwards. Later calls do
+  // nothing.
   void finishWorker();
 
   RecorderConfig* config() { return &config_; }
@@ -58,9 +77,10 @@ class Recorder : public QObject {
   Q_INVOKABLE void stopConfig();
   Q_INVOKABLE void sendTrigger(int code);
   Q_INVOKABLE void reloadConfig();
-  // A picture named by the naming rule (".jpg", an existing name gets "-1", "-2", ...) through
-  // the picture export: its result, -2 when no export is installed, -200 when no name can be
-  // created.
+  // A picture named by the naming rule (".jpg", an existing name gets "-1", "-2", ...) in the
+  // current save folder, through the picture export: its result, -2 when no export is installed,
+  // -200 when the file cannot be created there. A shot that fails before the export has it is
+  // logged and reported by snapFinished; the export reports the others when it ends.
   Q_INVOKABLE int snap();
   void setPictureExport(PictureExportFn fn) { pictureExport_ = std::move(fn); }
 
@@ -89,6 +109,8 @@ class Recorder : public QObject {
  signals:
   void stateChanged();
   void isActiveChanged();
+  // A snapshot that ended before the picture export took it: the file meant and the code.
+  void snapFinished(const QString& path, int result);
   void triggerRecved(int code);
   void dataRecved(recordcore::PoolFrame* frame);
 
@@ -98,6 +120,10 @@ class Recorder : public QObject {
  private:
   recordcore::RecordSettings makeSettings() const;
   void sendConfig();
+  // Logs and reports a snapshot that was not written; returns `code`.
+  int snapFailed(const QString& path, int code, const char* reason);
+  // Hands the current save folder to the worker for its next recording.
+  void sendSaveDir();
   void setState(int s);
   void updateStats(const recordcore::RecordStats& s);
   class RecordSource* source() const;

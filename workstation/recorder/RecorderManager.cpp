@@ -14,7 +14,10 @@
 
 RecorderManager::RecorderManager(CConfigManager* config, CCommonManager* names, CInputManager* inputs,
                                  QObject* parent)
-    : QObject(parent), configManager_(config), names_(names), inputs_(inputs) {}
+    : QObject(parent), configManager_(config), names_(names), inputs_(inputs) {
+  if (configManager_ != nullptr)
+    connect(configManager_->config(), &CAppConfig::saveDirChanged, this, &RecorderManager::saveDirChanged);
+}
 
 RecorderManager::~RecorderManager() {
   if (tf_ != nullptr) TF_Free(&tf_);

@@ -50,6 +50,8 @@ class RecorderManager : public QObject {
  signals:
   void storageTotalChanged();
   void storageFreeChanged();
+  // The workstation's save folder changed: the recorders name their next recording in it.
+  void saveDirChanged();
 
  private:
   CConfigManager* configManager_;

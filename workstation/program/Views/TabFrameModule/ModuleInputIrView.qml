@@ -25,6 +25,12 @@ Rectangle {
 
     function tabManagerView() { return CApp.tabManager.view }
 
+    // A snapshot the export never got is reported like an export that ended.
+    Connections {
+        target: root.recorder
+        function onSnapFinished(fn, code) { root.tabManagerView().onSaveFinished(fn, code) }
+    }
+
     // The entry of the gear list whose value is the camera's level; -1 when none matches.
     function gearIndexOf(level) {
         const list = gbl_gearLevelList
@@ -100,17 +106,18 @@ Rectangle {
             }
             XButtonSvg {
                 objectName: "btnRecord"
-                readonly property int recState: root.recorder ? root.recorder.state : 0
-                iconSource: recState === 2 ? "qrc:/Icons/stop.svg" : "qrc:/Icons/record.svg"
-                xtip: recState === 2 ? qsTrId("RecordEnd") : qsTrId("RecordBegin")
-                icon.color: recState === 2 ? "#ff0000" : "#cccccc"
+                readonly property int recState: root.recorder ? root.recorder.state : Recorder.StateIdle
+                readonly property bool recording: recState === Recorder.StateRecording
+                iconSource: recording ? "qrc:/Icons/stop.svg" : "qrc:/Icons/record.svg"
+                xtip: recording ? qsTrId("RecordEnd") : qsTrId("RecordBegin")
+                icon.color: recording ? "#ff0000" : "#cccccc"
                 onClicked: {
                     if (!root.recorder)
                         return
-                    if (recState === 2)
-                        root.recorder.sendTrigger(1025)
-                    else if (recState === 0)
-                        root.recorder.sendTrigger(257)
+                    if (recording)
+                        root.recorder.sendTrigger(Recorder.TriggerPostEnd)
+                    else if (recState === Recorder.StateIdle)
+                        root.recorder.sendTrigger(Recorder.TriggerManualStart)
                 }
             }
             XButtonSvg {
@@ -125,7 +132,7 @@ Rectangle {
                 objectName: "btnRecorderConfig"
                 iconSource: "qrc:/Icons/cog.svg"; xtip: qsTrId("RecorderConfig")
                 icon.color: root.recorder && root.recorder.isActive ? "#cccccc" : "#ff0000"
-                onClicked: if (root.recorder && root.recorder.state === 0) root.tabManagerView().subview_openConfig("ConfigRecorder", root.module, null)
+                onClicked: if (root.recorder && root.recorder.state === Recorder.StateIdle) root.tabManagerView().subview_openConfig("ConfigRecorder", root.module, null)
             }
             XButtonSvg {
                 text: "REC"; xtip: qsTrId("Recorder"); display: AbstractButton.TextOnly

@@ -72,6 +72,9 @@ class RecordEngine {
 
   // Trigger 1026 with its settings: applied only while idle.
   void configure(const RecordSettings& s);
+  // The folder the next recording is named in, taken at once: the save folder may change at any
+  // time, and a recording already running keeps its file where it began.
+  void setSaveDir(const std::string& dir) { s_.naming.saveDir = dir; }
   void trigger(int code);
   // Handles one frame and gives it back to the pool.
   void frame(PoolFrame* f);
