@@ -67,10 +67,11 @@ class Program:
     `name` is the program's name ("Calorvue"); its folders are formed from it beside the copy.
     The run script is called as `<script> <program copy> <address> <args...>` and must stop its
     simulator when the program ends. `env` adds variables (OSTREL_CAMSIM for the simulator's path,
-    ...); `args` are the run script's further arguments (Calorvue's simulator scene).
+    ...); `args` are the run script's further arguments (Calorvue's simulator scene); `wrap` is a
+    command the run script is started through (it must end by executing its arguments).
     """
 
-    def __init__(self, root, program, address, run_script, name, env=None, args=()):
+    def __init__(self, root, program, address, run_script, name, env=None, args=(), wrap=()):
         self.root = root
         self.name = name
         self.address = address
@@ -85,6 +86,7 @@ class Program:
         self.run_script = os.path.join(root, "scripts", run_script)
         self.env = dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
         self.args = list(args)
+        self.wrap = list(wrap)
         self.process = None
         self.output = ""
 
@@ -99,7 +101,7 @@ class Program:
     def start(self):
         # The program works in its own folder: a file dialog opened before any other shows the
         # working folder, and its width follows the length of that folder's path.
-        self.process = subprocess.Popen(["bash", self.run_script, self.copy, self.address, *self.args],
+        self.process = subprocess.Popen([*self.wrap, "bash", self.run_script, self.copy, self.address, *self.args],
                                         env=self.env, cwd=self.work,
                                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
                                         start_new_session=True)
@@ -298,6 +300,15 @@ def type_path_into_dialog(path, shown=None, attempts=3, timeout=20.0):
 
 # What a program logs, once, when its display goes away (Qt's own words, then the program's).
 DISPLAY_LOST_LINE = "The X11 connection broke"
+
+
+def read_only_folders(*folders):
+    """A `wrap` for `Program` under which `folders` cannot be written, not even by root: the
+    program runs in a mount namespace of its own where each is bound read-only onto itself.
+    Outside it (the scenario) they stay writable."""
+    script = 'for d in "$@"; do [ "$d" = -- ] && break; mount --bind "$d" "$d" && mount -o remount,bind,ro "$d" ' \
+             '|| exit 97; shift; done; shift; exec "$@"'
+    return ["unshare", "-rm", "sh", "-c", script, "sh", *folders, "--"]
 
 
 def kill_display():

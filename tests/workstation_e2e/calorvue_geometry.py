@@ -150,6 +150,7 @@ def r1c2_y(iy):
 # Control bar of frame 0's live module: x 52, y 113 + 565 - 40 = 638, 40 high; a 1 x 7 grid of
 # 50-wide cells: pause, record, snap, FFC, recorder settings (cog), REC, PTZ.
 LIVE_RECORD = (52 + 75, 658)
+LIVE_SNAP = (52 + 125, 658)
 LIVE_RECORDER_CONFIG = (52 + 225, 658)
 # Place button of frame 0 while a placement is pending: 120 x 120, centred in the frame's body
 # (x 0..697, y 111..679).

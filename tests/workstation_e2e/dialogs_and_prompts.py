@@ -6,15 +6,20 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
 
 1. The tab's grid button, layout r1c2, OK: two frame heads side by side, the second from x 702;
    the cold spot, mapped into frame 0 by the canvas's fit rule, keeps the palette's bottom colour.
-2. Recorder settings: prefix on, "wt", pre-record on, 1 s; closed; 3 s recorded. The new
-   "wt-*.stream" read with struct: consecutive head indices, about 100 frames, and the file's size
-   equal to head, frames and the trailing settings block.
-3. The frame's close button: the camera's settings equal its file (as the run command writes
+2. Recorder settings: prefix on, "wt", pre-record on, 1 s; closed.
+3. The save folder set in the settings to one the program cannot write (read-only in its own
+   mount namespace, even for root): the snapshot button writes nothing there, and its notice
+   names the file and the failure, logged as shown, beside one log line of the recorder.
+4. The save folder set to another, writable one, and 3 s recorded. The new "wt-*.stream" lies in
+   the new folder, not in the one the program started with; read with struct: consecutive head
+   indices, about 100 frames, and the file's size equal to head, frames and the trailing
+   settings block.
+5. The frame's close button: the camera's settings equal its file (as the run command writes
    it), so the module closes without the save prompt; "Device-CAMSIM-0001.conf" byte-identical.
-4. Reconnected, the rectangle recoloured "#FF00FF" in the measurement dialog (from the menu's
+6. Reconnected, the rectangle recoloured "#FF00FF" in the measurement dialog (from the menu's
    measurement list), closed with "Save": the rectangle's colour word in the file is 0xFFFF00FF.
-5. Reconnected and recoloured "#00FFFF", the window's close button (WM_DELETE_WINDOW): the quit
-   prompt; "SaveNone" ends the program with 0 and leaves the file as step 4 wrote it.
+7. Reconnected and recoloured "#00FFFF", the window's close button (WM_DELETE_WINDOW): the quit
+   prompt; "SaveNone" ends the program with 0 and leaves the file as step 6 wrote it.
 """
 import ctypes
 import filecmp
@@ -177,14 +182,28 @@ class Scenario(settings_dialog.Scenario):
         self.wait("mea-recoloured", lambda s: s.at(*g.MEA_HEAD) != g.DIALOG_HEAD and self.rectangle_in(colour)(s))
 
 
+def set_save_dir(sc, folder):
+    """The settings from the cog menu: `folder` (its parent's only entry) chosen, Save."""
+    sc.open_menu_entry(0, settings_dialog.settings_shown)
+    sc.choose_folder(folder)
+    sc.w.click(*g.SAVE)
+    sc.wait("settings-saved", lambda s: not settings_dialog.settings_shown(s))
+
+
 def main():
     root, program, camsim, address = sys.argv[1:5]
     p = e2e.Program(root, program, address, "run-calorvue.sh", "Calorvue", env={"OSTREL_CAMSIM": camsim},
                     args=["spots"])
+    # Each its parent's only entry, for the folder dialog.
+    read_only_dir = os.path.join(p.work, "read-only parent", "read-only folder")
+    data_dir = os.path.join(p.work, "new parent", "new folder")
+    for d in (read_only_dir, data_dir):
+        os.makedirs(d)
+    p.wrap = e2e.read_only_folders(read_only_dir)
     shots = os.environ.get("E2E_SHOTS_DIR") or os.path.join(p.work, "shots")
     os.makedirs(shots, exist_ok=True)
     conf = os.path.join(p.config_dir, "Device-CAMSIM-0001.conf")
-    data_dir = os.path.join(p.work, "Calorvue-Data")
+    first_dir = os.path.join(p.work, "Calorvue-Data")
     ok = False
     p.start()
     try:
@@ -203,7 +222,7 @@ def main():
         assert s.at(g.FRAME1_X - 5, 300) == g.FRAME_BORDER, "frame 0's right border at x 697"
         assert head_colour(s, 600) and head_colour(s, g.FRAME1_X + 600), "two frame heads side by side"
 
-        # 2. Recorder settings, then 3 s recorded.
+        # 2. Recorder settings, taken by the recorder as the dialog closes.
         w.click(*g.LIVE_RECORDER_CONFIG)
         sc.wait("recorder-dialog", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
         for box in (g.PREFIX_ENABLE, g.PREBUFFER_ENABLE):
@@ -218,6 +237,24 @@ def main():
         e2e.key("Return")
         e2e.key("Escape")
         sc.wait("recorder-closed", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
+
+        # 3. A snapshot into a folder the program cannot write: nothing written, the notice says
+        # so, one log line.
+        set_save_dir(sc, read_only_dir)
+        w.click(*g.LIVE_SNAP)
+        shown = "notice Export " + read_only_dir + "/"
+        line = e2e.wait_until("the failed snapshot's notice", lambda: next(
+            (x for x in p.log_text().splitlines() if shown in x), None))
+        assert line.endswith(" - Fail -200: cannot open the file"), f"the notice reads {line}"
+        sc.shot("snapshot-failed")
+        assert os.listdir(read_only_dir) == [], f"written into the read-only folder: {os.listdir(read_only_dir)}"
+        logged = [x for x in p.log_text().splitlines() if "not written: Read-only file system" in x]
+        assert len(logged) == 1, f"log lines of the failed snapshot: {logged}"
+
+        # 4. Another save folder, and 3 s recorded in that folder: the recorder's settings were
+        # last taken before either change.
+        first_before = set(glob.glob(os.path.join(first_dir, "*.stream")))
+        set_save_dir(sc, data_dir)
         before = set(glob.glob(os.path.join(data_dir, "*.stream")))
         clicked_at = time.monotonic()
         w.click(*g.LIVE_RECORD)
@@ -232,8 +269,10 @@ def main():
         stopped_at = time.monotonic()
         sc.wait("stopped", lambda s: not s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8))
         stop_seen_at = time.monotonic()
-        new = e2e.wait_until("the recording", lambda: sorted(set(glob.glob(os.path.join(data_dir, "wt-*.stream"))) - before))
+        new = e2e.wait_until("the recording in the new save folder",
+                             lambda: sorted(set(glob.glob(os.path.join(data_dir, "wt-*.stream"))) - before))
         assert len(new) == 1, f"recordings {new}"
+        assert set(glob.glob(os.path.join(first_dir, "*.stream"))) == first_before, "a recording in the first save folder"
         # The file is complete once the settings block closes it.
         frames, indices, times, _ = e2e.wait_until(
             "the recording to end", lambda: (lambda r: r if r[3] == CONF_BLOCK else None)(read_stream(new[0])))
@@ -258,13 +297,13 @@ def main():
         assert shortest - 1.0 <= span <= longest + pre + 1.0, \
             f"a recording of {span:.2f} s for {shortest:.1f} to {longest:.1f} s of recording and {pre:.1f} s of pre-record"
 
-        # 3. Close: nothing was edited, so nothing is asked and the camera's file stays as it was.
+        # 5. Close: nothing was edited, so nothing is asked and the camera's file stays as it was.
         kept = conf + ".before"
         shutil.copyfile(conf, kept)
         sc.close_module_unasked()
         assert filecmp.cmp(conf, kept, shallow=False), "closing changed " + conf
 
-        # 4. Reconnected, recoloured, Save: the colour in the file.
+        # 6. Reconnected, recoloured, Save: the colour in the file.
         sc.reconnect()
         sc.recolour(24, MAGENTA)
         sc.close_module(g.MODULE_PROMPT_SAVE)
@@ -272,7 +311,7 @@ def main():
         assert colour == 0xFFFF00FF, f"the rectangle's colour in the file is {colour:#010x}"
         shutil.copyfile(conf, kept)
 
-        # 5. Reconnected, recoloured again; the window's close asks; SaveNone quits with 0.
+        # 7. Reconnected, recoloured again; the window's close asks; SaveNone quits with 0.
         sc.reconnect()
         sc.recolour(28, CYAN)
         send_wm_delete(window_id(g.TITLE))

@@ -2,15 +2,18 @@
 """LostDisplay: Calorvue loses its X server in the middle of a recording.
 
 The program is started against the simulator, switched to the r1c2 layout (where the live module's
-record button is) and set recording; once the stream file holds frames the scenario's Xvfb is
-ended. Calorvue must then end by itself within a deadline with a plain non-zero status (not a
-signal), say so exactly once in its log, and leave the recording complete: the file ends with the
-recorder's settings block, read back here with struct.
+record button is); in the recorder settings the prefix "lost" and the file counter are switched on;
+then it is set recording; once the stream file holds frames the scenario's Xvfb is ended. Calorvue
+must then end by itself within a deadline with a plain non-zero status (not a signal), say so
+exactly once in its log, and leave the recording complete: the file ends with the recorder's
+settings block, read back here with struct. The recorder's settings are kept as a normal end keeps
+them: "RecorderConfig.bin" holds the prefix and the counter advanced past the recording's.
   xvfb-run itself fails once its server is gone (its clean-up cannot kill it again), so the test
 passes on this scenario's closing line, not on the exit status.
 """
 import glob
 import os
+import struct
 import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -20,6 +23,9 @@ import calorvue_geometry as g  # noqa: E402
 import dialogs_and_prompts  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from dialogs_and_prompts import CONF_BLOCK, read_stream  # noqa: E402
+
+# The recorder settings' fnCountEnable, the row under fnPrefix.
+COUNT_ENABLE = (g.recorder_right(307)[0] + g.CHECK_OFFSET, 307 + 16)
 
 
 def main():
@@ -39,12 +45,25 @@ def main():
         w.click(*g.LAYOUT_R1C2)
         w.click(*g.LAYOUT_OK)
         sc.wait("r1c2", lambda s: s.at(*g.LAYOUT_HEAD) != g.DIALOG_HEAD and sc.live_in_frame0(s))
+        # The recorder's settings: prefix "lost" and the counter on.
+        w.click(*g.LIVE_RECORDER_CONFIG)
+        sc.wait("recorder-dialog", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
+        for box in (g.PREFIX_ENABLE, COUNT_ENABLE):
+            w.click(*box)
+            sc.wait("checked", lambda s: s.near(*box, lambda c: e2e.close(c, g.CHECKED_BLUE, 8), tol=4))
+        w.click(*g.PREFIX_FIELD)
+        e2e.key("ctrl+a")
+        e2e.type_text("lost")
+        e2e.key("Return")
+        e2e.key("Escape")
+        sc.wait("recorder-closed", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
         before = set(glob.glob(os.path.join(data_dir, "*.stream")))
         w.click(*g.LIVE_RECORD)
         sc.wait("recording", lambda s: s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8))
         new = e2e.wait_until("the recording's file", lambda: sorted(set(glob.glob(os.path.join(data_dir, "*.stream"))) - before))
         assert len(new) == 1, f"recordings {new}"
         path = new[0]
+        assert os.path.basename(path).startswith("lost-") and path.endswith("-0001.stream"), f"recording {path}"
         e2e.wait_until("frames in the recording", lambda: read_stream(path)[0] >= 5, 30)
         assert read_stream(path)[3] != CONF_BLOCK, "the recording was closed before the display went away"
 
@@ -55,6 +74,15 @@ def main():
         assert tail == CONF_BLOCK, f"the recording ends with {tail} bytes, not the {CONF_BLOCK}-byte settings block"
         assert all((b - a) % 65536 == 1 for a, b in zip(indices, indices[1:])), f"head indices {indices}"
         assert "1 recorders finished" in text, "the live camera's recorder was not finished"
+        settings = os.path.join(p.config_dir, "RecorderConfig.bin")
+        assert os.path.exists(settings), "RecorderConfig.bin was not written"
+        with open(settings, "rb") as f:
+            data = f.read()
+        assert len(data) == 576, f"RecorderConfig.bin has {len(data)} bytes"
+        prefix_on, prefix = struct.unpack_from("<i256s", data, 16)
+        count_on, count = struct.unpack_from("<ii", data, 276)
+        assert (prefix_on, prefix.split(b"\0", 1)[0], count_on, count) == (1, b"lost", 1, 2), \
+            f"RecorderConfig.bin: prefix {prefix_on} {prefix[:8]}, counter {count_on} {count}"
         print(f"LostDisplay passed: {frames} frames recorded and closed in {os.path.basename(path)}")
         ok = True
     finally:
