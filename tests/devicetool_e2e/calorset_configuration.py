@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """CalorsetConfiguration: a copy of Calorset against the camera simulator, driven with xdotool as a
-new user would: the DeviceConfig dialog's network panel with an MTU beyond its field (refused), then the
-configuration page's firmware upload, log download and clock.
+new user would: the DeviceConfig dialog's network panel with an MTU beyond its field (refused, its
+range shown in its own row and nowhere once its panel or the dialog is gone), the shutter panel's
+read-only counts (no input box), then the configuration page's misnamed firmware (refused, the whole
+reason as the result cell's tip), firmware upload, log download, a refused address change (a notice,
+the row's earlier result cleared, nothing sent) and the clock.
 
 What the camera received is read from the simulator's observation log with Python's struct; the
 downloaded log is compared with the simulator's log text, written out here independently; the clock

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """CalorsetXCali: a copy of Calorset against the camera simulator carrying the seeded XCali block,
 driven with xdotool as a new user would: DeviceCali, DeviceXCali, the stage-2 table's first cell
-changed and set, Refresh; then Escape and DeviceXCali again.
+changed and set, Refresh; "Upload" without a file and "Import0" on an empty text (each says why,
+nothing sent); then Escape and DeviceXCali again.
 
 The simulator's block is fetched over its own command port with Python's struct (memory download
 78 of block 8); the login count comes from its observation log (one clock set per login).
