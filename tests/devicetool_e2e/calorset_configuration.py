@@ -127,11 +127,12 @@ def main():
         e2e.wait_until("the shutter channel's read", lambda: any(t == 23 for t, _ in e2e.observed(observe)), 30)
         w.click(*c.FFC_COUNT_FIELD)
         e2e.type_text("77")
-        counts = w.wait_shot("the shutter panel", probe, lambda s: not close(s.at(*c.FFC_COUNT_FIELD_RIGHT),
-                                                                               INPUT_SHADES[0], 4), 15)
+        # The network panel's field below the pointer is in an input shade too: the shutter panel
+        # has replaced it once no shade is left there.
+        counts = w.wait_shot("the clicked count without an input box", probe,
+                             lambda s: not any(close(s.at(*c.FFC_COUNT_FIELD_RIGHT), k, 4) for k in INPUT_SHADES), 15)
         counts.image.save(os.path.join(shots, "ffc-panel.png"))
         shade = counts.at(*c.FFC_COUNT_FIELD_RIGHT)
-        assert not any(close(shade, k, 4) for k in INPUT_SHADES), f"a read-only count is drawn as an input: {shade}"
 
         # A range tip shows only with its field: the MTU left invalid, another panel shown, the
         # dialog closed by Escape leave no tip anywhere.
