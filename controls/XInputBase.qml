@@ -31,17 +31,46 @@ Item {
         color: root.xpanelNameColor
 
         // A caption longer than its panel (a translation, say) ends in an ellipsis and shows whole
-        // in the tool tip, instead of running under the value.
+        // in the tool tip, instead of running under the value. While the rule's tip shows in the
+        // panel, the caption ends before it.
         XText {
             id: nameText
             x: root.xnameMargin
-            width: Math.max(0, namePanel.width - root.xnameMargin - 4)
+            width: Math.max(0, namePanel.width - root.xnameMargin - 4 - (ruleTip.visible ? ruleTip.width + 4 : 0))
             elide: Text.ElideRight
             anchors.verticalCenter: parent.verticalCenter
         }
         HoverHandler {
             id: nameHover
             enabled: root._xtipText !== ""
+        }
+
+        // The rule of an invalid input, inside the row's own name panel: it is drawn with the row,
+        // so it shows only while the row does (its panel, page or dialog shown, scrolled into its
+        // view), moves and clips with it, and covers no other control.
+        Rectangle {
+            id: ruleTip
+            objectName: "xruleTip"
+            visible: root._xruleText !== "" && !root.xrule_isInputValid
+            anchors.right: parent.right
+            anchors.rightMargin: 2
+            anchors.verticalCenter: parent.verticalCenter
+            width: Math.min(namePanel.width - 4, ruleText.implicitWidth + 8)
+            height: Math.max(0, namePanel.height - 4)
+            color: "#000000"
+            border.width: 1
+            border.color: "#a0a0a0"
+            // Too long for the panel: the text shrinks and wraps rather than losing its end.
+            XText {
+                id: ruleText
+                anchors.fill: parent
+                anchors.margins: 3
+                text: root._xruleText
+                horizontalAlignment: Text.AlignHCenter
+                wrapMode: Text.WordWrap
+                fontSizeMode: Text.Fit
+                minimumPixelSize: 8
+            }
         }
     }
 
@@ -64,10 +93,13 @@ Item {
         visible: !root.xrule_isInputValid
     }
 
-    // The tooltip is made when first needed: a popup per row would make every form costly to
-    // create, and most rows never show one.
+    // The rule's words as the tip holds them, without the blanks they are joined with.
+    readonly property string _xruleText: xtip.trim()
+    // The hover tip is made when first needed: a popup per row would make every form costly to
+    // create, and most rows never show one. It lies over the window, so it shows only while the
+    // row itself is shown (a closed dialog, a hidden page or panel hides it).
     readonly property string _xtipText: nameText.truncated ? (xtip !== "" ? nameText.text + "\n" + xtip : nameText.text) : xtip
-    readonly property bool _xtipVisible: _xtipText !== "" && (nameHover.hovered || (xtip !== "" && !xrule_isInputValid))
+    readonly property bool _xtipVisible: _xtipText !== "" && nameHover.hovered && visible
     property ToolTip _xtooltip: null
     on_XtipVisibleChanged: {
         if (_xtipVisible && !_xtooltip)
@@ -79,8 +111,6 @@ Item {
         ToolTip {
             text: root._xtipText
             visible: root._xtipVisible
-            // It follows the hover and the input's validity alone: a press elsewhere must not
-            // hide the range of an input that is still invalid.
             closePolicy: Popup.NoAutoClose
             contentItem: XText {
                 text: root._xtipText

@@ -1,7 +1,9 @@
 import QtQuick
 import QtQuick.Controls
 
-// The one-line text field of the number and text inputs, in the input colours of the theme.
+// The one-line text field of the number and text inputs, in the input colours of the theme. A
+// read-only field has no box, whatever the mouse or the focus: its value reads as shown, not as
+// something to type into; it can still be selected and copied.
 TextField {
     id: root
     property int xvalueMargin: 12
@@ -11,6 +13,7 @@ TextField {
     color: enabled ? XTheme.text_color : XTheme.text_color_disabled
     selectByMouse: true
     background: Rectangle {
-        color: XTheme.input_colors4[!root.enabled ? 3 : root.activeFocus ? 2 : root.hovered ? 1 : 0]
+        color: root.readOnly ? "transparent"
+                             : XTheme.input_colors4[!root.enabled ? 3 : root.activeFocus ? 2 : root.hovered ? 1 : 0]
     }
 }

@@ -1,5 +1,8 @@
 import QtQuick
+import QtQuick.Controls
 
+// A text cell. A text longer than its column (a result with its reason, a translation) ends in an
+// ellipsis and shows whole as the tool tip while the mouse is over it.
 Item {
     id: root
     property var xview: null
@@ -13,5 +16,34 @@ Item {
         width: root.width - x
         anchors.verticalCenter: parent.verticalCenter
         elide: Text.ElideRight
+    }
+    HoverHandler {
+        id: hover
+    }
+
+    // Made when first needed: most cells never show one.
+    readonly property bool _xtipVisible: label.truncated && hover.hovered && visible
+    property ToolTip _xtooltip: null
+    on_XtipVisibleChanged: {
+        if (_xtipVisible && !_xtooltip)
+            _xtooltip = tipComponent.createObject(root)
+    }
+    Component {
+        id: tipComponent
+        ToolTip {
+            text: label.text
+            visible: root._xtipVisible
+            delay: 300
+            // As wide as the window allows, wrapped beyond that: the whole text, never cut.
+            contentItem: XText {
+                text: label.text
+                wrapMode: Text.Wrap
+            }
+            background: Rectangle {
+                color: "#000000"
+                border.width: 1
+                border.color: "#a0a0a0"
+            }
+        }
     }
 }

@@ -81,6 +81,9 @@ TempCanvas::~TempCanvas() {
 void TempCanvas::setTool(int t) {
   if (!begun_ || t < 0 || t >= kToolCount || t == tool_) return;
   if (t == 0 || t == 2 || t == 5 || t == 11) setCursor(Qt::ArrowCursor);
+  // A shape drawn with a click and no move is not left behind by the change of tool. The select
+  // tool's item is a picked one, never dropped.
+  if (tool_ != 0 && tools_[tool_]) tools_[tool_]->dropEmptyDrawing();
   const int old = tool_;
   tool_ = t;
   if (old == 0 || t == 0) selectItem(nullptr);

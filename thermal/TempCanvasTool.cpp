@@ -7,7 +7,10 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
 
 namespace {
 
@@ -33,7 +36,39 @@ void TempCanvasToolBase::setTemplatePoint(int i, QPoint p) {
   templateDef.points[i].y = uint16_t(TempCanvas::lookup(canvas->viewToImageY, p.y()));
 }
 
+bool TempCanvasToolBase::hasExtent(const TempCanvasItemBase* item) {
+  const MeaItem& d = item->def;
+  const int n = std::min<int>(d.pointCount, int(std::size(d.points)));
+  switch (d.meaType) {
+    case 5:  // polyline: some point away from the first
+      for (int i = 1; i < n; ++i)
+        if (d.points[i].x != d.points[0].x || d.points[i].y != d.points[0].y) return true;
+      return false;
+    case 11: {  // polygon: twice its signed area (shoelace) not 0
+      int64_t twice = 0;
+      for (int i = 0; i < n; ++i) {
+        const auto& a = d.points[i];
+        const auto& b = d.points[(i + 1) % n];
+        twice += int64_t(a.x) * b.y - int64_t(b.x) * a.y;
+      }
+      return twice != 0;
+    }
+    case 6:
+    case 7:
+    case 9:
+    case 10:  // rectangle family: top-left and bottom-right apart on both axes
+      return n >= 2 && d.points[0].x != d.points[1].x && d.points[0].y != d.points[1].y;
+    default:
+      return true;
+  }
+}
+
+void TempCanvasToolBase::dropEmptyDrawing() {
+  if (editItem && !hasExtent(editItem)) canvas->item_delete(editItem);
+}
+
 void TempCanvasToolBase::finish() {
+  dropEmptyDrawing();
   editItem = nullptr;
   if (TempCanvasManager* m = TempCanvasManager::instance())
     m->setTool(0);

@@ -33,6 +33,13 @@ class TempCanvasToolBase {
     if (editItem == item) editItem = nullptr;
   }
 
+  // Whether an item's image points make a shape worth measuring: an area for the rectangle family
+  // and polygons, a length for lines; a point always is one.
+  static bool hasExtent(const TempCanvasItemBase* item);
+  // A drawing left unfinished when the canvas changes tool: a shape without extent (a click and no
+  // move) is deleted, not kept as an item of no area. Any other is kept as it stands.
+  void dropEmptyDrawing();
+
   TempCanvas* canvas;
   MeaItem templateDef{};
   TempCanvasItemBase* editItem = nullptr;
@@ -41,7 +48,8 @@ class TempCanvasToolBase {
  protected:
   // The template's point i at the image point under view position p.
   void setTemplatePoint(int i, QPoint p);
-  // Ends a drawing: every canvas back to the select tool, nothing selected.
+  // Ends a drawing: every canvas back to the select tool, nothing selected. A shape without
+  // extent is deleted first.
   void finish();
 };
 

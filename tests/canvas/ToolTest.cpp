@@ -118,6 +118,58 @@ TEST_F(Tools, RectangleToolStretchesCornerThree) {
   EXPECT_EQ(r->editIndex, -1);
 }
 
+// A click and no move makes no item of no area: not with the rectangle family (the ellipse's
+// corners one image pixel apart on one axis only included), not a polygon on one line, not a line
+// of no length, nor when the tool changes before the drawing is finished. Points and shapes with
+// extent stay, and the next shape takes the freed name.
+TEST_F(Tools, ShapesWithoutExtentAreNotCreated) {
+  for (int type : {6, 7, 9, 10}) {
+    manager.setTool(type);
+    a.click(QPointF(100, 100));
+    a.click(QPointF(100, 100), Qt::RightButton);
+    EXPECT_EQ(a.itemList().size(), 1) << "type " << type;
+    EXPECT_EQ(a.tool(), 0);
+  }
+  manager.setTool(6);
+  a.click(QPointF(100, 100));
+  a.hover(QPointF(101, 160));
+  a.click(QPointF(101, 160), Qt::RightButton);
+  ASSERT_EQ(a.itemList().size(), 2) << "an ellipse one pixel wide has an area";
+  a.item_delete(a.itemList()[1]);
+  manager.setTool(6);
+  a.hover(QPointF(100, 100));
+  a.click(QPointF(100, 100));
+  a.hover(QPointF(100, 160));
+  a.click(QPointF(100, 160), Qt::RightButton);
+  EXPECT_EQ(a.itemList().size(), 1) << "no width";
+  manager.setTool(6);
+  a.click(QPointF(200, 200));
+  manager.setTool(9);
+  EXPECT_EQ(a.itemList().size(), 1) << "a click and a change of tool";
+  manager.setTool(5);
+  a.click(QPointF(50, 50));
+  a.click(QPointF(50, 50));
+  a.click(QPointF(50, 50), Qt::RightButton);
+  EXPECT_EQ(a.itemList().size(), 1) << "a line of no length";
+  manager.setTool(11);
+  for (const QPointF p : {QPointF(10, 10), QPointF(20, 20), QPointF(30, 30)}) {
+    a.hover(p);
+    a.click(p);
+  }
+  a.click(QPointF(30, 30), Qt::RightButton);
+  EXPECT_EQ(a.itemList().size(), 1) << "a polygon on one line";
+  EXPECT_EQ(a.tool(), 0);
+  manager.setTool(1);
+  a.click(QPointF(320, 240));
+  a.click(QPointF(320, 240), Qt::RightButton);
+  ASSERT_EQ(a.itemList().size(), 2) << "a point";
+  EXPECT_EQ(name(a.itemList()[1]), QStringLiteral("M1"));
+  TempCanvasItemBase *r = drawRect(a, QPoint(300, 220), QPoint(340, 260));
+  ASSERT_EQ(a.itemList().size(), 3);
+  EXPECT_EQ(name(r), QStringLiteral("M2"));
+  EXPECT_EQ(r->result_max().left(4), QStringLiteral("50.0"));
+}
+
 TEST_F(Tools, SelectPicksTheBodyBeforeAVertexAndMovesIt) {
   TempCanvasItemBase *itemA = drawRect(a, QPoint(100, 100), QPoint(200, 200));
   TempCanvasItemBase *itemB = drawRect(a, QPoint(195, 150), QPoint(300, 300));

@@ -30,3 +30,22 @@ SET_TIME = (514, 589)
 # the first panel of "Interface" (the group at 344..384, after Network's two panels).
 NAV_FIX_INFO = (300, 229)
 NAV_TVOUT = (300, 399)
+# "Time settings", the Network group's second panel (314..344); "Shutter correction", the Advance
+# group's first panel (the group at 504..544, its panel 544..574).
+NAV_TIME = (300, 329)
+NAV_FFC = (300, 559)
+# The MTU row's name panel (x 406..672): an invalid value's rule shows in it.
+MTU_NAME = (406, 382, 672, 414)
+# The dialog's content (x 202..998 and y 144..698, its bar included).
+DIALOG = (202, 144, 998, 698)
+# The shutter panel: a 30-high "ReadOnly" head, then the first count's row at y 176..208.
+FFC_COUNT_FIELD = (831, 192)
+FFC_COUNT_FIELD_RIGHT = (975, 192)
+# The device table's rows are 40 high below its 30-high header (y 58..88): row 0's "Message" cell
+# spans x 916..1196, y 88..128 (column widths 80, 180, 150, 250, 250, then the rest).
+MESSAGE_ROW0 = (1050, 107)
+MESSAGE_ROW0_BOX = (916, 90, 1196, 126)
+# The network page's short panel (x 4, name 150, value 250; rows of 32, 2 apart, from y 489): the
+# static address in its second row; "Set" (100 x 32) 4 below its six rows, at y 695.
+SIMPLE_STATIC_IP = (283, 539)
+CONFIG_IP_SET = (54, 711)

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """CalorsetConfiguration: a copy of Calorset against the camera simulator, driven with xdotool as a
-new user would: the DeviceConfig dialog's network panel with an MTU beyond its field (refused), then the
-configuration page's firmware upload, log download and clock.
+new user would: the DeviceConfig dialog's network panel with an MTU beyond its field (refused, its
+range shown in its own row and nowhere once its panel or the dialog is gone), the shutter panel's
+read-only counts (no input box), then the configuration page's misnamed firmware (refused, the whole
+reason as the result cell's tip), firmware upload, log download, a refused address change (a notice,
+the row's earlier result cleared, nothing sent) and the clock.
 
 What the camera received is read from the simulator's observation log with Python's struct; the
 downloaded log is compared with the simulator's log text, written out here independently; the clock
@@ -44,6 +47,34 @@ def text_pixels(s, box):
                if all(v >= 200 for v in s.at(x, y)))
 
 
+def tip_shown(s, box):
+    """Whether a tip's frame (a line of at least 20 pixels of its grey border, #a0a0a0) lies in
+    the box: no other part of the window draws that grey."""
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            run = run + 1 if s.at(x, y) == (160, 160, 160) else 0
+            if run >= 20:
+                return True
+    return False
+
+
+def tip_wider_than(s, box, width):
+    """Whether a tip's frame in the box has a line longer than `width`."""
+    x0, y0, x1, y1 = box
+    for y in range(y0, y1):
+        run = 0
+        for x in range(x0, x1):
+            run = run + 1 if s.at(x, y) == (160, 160, 160) else 0
+            if run > width:
+                return True
+    return False
+
+
+INPUT_SHADES = [(0x30, 0x30, 0x40), (0x40, 0x40, 0x50), (0x50, 0x50, 0x60), (0x50, 0x50, 0x50)]
+
+
 def main():
     root, program, camsim, address = sys.argv[1:5]
     p = e2e.Program(root, program, address, "run-calorset.sh", "Calorset", env={"OSTREL_CAMSIM": camsim})
@@ -54,6 +85,9 @@ def main():
     firmware = os.path.join(p.work, "TOVMA_e2e.bin")
     with open(firmware, "wb") as f:
         f.write(bytes(range(256)) * 300)
+    misnamed = os.path.join(p.work, "e2e_misnamed.bin")
+    with open(misnamed, "wb") as f:
+        f.write(bytes(range(256)))
     ok = False
     p.start()
     try:
@@ -77,16 +111,65 @@ def main():
             if typed == "70000":
                 w.wait_shot("the MTU field marked", probe, lambda s: s.near(*c.MTU_FIELD_RIGHT, e2e.is_red, tol=4),
                             15).image.save(os.path.join(shots, "network-panel.png"))
+                # Its range shows in its own name panel once the refusal's notice is gone.
+                w.wait_shot("the MTU's range tip", probe, lambda s: tip_shown(s, c.MTU_NAME), 15).image.save(
+                    os.path.join(shots, "mtu-tip.png"))
         sets = e2e.wait_until("the network channel's set",
                               lambda: [d for t, d in e2e.observed(observe) if t == 13], 30)
         assert len(sets) == 1 and len(sets[0]) == 4 + 52, f"{len(sets)} network sets, of {len(sets[0])} bytes"
         mtu = struct.unpack_from("<H", sets[0], 4 + 26)[0]
         assert mtu == 1500, f"MTU {mtu} sent after 1500 typed"
         reads = [d for t, d in e2e.observed(observe) if t == 11]
-        w.escape_until("the dialog to close on Escape", probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
 
-        # The configuration page: a firmware upload.
+        # The shutter panel's three counts are the camera's: they look like values, not boxes to
+        # type into, also when clicked and typed over.
+        w.click(*c.NAV_FFC)
+        e2e.wait_until("the shutter channel's read", lambda: any(t == 23 for t, _ in e2e.observed(observe)), 30)
+        w.click(*c.FFC_COUNT_FIELD)
+        e2e.type_text("77")
+        # The network panel's field below the pointer is in an input shade too: the shutter panel
+        # has replaced it once no shade is left there.
+        counts = w.wait_shot("the clicked count without an input box", probe,
+                             lambda s: not any(close(s.at(*c.FFC_COUNT_FIELD_RIGHT), k, 4) for k in INPUT_SHADES), 15)
+        counts.image.save(os.path.join(shots, "ffc-panel.png"))
+        shade = counts.at(*c.FFC_COUNT_FIELD_RIGHT)
+
+        # A range tip shows only with its field: the MTU left invalid, another panel shown, the
+        # dialog closed by Escape leave no tip anywhere.
+        w.click(*c.NAV_NETWORK)
+        w.wait_shot("the network panel again", probe, lambda s: not close(s.at(*c.FFC_COUNT_FIELD_RIGHT), shade, 4), 30)
+        w.click(*c.MTU_FIELD)
+        e2e.key("ctrl+a")
+        e2e.type_text("70000")
+        w.wait_shot("the MTU's range tip again", probe, lambda s: tip_shown(s, c.MTU_NAME), 15)
+        w.click(*c.NAV_TIME)
+        w.wait_shot("the time panel without the MTU's tip", probe, lambda s: not tip_shown(s, c.DIALOG), 15).image.save(
+            os.path.join(shots, "time-panel.png"))
+        w.click(*c.NAV_NETWORK)
+        w.wait_shot("the MTU's range tip with its panel", probe, lambda s: tip_shown(s, c.MTU_NAME), 30)
+        closed = w.escape_until("the dialog to close on Escape", probe,
+                                lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
+        closed.image.save(os.path.join(shots, "dialog-closed.png"))
+        assert not tip_shown(closed, (0, 0, g.WINDOW_W, g.WINDOW_H)), "a range tip outlived its dialog"
+
+        # The configuration page: a firmware whose name the camera does not take is refused, and
+        # the row's cut result shows whole as the tip of its cell.
         w.click(*c.CONFIG_TAB)
+        notices = p.log_text().count("notice 3: ")
+        w.click(*c.FILE_BOX)
+        e2e.key("ctrl+a")
+        e2e.type_text(misnamed)
+        w.click(*c.UPLOAD_BIN)
+        e2e.wait_until("the misnamed firmware's refusal", lambda: p.log_text().count("notice 3: ") > notices, 60)
+        assert not [d for t, d in e2e.observed(observe) if t == 35], "the misnamed firmware was sent"
+        w.move_to(*c.MESSAGE_ROW0)
+        cell_width = c.MESSAGE_ROW0_BOX[2] - c.MESSAGE_ROW0_BOX[0]
+        w.wait_shot("the whole result as the cell's tip", probe,
+                    lambda s: tip_wider_than(s, (0, 0, g.WINDOW_W, 300), cell_width), 15).image.save(
+            os.path.join(shots, "result-tip.png"))
+        w.move_to(600, 700)
+
+        # A firmware upload.
         # On a loaded display a typed key may repeat; a path that is then no file is refused by
         # the upload (and logged), and typed again.
         uploads = []
@@ -122,6 +205,20 @@ def main():
 
         w.click(*c.TAB_NETWORK)
         w.wait_shot("the network page", probe, lambda s: text_pixels(s, c.TIME_BOX) == 0, 10)
+
+        # An address change refused for a bad address says so and leaves no earlier result in the
+        # row: the download's "Success" goes. Nothing is sent.
+        assert text_pixels(w.shot(probe), c.MESSAGE_ROW0_BOX) > 20, "the download's result is not shown"
+        refusals = p.log_text().count("notice 2: ")
+        n = len(e2e.observed(observe))
+        w.click(*c.SIMPLE_STATIC_IP)
+        e2e.key("ctrl+a")
+        e2e.type_text("300.1.1.1")
+        w.click(*c.CONFIG_IP_SET)
+        e2e.wait_until("the refused address change's notice", lambda: p.log_text().count("notice 2: ") > refusals, 30)
+        w.wait_shot("the row's result cleared", probe, lambda s: text_pixels(s, c.MESSAGE_ROW0_BOX) == 0, 15).image.save(
+            os.path.join(shots, "address-refused.png"))
+        assert len(e2e.observed(observe)) == n, "a refused address change sent something"
         n = len(e2e.observed(observe))
         w.click(*c.GET_TIME)
         e2e.wait_until("the clock read", lambda: clock_requests(n, 0), 30)

@@ -7,8 +7,8 @@ opened again: the cell shows "40.0", pixel for pixel the text of row 3's seeded 
 the simulator's block 5, written out when it stops, holds 40.0 in all four shell tables (Python
 struct, against the seed packed by tools/camsim/calib_blocks.py).
 The bad-point editor: three points added, saved through the file dialog (the file read with
-struct), deleted from the list, and loaded again through the dialog: the list shows the same three
-rows.
+struct) while the point box holds an X it does not take, deleted from the list, and loaded again
+through the dialog: the list shows the same three rows.
 
 Positions, worked out from the views (window 1200 x 800):
 - "DeviceCali" is the sixth cell of the top bar: x 795 + 240 = 1035, 100 x 32 at y 9; its chooser
@@ -54,6 +54,7 @@ COM_CLOSE = (896, 197)
 COM_ID, COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = (820, 243), (820, 293), (820, 343), (820, 393), (820, 443)
 COM_ADD, COM_DELETE, COM_LOAD, COM_SAVE = (676, 492), (840, 492), (676, 592), (840, 592)
 COM_ROWS_X = (292, 584)
+COM_X_RIGHT = (919, 393)  # the right edge of the X box's validity frame
 DIALOG_CENTRE = (600, 450)
 DIALOG_FILE_NAME = (557, 541)
 DIALOG_ACCEPT = (761, 574)
@@ -163,6 +164,10 @@ def main():
         rows = [text_mask(listed, row_box(k)) for k in range(3)]
         assert len(set(rows)) == 3, "the three rows do not differ"
 
+        # The point box is not part of the file: an X it does not take, marked, does not stop the
+        # save.
+        type_into(w, COM_X, "abc")
+        w.wait_shot("the point's X marked", probe, lambda s: s.near(*COM_X_RIGHT, e2e.is_red, tol=4), 15)
         w.click(*COM_SAVE)
         w.wait_shot("the save dialog", probe, dialog_shown, 30)
         e2e.type_path_into_dialog(files)

@@ -7,7 +7,8 @@ with Python's struct; a refused value must leave no trace there, and its field a
 A refusal sends nothing, so it has no message of its own to wait for: each refused click is followed
 by a valid one on the same button, and the log then holds exactly the valid one's message.
 
-- The live page's "Add": "not-an-ip" and "300.300.1.1" add no camera, a loopback address does.
+- The live page's "Add": "not-an-ip" and "300.300.1.1" add no camera, a loopback address does;
+  Play on that address, where no camera answers, says why in words.
 - The control page's motor-focus and pan-tilt boxes: "abc", "-99999999999", "99999999999" send
   nothing; numbers are sent as typed.
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
@@ -22,6 +23,7 @@ by a valid one on the same button, and the log then holds exactly the valid one'
 Positions: calorset_geometry and calorset_config_geometry, and below.
 """
 import os
+import re
 import struct
 import sys
 
@@ -130,6 +132,14 @@ def live_page(sc, address):
                          lambda s: not close(s.at(*SECOND_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 30)
     assert close(listed.at(*THIRD_ROW), listed.at(*g.LIST_BELOW_ROWS), 8), "a refused address became a row"
     listed.image.save(os.path.join(sc.shots, "added.png"))
+
+    # Play on the added address, where no camera answers: the notice says why in words.
+    before = len(re.findall(r"notice 3: Fail -\d+: \w", sc.p.log_text()))
+    w.click(*SECOND_ROW)
+    w.click(*g.PLAY)
+    e2e.wait_until("the failed start's notice in words",
+                   lambda: len(re.findall(r"notice 3: Fail -\d+: \w", sc.p.log_text())) > before, 60)
+    w.shot(os.path.join(sc.shots, "play-failed.png"))
 
     # The control page's boxes, after Play.
     w.click(*g.FIRST_ROW)

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """CalorsetXCali: a copy of Calorset against the camera simulator carrying the seeded XCali block,
 driven with xdotool as a new user would: DeviceCali, DeviceXCali, the stage-2 table's first cell
-changed and set, Refresh; then Escape and DeviceXCali again.
+changed and set, Refresh; "Upload" without a file and "Import0" on an empty text (each says why,
+nothing sent); then Escape and DeviceXCali again.
 
 The simulator's block is fetched over its own command port with Python's struct (memory download
 78 of block 8); the login count comes from its observation log (one clock set per login).
@@ -126,6 +127,24 @@ def main():
         after = w.wait_shot("the stage-2 page again", probe,
                             lambda s: crop(s, x.CELL_ROW0_TEMP1_BOX) == crop(edited, x.CELL_ROW0_TEMP1_BOX), 30)
         after.image.save(os.path.join(shots, "cali2-refreshed.png"))
+
+        # Refusals say why in words: "Upload" with no file chosen, and "Import0" on a text with no
+        # row it can read (nothing is sent, nothing changes).
+        def notice(kind, words, act):
+            before = p.log_text().count(f"notice {kind}: {words}")
+            act()
+            e2e.wait_until(f"the notice {words!r}", lambda: p.log_text().count(f"notice {kind}: {words}") > before, 30)
+
+        sent = len(e2e.observed(observe))
+        w.click(*x.TAB_CALI1)
+        w.wait_shot("the stage-1 page again", probe, lambda s: s.at(*x.SET_CALI1) != head.at(*x.SET_CALI1), 30)
+        notice(1, "No file chosen", lambda: w.click(*x.UPLOAD_CALI1_FILE))
+        w.click(*x.TAB_CALI2)
+        w.click(*x.IMPORT_MODE)
+        notice(2, "Nothing imported", lambda: w.click(*x.IMPORT0))
+        w.shot(os.path.join(shots, "import-refused.png"))
+        w.click(*x.IMPORT_MODE)
+        assert len(e2e.observed(observe)) == sent, "a refused upload or import sent something"
 
         # Escape closes the view and gives the login back; DeviceXCali logs in again.
         w.escape_until("the view to close on Escape", probe, lambda s: not e2e.close_button_shown(s, x.CLOSE_XCALI))

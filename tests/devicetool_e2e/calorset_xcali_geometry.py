@@ -39,3 +39,11 @@ SET_CALI1 = (410, 751)
 SET_CALI2 = (550, 751)
 NOTICE_ICON = (415, 392)
 SUCCESS_GREEN = (0x67, 0xC2, 0x3A)
+# Page 1's file column: x 200 + 410, from y 111 + 164 = 275: its head (32), the file box (100) and
+# the row of "Select" and "Upload" (120 x 32, 10 apart) at y 419: "Upload" centred (800, 435).
+UPLOAD_CALI1_FILE = (800, 435)
+# Page 2's grid (800 x 160, 4 rows of 40, 2 columns of 400): the import switch (100 x 30) at the
+# top-left of row 0's second cell; in import mode the buttons (120 x 32, 6 apart) at x 870, from
+# y 275: "Import0" centred (930, 291).
+IMPORT_MODE = (650, 126)
+IMPORT0 = (930, 291)

@@ -215,17 +215,24 @@ TestCase {
         compare(input.xvalue, 6)
     }
 
-    // The range tip stays shown while the input is invalid, through presses elsewhere.
+    // The range tip stays shown while the input is invalid, through presses elsewhere; it lies in
+    // the row's own name panel, so it shows only while the row does.
     function test_rangeTipStaysWhileInvalid() {
         const input = make({ xrule_rangeType: 3, xrule_rangeMin: 1, xrule_rangeMax: 10, xvalue: 5, xtip: "Gain" })
+        const tip = findChild(input, "xruleTip")
+        verify(!tip.visible)
         typeInto(input, "20")
         verify(!input.xrule_isInputValid)
-        verify(input._xtooltip !== null)
-        tryCompare(input._xtooltip, "visible", true)
+        verify(tip.visible)
+        verify(tip.x >= 0 && tip.x + tip.width <= input.xpanelNameWidth, "the tip stays in the name panel")
         mouseClick(elsewhere, 5, 5)
         mouseClick(testCase, testCase.width - 5, testCase.height - 5)
-        verify(input._xtooltip.visible, "a press elsewhere keeps the tip of an invalid input")
+        verify(tip.visible, "a press elsewhere keeps the tip of an invalid input")
+        input.visible = false
+        verify(!tip.visible, "a hidden row shows no tip")
+        input.visible = true
         typeInto(input, "7", Qt.Key_Return)
-        tryCompare(input._xtooltip, "visible", false)
+        verify(!tip.visible)
+        compare(input._xtooltip, null)
     }
 }

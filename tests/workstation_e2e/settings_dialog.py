@@ -206,11 +206,12 @@ def main():
         assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Cancel touched AppConfig.bin"
         assert os.stat(conf).st_ino == stat.st_ino, "Cancel replaced AppConfig.bin"
 
-        # AppInfo: text in both value panels.
+        # AppInfo: text in both value panels (read-only: drawn on the dialog's black, no input
+        # box, so a name as short as "Calorvue" lights fewer pixels than it did on a box).
         s = sc.open_menu_entry(1, lambda s: s.at(g.INFO_X + 300, g.INFO_Y + 24) == DIALOG_HEAD)
         name_px = bright_pixels(s, g.INFO_VALUE_X, g.INFO_NAME_Y, g.INFO_VALUE_W, 32)
         version_px = bright_pixels(s, g.INFO_VALUE_X, g.INFO_VERSION_Y, g.INFO_VALUE_W, 32)
-        assert name_px > 30 and version_px > 30, f"AppInfo text pixels: name {name_px}, version {version_px}"
+        assert name_px > 10 and version_px > 10, f"AppInfo text pixels: name {name_px}, version {version_px}"
         e2e.key("Escape")
 
         p.finish()

@@ -114,11 +114,20 @@ QtObject {
             main.notifyError(type, msg)
     }
 
+    // A failure with its code and what the code means ("Fail -99: ...").
+    function notifyErrorCode(code) {
+        notifyError(3, XUtil.resultText(code))
+    }
+
+    // 0 is a success; every other result a failure, told with its code and, for a status code,
+    // its meaning.
     function notifyErrorSimple(type) {
         if (type === 0)
             notifyError(0, qsTrId("Success"))
+        else if (type < 0)
+            notifyErrorCode(type)
         else
-            notifyError(3, qsTrId("Fail"))
+            notifyError(3, qsTrId("Fail") + " " + type)
     }
 
     function notifyErrorNode(node, code) {

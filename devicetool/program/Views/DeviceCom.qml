@@ -27,9 +27,10 @@ XPopup {
         }
     }
 
-    // Whether the inputs may be used: none marked, the edit in progress ended.
-    function writable() {
-        if (Checks.writable([form], [], editEnd))
+    // Whether the inputs an action uses may be used: none of them marked, the edit in progress
+    // ended. An input the action does not use (the point being typed, for a save) never stops it.
+    function writable(inputs) {
+        if (Checks.writable(inputs, [], editEnd))
             return true
         App.notifyError(2, qsTrId("InvalidInput"))
         return false
@@ -38,7 +39,7 @@ XPopup {
     // Adds the typed point when it lies on the detector (0 <= x < width, 0 <= y < height, where a
     // size is given: 0 leaves it open); a point off it marks the coordinate and is not added.
     function addPoint() {
-        if (!writable())
+        if (!writable([inWidth, inHeight, inX, inY]))
             return
         const inside = (input, size) => input.xvalue >= 0 && (size <= 0 || input.xvalue < size)
         const okX = inside(inX, inWidth.xvalue), okY = inside(inY, inHeight.xvalue)
@@ -52,16 +53,19 @@ XPopup {
         root.m_point.y = inY.xvalue
         const r = root.gbl_comEditor.point_create(root.m_point)
         if (r < 0)
-            App.notifyError(3, qsTrId("Fail") + " " + r)
+            App.notifyErrorCode(r)
     }
 
+    // The file holds the detector's id and size and the listed points, not the point being typed.
     function fn_save_bad(fn) {
-        if (!writable())
+        if (!writable([inDeviceId, inWidth, inHeight]))
             return
         gbl_comEditor.deviceId = inDeviceId.xvalue
         gbl_comEditor.deviceWidth = inWidth.xvalue
         gbl_comEditor.deviceHeight = inHeight.xvalue
-        gbl_comEditor.save(fn)
+        const r = gbl_comEditor.save(fn)
+        if (r < 0)
+            App.notifyErrorCode(r)
     }
 
     Component.onCompleted: gbl_comEditor.point_clear()

@@ -87,7 +87,7 @@ XPopup {
         // A refused or failed write is shown, also when the dialog closes right after it.
         const r = gbl_deviceConfiger.setConfig(currentConfigType)
         if (r < 0)
-            App.notifyError(3, qsTrId("Fail") + " " + r)
+            App.notifyErrorCode(r)
         return true
     }
 

@@ -51,7 +51,7 @@ XPopup {
     }
 
     function report(r) {
-        App.notifyErrorSimple(r >= 0 ? 0 : 3)
+        App.notifyErrorSimple(r >= 0 ? 0 : r)
     }
 
     function fn_open_fixdist(fn) {

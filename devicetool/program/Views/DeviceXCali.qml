@@ -455,7 +455,15 @@ XPopup {
                         objectName: "btnUploadCali1File"
                         width: 120; height: 32
                         text: qsTrId("Upload")
-                        onClicked: App.notifyErrorSimple(root.gbl_xcaliEditor.updateCali1File(root.cfg_cali1File))
+                        // The editor decides (and logs) also without a file; the notice then
+                        // says that none was chosen rather than what opening "" gave.
+                        onClicked: {
+                            const r = root.gbl_xcaliEditor.updateCali1File(root.cfg_cali1File)
+                            if (r !== 0 && root.cfg_cali1File.trim() === "")
+                                App.notifyError(1, qsTrId("NoFile"))
+                            else
+                                App.notifyErrorSimple(r)
+                        }
                     }
                 }
             }
@@ -592,8 +600,15 @@ XPopup {
                             width: 120; height: 32
                             text: qsTrId("Import") + index
                             onClicked: {
-                                cali2Page.importCount = root.xcali_cali2.importData(importText.text, index)
+                                const r = root.xcali_cali2.importData(importText.text, index)
+                                cali2Page.importCount = r
                                 cali2Page._shells[index].init(root.xcali_cali2["shell" + index])
+                                // A text that gives no row, or a number no float holds, changes
+                                // nothing: say which.
+                                if (r === 0)
+                                    App.notifyError(2, qsTrId("ImportNoRows"))
+                                else if (r < 0)
+                                    App.notifyError(2, qsTrId("ImportNotFinite"))
                             }
                         }
                     }

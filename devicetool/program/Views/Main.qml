@@ -24,7 +24,9 @@ ApplicationWindow {
     property var m_subView: preview
     property bool m_isFullscreen: false
 
+    // Every notice also goes to the log, so what the user was told can be read afterwards.
     function notifyError(type, msg) {
+        console.log("notice " + type + ": " + msg)
         notify.xopen(type, msg)
     }
 
@@ -72,7 +74,7 @@ ApplicationWindow {
                     return
                 const r = main.gbl_deviceConfiger.startWork(node)
                 if (r < 0)
-                    App.notifyError(3, qsTrId("Fail") + " " + r)
+                    App.notifyErrorCode(r)
                 else if (App.openView("DeviceConfig") === null)
                     main.gbl_deviceConfiger.stopWork()  // no dialog would ever log it out
             }

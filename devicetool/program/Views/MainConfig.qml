@@ -278,7 +278,12 @@ Item {
                     text: qsTrId("Set")
                     enabled: root.gbl_deviceConfiger.configIpEnable
                     onClicked: {
+                        // A refused change says so, and the row no longer shows the result of an
+                        // earlier one as if it were this one's.
                         if (Checks.invalidInputs(simpleNetwork).length > 0) {
+                            const node = root.currentNode()
+                            if (node !== null)
+                                node.edit_info = ""
                             App.notifyError(2, qsTrId("InvalidInput"))
                             return
                         }

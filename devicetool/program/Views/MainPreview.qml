@@ -49,7 +49,7 @@ Rectangle {
     Connections {
         target: root.gbl_device
         function onWorkFailed(errorCode) {
-            App.notifyError(3, qsTrId("Fail") + " " + errorCode)
+            App.notifyErrorCode(errorCode)
         }
     }
 
@@ -173,7 +173,7 @@ Rectangle {
                         return
                     const r = root.gbl_device.startWork(root.gbl_nodeList[root.m_selectedDevice])
                     if (r < 0)
-                        App.notifyError(3, qsTrId("Fail") + " " + r)
+                        App.notifyErrorCode(r)
                 }
             }
             XButtonSvg {
@@ -189,7 +189,7 @@ Rectangle {
                 onClicked: {
                     const r = root.gbl_device.saveImage("")
                     if (r < 0)
-                        App.notifyError(3, qsTrId("Fail") + " " + r)
+                        App.notifyErrorCode(r)
                 }
             }
             XButtonSvg {
@@ -201,7 +201,7 @@ Rectangle {
                 onClicked: {
                     const r = xrecording ? root.gbl_device.endSave(2) : root.gbl_device.beginSave("", 2)
                     if (r < 0)
-                        App.notifyError(3, qsTrId("Fail") + " " + r)
+                        App.notifyErrorCode(r)
                 }
             }
             XButtonText {
@@ -248,7 +248,7 @@ Rectangle {
                     const r = root.gbl_device.applyGearLevel(entry.value)
                     _xshowLevel()
                     if (r < 0)
-                        App.notifyError(3, qsTrId("Fail") + " " + r)
+                        App.notifyErrorCode(r)
                 }
                 Connections {
                     target: root.gbl_device

@@ -1623,5 +1623,13 @@
             <source></source>
             <translation>cannot open the file</translation>
         </message>
+        <message id="ImportNoRows">
+            <source></source>
+            <translation>Nothing imported: no line holds four fields split by two tabs</translation>
+        </message>
+        <message id="ImportNotFinite">
+            <source></source>
+            <translation>Nothing imported: a value is not a finite number</translation>
+        </message>
     </context>
 </TS>

@@ -1623,5 +1623,13 @@
             <source></source>
             <translation>无法打开文件</translation>
         </message>
+        <message id="ImportNoRows">
+            <source></source>
+            <translation>未导入：没有一行含有以两个制表符分隔的四个字段</translation>
+        </message>
+        <message id="ImportNotFinite">
+            <source></source>
+            <translation>未导入：有数值不是有限数</translation>
+        </message>
     </context>
 </TS>

@@ -126,7 +126,7 @@ Popup {
                     }
                     const r = root.gbl_configManager.save(root.edit_config)
                     if (r < 0) {
-                        App.notifyError(3, qsTrId("Fail") + " " + r)
+                        App.notifyErrorCode(r)
                         return
                     }
                     root.close()

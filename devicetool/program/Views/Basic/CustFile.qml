@@ -61,7 +61,7 @@ Column {
                 const r = root.gbl_custEditor.downloadMem(root.xmemType)
                 if (r >= 0)
                     root.model2view()
-                App.notifyErrorSimple(r >= 0 ? 0 : 3)
+                App.notifyErrorSimple(r >= 0 ? 0 : r)
             }
         }
         XButtonText {
@@ -73,7 +73,7 @@ Column {
                     return
                 }
                 root.view2model()
-                App.notifyErrorSimple(root.gbl_custEditor.uploadMem(root.xmemType) >= 0 ? 0 : 3)
+                App.notifyErrorSimple(Math.min(0, root.gbl_custEditor.uploadMem(root.xmemType)))
             }
         }
     }

@@ -40,6 +40,8 @@ Column {
         xmodel.time_interval_sec = time_interval_sec.xvalue
     }
 
+    // The camera's counts: shown, never typed into.
+    XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("ReadOnly") }
     XInputInt {
         id: frames_skipped_after_open
         xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 255
@@ -64,6 +66,7 @@ Column {
         xname: qsTrId("FramesAccumlatedWhenClosed")
         xreadonly: true
     }
+    XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("ReadWrite") }
     XInputInt {
         id: time_interval
         xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
