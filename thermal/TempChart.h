@@ -22,7 +22,7 @@ struct TCLayout {
   // Distance in pixels between two ticks: kMinGapX and kMinGapY, less in a plot too small for
   // four of them; x ticks always leave room for their widest label and kLabelGapX, y ticks for
   // a label's height and a gap (kLeastGapY).
-  static constexpr double kMinGapX = 100, kLabelGapX = 20, kMinGapY = 50, kLeastGapY = 24;
+  static constexpr double kMinGapX = 80, kLabelGapX = 20, kMinGapY = 50, kLeastGapY = 24;
   static double minGapX(double plotWidth) { return std::min(kMinGapX, plotWidth / 4); }
   static double minGapY(double plotHeight) { return std::max(kLeastGapY, std::min(kMinGapY, plotHeight / 4)); }
   // Decimals of the labels at most, however small the step.

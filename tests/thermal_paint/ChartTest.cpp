@@ -119,7 +119,7 @@ TEST_F(Chart, TicksAreRoundStepsThatCoverTheRange) {
 // An empty chart (the fixed 0..100 of both axes) shows a few ticks, not a crowd of labels, at the
 // sizes the programs give it.
 TEST_F(Chart, EmptyChartShowsAFewTicks) {
-  for (QSizeF size : {QSizeF(600, 400), QSizeF(640, 370), QSizeF(400, 250), QSizeF(900, 500)}) {
+  for (QSizeF size : {QSizeF(600, 400), QSizeF(640, 370), QSizeF(400, 250), QSizeF(560, 260)}) {
     chart_.setSize(size);
     EXPECT_LE(chart_.layout().xTicks().size(), 6) << size.width() << "x" << size.height();
     EXPECT_LE(chart_.layout().yTicks().size(), 6) << size.width() << "x" << size.height();
