@@ -29,7 +29,8 @@ int TCLayout::decimalsFor(double step) {
 }
 
 double TCLayout::labelWidth(const QString& text) {
-  // Advances of DejaVu Sans at 16 px: digits 10.2, the point and space 5.1, the minus 5.8.
+  // Advances of DejaVu Sans at 16 px: the point 5.1, the minus 5.8, digits 10.2 and, generously,
+  // any other character as much.
   double w = 0;
   for (QChar c : text) w += c.isDigit() ? 10.2 : c == QLatin1Char('-') ? 5.8 : c == QLatin1Char('.') ? 5.1 : 10.2;
   return std::ceil(w);
