@@ -14,6 +14,56 @@
 
 // --- TCLayout -----------------------------------------------------------------------------------
 
+double TCLayout::roundStep(double least) {
+  if (!(least > 0) || !std::isfinite(least)) return 0;
+  const double p = std::pow(10.0, std::floor(std::log10(least)));
+  if (!(p > 0) || !std::isfinite(p)) return 0;
+  for (double m : {1.0, 2.0, 5.0, 10.0})
+    if (m * p >= least * (1 - 1e-12)) return m * p;
+  return 10 * p;
+}
+
+int TCLayout::decimalsFor(double step) {
+  if (!(step > 0) || !std::isfinite(step) || step >= 1) return 0;
+  return std::min(kMaxDecimals, int(std::ceil(-std::log10(step) - 1e-9)));
+}
+
+double TCLayout::labelWidth(const QString& text) {
+  // Advances of DejaVu Sans at 16 px: the point 5.1, the minus 5.8, digits 10.2 and, generously,
+  // any other character as much.
+  double w = 0;
+  for (QChar c : text) w += c.isDigit() ? 10.2 : c == QLatin1Char('-') ? 5.8 : c == QLatin1Char('.') ? 5.1 : 10.2;
+  return std::ceil(w);
+}
+
+namespace {
+
+QString label(double value, double step, int leastDecimals) {
+  // A tick a rounding error away from zero must not read "-0".
+  if (std::abs(value) < step * 1e-6) value = 0;
+  return QString::asprintf("%.*f", std::max(leastDecimals, TCLayout::decimalsFor(step)), value);
+}
+
+// The round step whose ticks lie at least the gap apart on the axis' pixels; the gap may depend
+// on the step (the width of the labels it gives).
+template <typename Gap>
+double stepFor(double span, double pixels, Gap gap) {
+  if (!(pixels > 0) || !(span > 0) || !std::isfinite(span)) return 0;
+  double s = TCLayout::roundStep(span * gap(0.0) / pixels);
+  // Wider labels ask for a wider step; a handful of rounds settles it.
+  for (int round = 0; round < 8 && s > 0; ++round) {
+    const double need = TCLayout::roundStep(span * gap(s) / pixels);
+    if (need <= s) break;
+    s = need;
+  }
+  return s;
+}
+
+}  // namespace
+
+QString TCLayout::xLabel(double value) const { return label(value, xstep, 0); }
+QString TCLayout::yLabel(double value) const { return label(value, ystep, 1); }
+
 void TCLayout::update() {
   plotLeft = kLeft;
   plotTop = kTop;
@@ -27,18 +77,26 @@ void TCLayout::update() {
   xstep = ystep = 0;
   if (plotWidth > 0 && std::isfinite(xspan) && xspan != 0) {
     sx = plotWidth / xspan;
-    xstep = xspan * 50 / plotWidth;
+    // Round steps whose labels fit between their neighbours: the widest label is at one end.
+    const double gap = minGapX(plotWidth);
+    xstep = stepFor(xspan, plotWidth, [this, gap](double s) {
+      if (s <= 0) return gap;
+      const double w = std::max(labelWidth(label(xmin, s, 0)), labelWidth(label(xmax, s, 0)));
+      return std::max(gap, w + kLabelGapX);
+    });
   }
-  if (plotHeight > 0 && std::isfinite(yspan) && yspan != 0) sy = -plotHeight / yspan;
-  // The y ticks use the plot width as well: both axes get the same number of ticks.
-  if (plotWidth > 0 && std::isfinite(yspan) && yspan != 0) ystep = 50 * yspan / plotWidth;
+  if (plotHeight > 0 && std::isfinite(yspan) && yspan != 0) {
+    sy = -plotHeight / yspan;
+    const double gap = minGapY(plotHeight);
+    ystep = stepFor(yspan, plotHeight, [gap](double) { return gap; });
+  }
   if (yroundStep > 0 && ystep != 0) ystep = yroundStep;
   ox = kLeft - sx * xmin;
   oy = plotBottom - sy * ymin;
-  xfirst = xstep != 0 ? std::ceil(xmin / xstep) * xstep : xmin;
-  yfirst = ystep != 0 ? std::ceil(ymin / ystep) * ystep : ymin;
-  // The rounded range starts on a tick; a quotient a hair above the whole number must not skip it.
-  if (yroundStep > 0 && ystep != 0) yfirst = std::ceil(ymin / ystep - 1e-9) * ystep;
+  // A range that starts on a tick shows it: a quotient a hair above the whole number must not
+  // skip it.
+  xfirst = xstep != 0 ? std::ceil(xmin / xstep - 1e-9) * xstep : xmin;
+  yfirst = ystep != 0 ? std::ceil(ymin / ystep - 1e-9) * ystep : ymin;
 }
 
 bool TCLayout::valid() const {
@@ -48,15 +106,16 @@ bool TCLayout::valid() const {
 
 namespace {
 
-QList<double> ticks(bool ok, double first, double step, double max, bool withMax = false) {
+QList<double> ticks(bool ok, double first, double step, double max) {
   QList<double> out;
   if (!ok) return out;
-  const double end = withMax ? max + step * 1e-9 : max;
+  // The range's max is a tick when it falls on one.
+  const double end = max + step * 1e-9;
   // Each tick from its index, not by accumulation: a step lost in the rounding of a huge first
   // tick would otherwise never advance.
   for (int k = 0; k < TCLayout::kMaxTicks; ++k) {
     const double t = first + k * step;
-    if (withMax ? !(t <= end) : !(t < end)) break;
+    if (!(t <= end)) break;
     out.append(t);
   }
   return out;
@@ -85,7 +144,7 @@ QList<double> TCLayout::xTicks() const {
   return ticks(valid(), xfirst, xstep, xmax);
 }
 QList<double> TCLayout::yTicks() const {
-  return ticks(valid(), yfirst, ystep, ymax, yroundStep > 0);
+  return ticks(valid(), yfirst, ystep, ymax);
 }
 
 // --- TempChart ----------------------------------------------------------------------------------
@@ -164,9 +223,10 @@ void TempChart::initConfig() {
   layout_.yroundStep = 0;
   if (config_.ymode() == TCConfig::Automatic && unionOf(false, &lo, &hi) && hi > lo) {
     // Rounded out to whole ticks of a step the labels can tell apart: the top tick is at or
-    // above the highest sample. As many ticks as the plot's height has room for (one per 50
-    // pixels, at least two).
-    const int count = std::max(2, int((layout_.height - TCLayout::kTop - TCLayout::kBottom) / 50) + 1);
+    // above the highest sample. As many ticks as the plot's height has room for (one per
+    // minGapY pixels, at least two).
+    const double plotHeight = layout_.height - TCLayout::kTop - TCLayout::kBottom;
+    const int count = std::max(2, int(plotHeight / TCLayout::minGapY(plotHeight)) + 1);
     const double step = roundedStep(lo, hi, count);
     if (step > 0) {
       layout_.ymin = std::floor(lo / step + 1e-9) * step;
@@ -437,13 +497,27 @@ void TempChartRender::paint(QornPainter* p) {
   }
   p->setFont(p->defaultFont());
   p->fillColor(res.qornColors[1]);
+  // x labels centred under their ticks; one that would pass the chart's right edge moves left
+  // to end there, and is left out when it would then run into its neighbour.
+  xLabelBoxes_.clear();
+  const float w = float(L.width);
+  double lastRight = -1e300;
   for (double t : xt) {
-    const QString s = QString::asprintf("%3.0f", t);
-    p->text(s, float(L.toViewX(t) - 10), bottom + 20);
+    const QString s = L.xLabel(t);
+    const QRectF b = p->textBounds(s, 0, bottom + 20);
+    double x = L.toViewX(t) - b.width() / 2;
+    if (x + b.width() > w - 1) x = w - 1 - b.width();
+    if (x < 0) x = 0;
+    if (x < lastRight + 4) continue;
+    p->text(s, float(x - b.left()), bottom + 20);
+    xLabelBoxes_.append(b.translated(x - b.left(), 0));
+    lastRight = x + b.width();
   }
+  // y labels end a few pixels left of the plot.
   for (double t : yt) {
-    const QString s = QString::asprintf("%3.1f", t);
-    p->text(s, 20, float(L.toViewY(t) + 5));
+    const QString s = L.yLabel(t);
+    const QRectF b = p->textBounds(s, 0, 0);
+    p->text(s, float(std::max(0.0, TCLayout::kLeft - 6 - b.width()) - b.left()), float(L.toViewY(t) + 5));
   }
   p->beginPath();
   p->moveTo(0, h);

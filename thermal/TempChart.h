@@ -12,11 +12,21 @@
 #include <QRectF>
 #include <QString>
 
+#include <algorithm>
+
 // Plot geometry, ranges, value-to-view mapping and ticks of one chart size.
 struct TCLayout {
   static constexpr double kLeft = 80, kTop = 20, kRight = 20, kBottom = 60;
   // Ticks drawn at most per axis, so a degenerate step cannot stall the render thread.
   static constexpr int kMaxTicks = 1000;
+  // Distance in pixels between two ticks: kMinGapX and kMinGapY, less in a plot too small for
+  // four of them; x ticks always leave room for their widest label and kLabelGapX, y ticks for
+  // a label's height and a gap (kLeastGapY).
+  static constexpr double kMinGapX = 80, kLabelGapX = 20, kMinGapY = 50, kLeastGapY = 24;
+  static double minGapX(double plotWidth) { return std::min(kMinGapX, plotWidth / 4); }
+  static double minGapY(double plotHeight) { return std::max(kLeastGapY, std::min(kMinGapY, plotHeight / 4)); }
+  // Decimals of the labels at most, however small the step.
+  static constexpr int kMaxDecimals = 9;
 
   double width = 0, height = 0;
   double plotLeft = kLeft, plotTop = kTop, plotRight = 0, plotBottom = 0;
@@ -32,6 +42,16 @@ struct TCLayout {
 
   // Recomputes everything after size or ranges.
   void update();
+  // The smallest step of 1, 2 or 5 times a power of ten that is at least `least`; 0 when `least`
+  // is not a positive finite number.
+  static double roundStep(double least);
+  // Decimals that tell the ticks of `step` apart: 0 for steps of 1 and more, 1 for 0.5 ...
+  static int decimalsFor(double step);
+  // Width in pixels of a label in the chart's font (16 px DejaVu Sans), a little generous.
+  static double labelWidth(const QString& text);
+  // Tick label texts: x with the decimals its step needs, y with at least one.
+  QString xLabel(double value) const;
+  QString yLabel(double value) const;
   double toViewX(double x) const { return x * sx + ox; }
   double toViewY(double y) const { return y * sy + oy; }
   double toValueX(double vx) const { return sx != 0 ? (vx - ox) / sx : xmin; }
@@ -41,7 +61,8 @@ struct TCLayout {
   }
   // Whether the mapping is usable: a plot of positive size and positive finite spans.
   bool valid() const;
-  // Tick values below the range's max, from the first tick; empty when the layout is not valid.
+  // Tick values from the first tick up to the range's max (included); empty when the layout is
+  // not valid.
   QList<double> xTicks() const;
   QList<double> yTicks() const;
 };
@@ -99,7 +120,7 @@ class TempChart : public RHIItemBase {
   TCConfig config_;
   QList<TCSeriesBase*> seriesList_;
   QString axisXUnit_ = QStringLiteral("Frame");
-  QString axisYUnit_ = QStringLiteral("C");
+  QString axisYUnit_ = QStringLiteral("\u00B0C");
   int keyMode_ = 0;
   QPointF lastPos_;
   TCLayout layout_;
@@ -115,6 +136,8 @@ class TempChartRender : public RHIItemRenderBase {
   // The copies, for tests and benchmarks.
   const QList<TCSeriesBase*>& snapshots() const { return snapshots_; }
   bool clipped() const { return clipped_; }
+  // Where the last frame put the x tick labels (in the chart's coordinates), for tests.
+  const QList<QRectF>& xLabelBoxes() const { return xLabelBoxes_; }
 
  private:
   // The copies live with the renderer: the item may go away on the GUI thread while a frame
@@ -124,4 +147,5 @@ class TempChartRender : public RHIItemRenderBase {
   QString axisXUnit_;
   QString axisYUnit_;
   bool clipped_ = false;
+  QList<QRectF> xLabelBoxes_;
 };

@@ -4,9 +4,11 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QtDataVisualization/QSurfaceDataProxy>
+#include <cmath>
 
 #include "MeshSupport.h"
 #include "charts/CModuleChartMesh.h"
+#include "charts/MeshAxisFormatter.h"
 
 namespace {
 
@@ -205,6 +207,63 @@ TEST(MeshChart, PaletteChangeOfTheBoundPictureRecoloursTheSurface) {
     for (int x = 0; x < after.width(); x += 5)
       ASSERT_EQ(after.pixel(x, y) | 0xFF000000u, f->image[size_t(y) * w + x] | 0xFF000000u) << x << "," << y;
   for (const QString& l : QtWarnings::lines()) EXPECT_FALSE(l.contains("No such method")) << l.toStdString();
+}
+
+// The labels the formatter gives an axis, as the graph asks for them.
+class LabelProbe : public MeshAxisFormatter {
+ public:
+  QStringList labels() {
+    recalculate();
+    return labelStrings();
+  }
+  QList<float> positions() const { return labelPositions(); }
+};
+
+// The mesh's axes label round values: multiples of a step of 1, 2 or 5 times a power of ten, about
+// the axis' segment count of them across the range, the first within a step of the min and the
+// last within a step of the max; the view's axes get the formatter.
+TEST(MeshChart, AxisLabelsAreRoundStepsThatCoverTheRange) {
+  struct Case {
+    double min, max;
+    int segments;
+  };
+  const Case cases[] = {{0, 95, 4}, {0, 639, 4}, {0, 511, 5}, {12.3, 87.9, 4}, {-20.5, -19.7, 4}, {-40, 1500, 5}};
+  for (const Case& c : cases) {
+    const QList<double> t = MeshAxisFormatter::ticksFor(c.min, c.max, c.segments);
+    const double step = MeshAxisFormatter::stepFor(c.min, c.max, c.segments);
+    const std::string what = std::to_string(c.min) + ".." + std::to_string(c.max);
+    ASSERT_GE(t.size(), 2) << what;
+    EXPECT_LE(t.size(), c.segments + 2) << what;
+    const double p = std::pow(10.0, std::floor(std::log10(step) + 1e-9)), m = step / p;
+    EXPECT_TRUE(std::abs(m - 1) < 1e-9 || std::abs(m - 2) < 1e-9 || std::abs(m - 5) < 1e-9) << what << " step " << step;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      EXPECT_NEAR(t[i] / step, std::round(t[i] / step), 1e-6) << what;
+      if (i > 0) {
+        EXPECT_NEAR(t[i] - t[i - 1], step, step * 1e-9) << what;
+      }
+    }
+    EXPECT_GE(t.first(), c.min - step * 1e-9) << what;
+    EXPECT_LT(t.first() - step, c.min) << what;
+    EXPECT_LE(t.last(), c.max + step * 1e-9) << what;
+    EXPECT_GT(t.last() + step, c.max) << what;
+  }
+  EXPECT_TRUE(MeshAxisFormatter::ticksFor(5, 5, 4).isEmpty());
+
+  AxesSurfaceStandIn item;
+  CModuleChartMesh mesh;
+  mesh.graphs_init(&item);
+  for (QValue3DAxis* a : {item.axisX(), item.axisY(), item.axisZ()})
+    EXPECT_NE(qobject_cast<MeshAxisFormatter*>(a->formatter()), nullptr) << "round labels on every axis";
+
+  auto* probe = new LabelProbe;
+  QValue3DAxis axis;
+  axis.setFormatter(probe);
+  axis.setSegmentCount(4);
+  axis.setRange(0, 95);
+  EXPECT_EQ(probe->labels(), QStringList({"0", "20", "40", "60", "80"}));
+  EXPECT_FLOAT_EQ(probe->positions().at(1), float(20.0 / 95));
+  axis.setRange(-20.5, -19.7);
+  EXPECT_EQ(probe->labels(), QStringList({"-20.4", "-20.2", "-20.0", "-19.8"}));
 }
 
 }  // namespace

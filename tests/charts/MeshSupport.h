@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtDataVisualization/QSurface3DSeries>
+#include <QtDataVisualization/QValue3DAxis>
 #include <memory>
 
 #include "ChartsSupport.h"
@@ -32,6 +33,21 @@ class SurfaceStandIn : public QQuickItem {
  public:
   Q_INVOKABLE void addSeries(QSurface3DSeries* s) { added.append(s); }
   QList<QSurface3DSeries*> added;
+};
+
+// With the three value axes of a Surface3D.
+class AxesSurfaceStandIn : public SurfaceStandIn {
+  Q_OBJECT
+  Q_PROPERTY(QValue3DAxis* axisX READ axisX CONSTANT)
+  Q_PROPERTY(QValue3DAxis* axisY READ axisY CONSTANT)
+  Q_PROPERTY(QValue3DAxis* axisZ READ axisZ CONSTANT)
+ public:
+  QValue3DAxis* axisX() { return &x_; }
+  QValue3DAxis* axisY() { return &y_; }
+  QValue3DAxis* axisZ() { return &z_; }
+
+ private:
+  QValue3DAxis x_, y_, z_;
 };
 
 // Codes that differ from pixel to pixel (so a misplaced row or column shows) and a colourful image.

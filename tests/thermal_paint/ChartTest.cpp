@@ -47,8 +47,9 @@ TEST_F(Chart, LayoutOfASixHundredByFourHundredChart) {
   EXPECT_DOUBLE_EQ(L.plotHeight, 320);
   EXPECT_DOUBLE_EQ(L.plotRight, 580);
   EXPECT_DOUBLE_EQ(L.plotBottom, 340);
-  EXPECT_DOUBLE_EQ(L.xstep, 10);
-  EXPECT_DOUBLE_EQ(L.ystep, 10);
+  // Round steps with room for the labels: six ticks on each axis, both ends included.
+  EXPECT_DOUBLE_EQ(L.xstep, 20);
+  EXPECT_DOUBLE_EQ(L.ystep, 20);
   // x 0 is the plot's left edge, 100 its right; y 0 the bottom, 100 the top.
   EXPECT_DOUBLE_EQ(L.toViewX(0), 80);
   EXPECT_DOUBLE_EQ(L.toViewX(100), 580);
@@ -57,16 +58,74 @@ TEST_F(Chart, LayoutOfASixHundredByFourHundredChart) {
   EXPECT_DOUBLE_EQ(L.toValueX(330), 50);
   EXPECT_DOUBLE_EQ(L.toValueY(180), 50);
   const QList<double> xt = L.xTicks();
-  ASSERT_EQ(xt.size(), 10);
+  ASSERT_EQ(xt.size(), 6);
   EXPECT_DOUBLE_EQ(xt.first(), 0);
-  EXPECT_DOUBLE_EQ(xt.last(), 90);
+  EXPECT_DOUBLE_EQ(xt.last(), 100);
+  EXPECT_EQ(L.xLabel(xt.last()), QStringLiteral("100"));
+  EXPECT_EQ(L.yLabel(20), QStringLiteral("20.0"));
   EXPECT_EQ(chart_.axisXUnit(), QStringLiteral("Frame"));
-  EXPECT_EQ(chart_.axisYUnit(), QStringLiteral("C"));
-  // y steps follow the plot width: the same number of ticks on both axes.
-  chart_.config()->setYmax(32);
-  chart_.initConfig();
-  EXPECT_DOUBLE_EQ(chart_.layout().ystep, 3.2);
-  EXPECT_EQ(chart_.layout().yTicks().size(), 10);
+  EXPECT_EQ(chart_.axisYUnit(), QString::fromUtf8("\xC2\xB0" "C"));
+}
+
+// Whatever the range and size, the ticks are whole multiples of a step of 1, 2 or 5 times a power
+// of ten, one step apart, at least the least gap apart on screen, and cover the range: the first
+// lies within a step above the min, the last within a step below the max.
+TEST_F(Chart, TicksAreRoundStepsThatCoverTheRange) {
+  const std::pair<double, double> ranges[] = {{0, 100}, {0, 477}, {1, 300}, {-3.7, 41.2}, {22.3, 80.1},
+                                              {0, 0.37}, {1000, 100000}, {-40, 1500}, {36.55, 36.62}};
+  auto isRound = [](double step) {
+    const double p = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    const double m = step / p;
+    return std::abs(m - 1) < 1e-9 || std::abs(m - 2) < 1e-9 || std::abs(m - 5) < 1e-9;
+  };
+  auto check = [&](const QList<double> &t, double step, double lo, double hi, double pixels, double gap,
+                   const std::string &what) {
+    ASSERT_GE(t.size(), 2) << what;
+    EXPECT_TRUE(isRound(step)) << what << " step " << step;
+    EXPECT_GE(step * pixels / (hi - lo), gap - 1e-9) << what << " step " << step;
+    for (qsizetype i = 0; i < t.size(); ++i) {
+      EXPECT_NEAR(t[i] / step, std::round(t[i] / step), 1e-6) << what << " tick " << t[i];
+      if (i > 0) {
+        EXPECT_NEAR(t[i] - t[i - 1], step, step * 1e-9) << what;
+      }
+    }
+    EXPECT_GE(t.first(), lo - step * 1e-9) << what;
+    EXPECT_LT(t.first() - step, lo) << what;
+    EXPECT_LE(t.last(), hi + step * 1e-9) << what;
+    EXPECT_GT(t.last() + step, hi) << what;
+  };
+  for (QSizeF size : {QSizeF(600, 400), QSizeF(400, 250), QSizeF(300, 200), QSizeF(1200, 700)}) {
+    chart_.setSize(size);
+    for (const auto &[lo, hi] : ranges) {
+      chart_.config()->setXmin(lo);
+      chart_.config()->setXmax(hi);
+      chart_.config()->setYmin(lo);
+      chart_.config()->setYmax(hi);
+      chart_.initConfig();
+      const TCLayout &L = chart_.layout();
+      const std::string what = std::to_string(size.width()) + " " + std::to_string(lo) + ".." + std::to_string(hi);
+      check(L.xTicks(), L.xstep, lo, hi, L.plotWidth, TCLayout::minGapX(L.plotWidth), "x " + what);
+      check(L.yTicks(), L.ystep, lo, hi, L.plotHeight, TCLayout::minGapY(L.plotHeight), "y " + what);
+      // Neighbouring x labels leave a gap: the step has room for the widest one.
+      for (double t : L.xTicks())
+        EXPECT_LE(TCLayout::labelWidth(L.xLabel(t)) + TCLayout::kLabelGapX, L.xstep * L.sx + 1e-9) << what << " " << t;
+      QStringList labels;
+      for (double t : L.yTicks()) labels << L.yLabel(t);
+      EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(' ').toStdString();
+    }
+  }
+}
+
+// An empty chart (the fixed 0..100 of both axes) shows a few ticks, not a crowd of labels, at the
+// sizes the programs give it.
+TEST_F(Chart, EmptyChartShowsAFewTicks) {
+  for (QSizeF size : {QSizeF(600, 400), QSizeF(640, 370), QSizeF(400, 250), QSizeF(560, 260)}) {
+    chart_.setSize(size);
+    EXPECT_LE(chart_.layout().xTicks().size(), 6) << size.width() << "x" << size.height();
+    EXPECT_LE(chart_.layout().yTicks().size(), 6) << size.width() << "x" << size.height();
+    EXPECT_GE(chart_.layout().xTicks().size(), 3) << size.width() << "x" << size.height();
+    EXPECT_GE(chart_.layout().yTicks().size(), 3) << size.width() << "x" << size.height();
+  }
 }
 
 TEST_F(Chart, PropertiesSignalOnlyOnChange) {
@@ -212,7 +271,7 @@ TEST_F(Chart, AutomaticYLabelsCoverTheDataAndNeverRepeat) {
     EXPECT_LE(yt.first(), lo + 1e-9) << lo << " " << hi;
     EXPECT_GE(yt.last(), hi - 1e-9) << "the top label covers the data: " << lo << " " << hi;
     QStringList labels;
-    for (double t : yt) labels << QString::asprintf("%3.1f", t);
+    for (double t : yt) labels << L.yLabel(t);
     EXPECT_EQ(labels.removeDuplicates(), 0) << labels.join(' ').toStdString();
     // Every tick lies inside the plot.
     for (double t : yt) EXPECT_GE(L.toViewY(t), L.plotTop - 1e-6) << t;
@@ -220,7 +279,7 @@ TEST_F(Chart, AutomaticYLabelsCoverTheDataAndNeverRepeat) {
   // A fixed range keeps its own steps.
   chart_.setMode(1, 1);
   EXPECT_DOUBLE_EQ(chart_.layout().ymax, 100);
-  EXPECT_DOUBLE_EQ(chart_.layout().ystep, 10);
+  EXPECT_DOUBLE_EQ(chart_.layout().ystep, 20);
 }
 
 TEST_F(Chart, AltWheelZoomsOnlyXAroundTheCursor) {
@@ -331,6 +390,39 @@ TEST_F(ChartDraw, DegenerateRangesAndSizesDrawWithoutHanging) {
     const bool positive = size.width() > 100 && size.height() > 80;
     EXPECT_EQ(chart_.layout().xTicks().isEmpty(), !positive) << size.width();
     EXPECT_TRUE(draw());
+  }
+}
+
+// The x labels, measured in the chart's own font, all lie inside the chart, the last one too
+// when its tick is the plot's right edge and its text the widest; neighbours never touch, and
+// the width the step was chosen for is never less than the drawn one.
+TEST_F(ChartDraw, XLabelsStayInsideTheChartAndApart) {
+  const std::pair<double, double> ranges[] = {{0, 100}, {0, 477}, {0, 100000}, {-12345.5, 12345.5}, {0, 0.37}};
+  for (QSizeF size : {QSizeF(600, 400), QSizeF(300, 200)}) {
+    chart_.setSize(size);
+    for (const auto &[lo, hi] : ranges) {
+      chart_.config()->setXmin(lo);
+      chart_.config()->setXmax(hi);
+      chart_.initConfig();
+      TempChartRender r;
+      r.syncItem(&chart_);
+      target_->frame([&](QornPainter &p) { r.paint(&p); });
+      const QList<QRectF> &boxes = r.xLabelBoxes();
+      const std::string what = std::to_string(size.width()) + " " + std::to_string(lo) + ".." + std::to_string(hi);
+      ASSERT_GE(boxes.size(), 2) << what;
+      const QList<double> xt = chart_.layout().xTicks();
+      // Every tick has its label, the last one too: a step with room for the labels loses none.
+      ASSERT_EQ(boxes.size(), xt.size()) << what;
+      for (qsizetype i = 0; i < boxes.size(); ++i) {
+        EXPECT_GT(boxes[i].width(), 5) << what << " measured in the font";
+        EXPECT_GE(boxes[i].left(), 0) << what;
+        EXPECT_LE(boxes[i].right(), size.width()) << what << " label " << i << " cut at the right edge";
+        if (i > 0) {
+          EXPECT_GT(boxes[i].left(), boxes[i - 1].right()) << what << " labels " << i - 1 << ", " << i;
+        }
+        EXPECT_GE(TCLayout::labelWidth(chart_.layout().xLabel(xt[i])), boxes[i].width() - 0.5) << what << " " << i;
+      }
+    }
   }
 }
 

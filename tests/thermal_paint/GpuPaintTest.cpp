@@ -148,14 +148,15 @@ TEST(GpuChart, GridTicksAndSeriesLandOnTheirPixels) {
   // Plot background white between grid lines.
   EXPECT_EQ(img.pixel(105, 35) & 0xFFFFFF, 0xFFFFFFu);
   EXPECT_EQ(img.pixel(575, 335) & 0xFFFFFF, 0xFFFFFFu);
-  // A vertical grid line every 50 px from the plot's left edge (x ticks every 10 from 0).
-  for (int k = 1; k < 10; ++k) {
-    const int x = 80 + 50 * k;
+  // A vertical grid line every 100 px from the plot's left edge (x ticks every 20 from 0).
+  for (int k = 1; k < 5; ++k) {
+    const int x = 80 + 100 * k;
     EXPECT_EQ(img.pixel(x, 35) & 0xFFFFFF, 0xA0A0A0u) << "x " << x;
     EXPECT_EQ(img.pixel(x + 2, 35) & 0xFFFFFF, 0xFFFFFFu) << "x " << x + 2;
+    EXPECT_EQ(img.pixel(x - 50, 35) & 0xFFFFFF, 0xFFFFFFu) << "no tick at x " << x - 50;
   }
-  // Horizontal grid lines every 32 px up from the bottom (y ticks every 10 from 0).
-  for (int k = 1; k < 10; ++k) EXPECT_EQ(img.pixel(105, 340 - 32 * k) & 0xFFFFFF, 0xA0A0A0u) << "k " << k;
+  // Horizontal grid lines every 64 px up from the bottom (y ticks every 20 from 0).
+  for (int k = 1; k < 5; ++k) EXPECT_EQ(img.pixel(105, 340 - 64 * k) & 0xFFFFFF, 0xA0A0A0u) << "k " << k;
   // (0, 0) is the plot's bottom-left corner: black zero axes there.
   EXPECT_EQ(img.pixel(80, 200) & 0xFFFFFF, 0u);
   EXPECT_EQ(img.pixel(300, 340) & 0xFFFFFF, 0u);

@@ -3,6 +3,7 @@
 #include <QQuickItem>
 #include <QtDataVisualization/QSurface3DSeries>
 #include <QtDataVisualization/QSurfaceDataProxy>
+#include <QtDataVisualization/QValue3DAxis>
 #include <atomic>
 #include <cstring>
 #include <map>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <new>
 
+#include "charts/MeshAxisFormatter.h"
 #include "inputs/CInputManager.h"
 #include "modules/CModuleInputJpg.h"
 
@@ -92,6 +94,10 @@ void CModuleChartMesh::graphs_init(QQuickItem* item) {
   series_->setDrawMode(QSurface3DSeries::DrawSurface);
   if (series_->isFlatShadingSupported()) series_->setFlatShadingEnabled(true);
   QMetaObject::invokeMethod(item, "addSeries", Qt::DirectConnection, Q_ARG(QSurface3DSeries*, series_));
+  // Labels on round values (the view sets how many segments an axis has at most).
+  for (const char* name : {"axisX", "axisY", "axisZ"})
+    if (auto* axis = qobject_cast<QValue3DAxis*>(item->property(name).value<QObject*>()))
+      axis->setFormatter(new MeshAxisFormatter(axis));
 }
 
 bool CModuleChartMesh::applyFrame(const TempData& frame) {

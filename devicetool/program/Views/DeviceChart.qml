@@ -53,6 +53,9 @@ XPopup {
             chart.y = 0
             chart.width = Qt.binding(function () { return chartArea.width })
             chart.height = Qt.binding(function () { return chartArea.height })
+            // One sample per sampling interval along x, temperatures along y.
+            chart.axisXUnit = Qt.binding(function () { return qsTrId("Chart_Sample") })
+            chart.axisYUnit = Qt.binding(function () { return qsTrId("Unit_Celsius") })
             chart.forceActiveFocus()
         }
     }

@@ -763,6 +763,14 @@
             <source>Trend chart</source>
             <translation>Trend chart</translation>
         </message>
+        <message id="Unit_Celsius">
+            <source>°C</source>
+            <translation>°C</translation>
+        </message>
+        <message id="Chart_Sample">
+            <source>Sample</source>
+            <translation>Sample</translation>
+        </message>
         <message id="DeviceCom">
             <source>Bad-point list</source>
             <translation>Bad-point list</translation>

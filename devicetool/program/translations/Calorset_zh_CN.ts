@@ -763,6 +763,14 @@
             <source>Trend chart</source>
             <translation>温度曲线</translation>
         </message>
+        <message id="Unit_Celsius">
+            <source>°C</source>
+            <translation>°C</translation>
+        </message>
+        <message id="Chart_Sample">
+            <source>Sample</source>
+            <translation>采样</translation>
+        </message>
         <message id="DeviceCom">
             <source>Bad-point list</source>
             <translation>坏点表</translation>

@@ -551,6 +551,10 @@
         <source></source>
         <translation>Pixel</translation>
     </message>
+    <message id="Unit_Celsius">
+        <source></source>
+        <translation>°C</translation>
+    </message>
     <message id="AutoXY">
         <source></source>
         <translation>Fit both axes</translation>

@@ -551,6 +551,10 @@
         <source></source>
         <translation>像素</translation>
     </message>
+    <message id="Unit_Celsius">
+        <source></source>
+        <translation>°C</translation>
+    </message>
     <message id="AutoXY">
         <source></source>
         <translation>双轴自适应</translation>

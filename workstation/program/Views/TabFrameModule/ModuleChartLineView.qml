@@ -57,5 +57,6 @@ Rectangle {
         width: root.width - root.cfg_rightWidth
         height: root.height
         axisXUnit: qsTrId(root.cfg_axisXUnit)
+        axisYUnit: qsTrId("Unit_Celsius")
     }
 }

@@ -26,13 +26,30 @@ Rectangle {
         objectName: "surface"
         anchors.fill: parent
         shadowQuality: AbstractGraph3D.ShadowQualityNone
+        // Seen from a corner, both floor axes and their labels face the reader.
+        scene.activeCamera.cameraPreset: Camera3D.CameraPresetIsometricRight
+        scene.activeCamera.zoomLevel: 80
         theme: Theme3D {
             type: Theme3D.ThemeEbony
             backgroundEnabled: false
             gridEnabled: true
+            // Labels are drawn at a size relative to the graph's: this one reads at the view's size.
+            font.pointSize: 72
+            labelBorderEnabled: false
         }
-        axisX: ValueAxis3D { title: qsTrId("Column"); titleVisible: true; labelFormat: "%d" }
-        axisY: ValueAxis3D { title: qsTrId("Temp"); titleVisible: true; labelFormat: "%3.1f" }
-        axisZ: ValueAxis3D { title: qsTrId("Row"); titleVisible: true; labelFormat: "%d" }
+        // The module puts the labels on round values, about this many steps across an axis; the
+        // floor axes' labels turn towards the camera.
+        axisX: ValueAxis3D {
+            title: qsTrId("Column"); titleVisible: true; labelFormat: "%d"
+            segmentCount: 4; subSegmentCount: 1; labelAutoRotation: 90
+        }
+        axisY: ValueAxis3D {
+            title: qsTrId("Temp") + " (" + qsTrId("Unit_Celsius") + ")"; titleVisible: true; labelFormat: "%3.1f"
+            segmentCount: 4; subSegmentCount: 1; labelAutoRotation: 90
+        }
+        axisZ: ValueAxis3D {
+            title: qsTrId("Row"); titleVisible: true; labelFormat: "%d"
+            segmentCount: 4; subSegmentCount: 1; labelAutoRotation: 90
+        }
     }
 }
