@@ -255,17 +255,23 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   bb.setTemp(5000.0);
   EXPECT_EQ(bb.tempTenths(), 32767);
 
-  // First stage: integers clamped to their fields, the name cut on a whole character to 31 bytes.
+  // First stage: integers clamped to their fields; a name beyond its 31 bytes leaves the part
+  // unwritten (never cut), one of 31 bytes is stored whole.
   CXCali1 c1;
   c1.setDetType(507);
   c1.setProperty("lens", 70000);
   c1.setProperty("envTempMin", -40000);
   c1.setProperty("bbTempMax", 1200);
   c1.setProperty("name", QString(20, QChar(0xC4)));
+  EXPECT_EQ(c1.textLimit(QStringLiteral("name")), 31);
+  EXPECT_EQ(c1.overlongTexts(), QStringList{QStringLiteral("name")});
   uint8_t part[320] = {};
   c1.toRecord(part);
+  EXPECT_EQ(bytes(part, 64), QByteArray(64, '\0'));
+  c1.setProperty("name", QString(15, QChar(0xC4)) + QLatin1Char('n'));
+  c1.toRecord(part);
   EXPECT_EQ(bytes(part, 64), pyPack(QStringLiteral("struct.pack('<BBHhhhh', 0, 0, 65535, -32768, 0, 0, 1200) + "
-                                                   "('\\u00c4' * 15).encode().ljust(32, b'\\0') + bytes(20)")));
+                                                   "('\\u00c4' * 15 + 'n').encode().ljust(32, b'\\0') + bytes(20)")));
 }
 
 TEST(XCaliTree, ImportTakesRowsOfFourFieldsAndNeverAnEmptyText) {

@@ -13,8 +13,8 @@ by a valid one on the same button, and the log then holds exactly the valid one'
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
   with the camera's MTU a valid 1400, "abc" and an emptied MTU over it; a window
   transmittance of 1.5, OSD TimeX -5, destripe radius -1 and 70000, a serial address 300, an empty
-  device name with ApplyAndClose (the dialog stays open); then the typed valid values, each checked
-  in the record sent.
+  device name and one of 55 characters (the record holds 31 bytes) with ApplyAndClose (the dialog
+  stays open); then the typed valid values, each checked in the record sent.
 - The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
 - The lens editor: a blackbody of -9999999 and Set: no upload; 40 and Set: the camera's block holds
   40.0. The bad-point editor: (700, 600) on a 640 x 512 detector is not added, (5, 7) is.
@@ -252,8 +252,11 @@ def device_config(sc):
     apply_checked("SerialPortInfo", [([(field(PORT_ADDR_Y), "300")], right(PORT_ADDR_Y))],
                   [(field(PORT_ADDR_Y), "17")],
                   lambda r: expect(r[1] == 17, f"serial address {r[1]} sent"))
-    # ApplyAndClose with an empty name keeps the dialog open; with a name it sends and closes.
-    apply_checked("CameraBasicInfo", [([(field(NAME_Y), "")], right(NAME_Y))], [(field(NAME_Y), "e2e-cam")],
+    # ApplyAndClose with an empty name, or one of 55 bytes where the record holds 31, keeps the
+    # dialog open and sends nothing (a name is never cut); with a name it sends and closes.
+    apply_checked("CameraBasicInfo", [([(field(NAME_Y), "")], right(NAME_Y)),
+                                      ([(field(NAME_Y), "n" * 55)], right(NAME_Y))],
+                  [(field(NAME_Y), "e2e-cam")],
                   lambda r: expect(r[32:40] == b"e2e-cam\0", f"name {r[32:64]!r} sent"), g.APPLY_AND_CLOSE)
     w.wait_shot("the dialog to close", sc.probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON), 30)
 
