@@ -321,11 +321,17 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     EXPECT_FLOAT_EQ(f32At(x, kEntry0 + 320 + 80 + 12 * 5), 70.0f);
 
     // The custom table with its row in use mended goes out; row 6, not in use, keeps the camera's
-    // NaN byte for byte.
+    // NaN byte for byte. A note one byte beyond its field is refused first, never cut.
     cust.cust()->item(2)->setTemp(30.5f);
+    cust.cust()->setNote(QString(256, QLatin1Char('n')));
+    EXPECT_EQ(cust.uploadMem(3), -8);
+    cam.settle();
+    EXPECT_EQ(cam.uploads(), 1u);
+    cust.cust()->setNote(QString(255, QLatin1Char('n')));
     EXPECT_EQ(cust.uploadMem(3), 0);
     cam.settle();
     const QByteArray c = cam.block(3);
+    EXPECT_EQ(c.mid(8, 256), QByteArray(255, 'n') + '\0');
     const int points = int(offsetof(calirec::CustCorrRecord, points)), step = int(sizeof(calirec::CustPoint));
     EXPECT_EQ(c.mid(points + step * 5, step), before[3].mid(points + step * 5, step));
     EXPECT_TRUE(std::isnan(f32At(c, points + step * 5)));

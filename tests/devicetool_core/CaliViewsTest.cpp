@@ -276,8 +276,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
               (QString(127, QChar(0x00E9)) + QLatin1Char('n')).toUtf8());
     uint64_t filetime = 0;
     std::memcpy(&filetime, held.data(), 8);
-    EXPECT_EQ(stamp->property("xvalue").toString(), CCustFile::filetimeText(filetime));
-    EXPECT_NE(stamp->property("xvalue").toString(), readTime);
+    EXPECT_EQ(stamp->property("xvalue").toString().toStdString(), CCustFile::filetimeText(filetime).toStdString());
+    EXPECT_NE(stamp->property("xvalue").toString().toStdString(), readTime.toStdString());
   }
   QMetaObject::invokeMethod(cust, "close");
 

@@ -169,7 +169,8 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   // above sent back unchanged: the slider's text shows the camera's value, not the slider's end.
   const int temp2gray = cfg->channelObject(5)->recordData()[25];
   ASSERT_GT(temp2gray, 50);
-  EXPECT_EQ(child(child(dialog, "temp2gray"), "xvalueText")->property("text").toString(), QString::number(temp2gray));
+  EXPECT_EQ(child(child(dialog, "temp2gray"), "xvalueText")->property("text").toString().toStdString(),
+            std::to_string(temp2gray));
   // A camera name beyond the record's 31 bytes is marked where it is typed, and Apply sends
   // nothing; what fits goes out whole.
   QMetaObject::invokeMethod(dialog, "setCurrentConfig", Q_ARG(QVariant, QStringLiteral("CameraBasicInfo")));

@@ -327,7 +327,7 @@ TEST(LiveCommands, VoltsBecomeCountsAndOnesThatDoNotFitAreRefusedAndTheRegisterT
   const std::vector<uint8_t> regs = live.sim->state().record(120);
   EXPECT_EQ(int16_t(regs[18] | regs[19] << 8), -32768);
   // And the register text shows it, read again after the set.
-  EXPECT_EQ(util.fpaInfo().split('\n').value(2), QStringLiteral("vol_offset -32768[-40.010], item_count 7"));
+  EXPECT_EQ(util.fpaInfo().split('\n').value(2).toStdString(), "vol_offset -32768[-40.010], item_count 7");
 
   // Only the upper-case code passes; the failed check logs out again.
   Live lower(16, "V7R2K-qpx-3");
