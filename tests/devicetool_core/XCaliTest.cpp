@@ -355,6 +355,12 @@ TEST_F(XCaliEditorOnCamera, UpdatesSendOnlyChangedPartsAndCommandsCarryTheirPayl
   EXPECT_EQ(ed.updateCali2(), 0);
   EXPECT_EQ(ed.updateCust(), 0);
   EXPECT_EQ(uploadsSince(*sim, mark), 0);
+  // A name beyond the entry's 31 bytes is refused whole: nothing goes out, nothing is cut.
+  const QString name = ed.cali1()->name();
+  ed.cali1()->setProperty("name", QString(32, QLatin1Char('n')));
+  EXPECT_EQ(ed.updateCali1(), -8);
+  EXPECT_EQ(uploadsSince(*sim, mark), 0);
+  ed.cali1()->setProperty("name", name);
 
   // A stage-2 cell: sent once, patched into the camera's block at its Python offset.
   ed.cali2()->point(2)->setTemp1(77.25f);
