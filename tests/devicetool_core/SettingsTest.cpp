@@ -235,7 +235,7 @@ TEST(DeviceToolCommands, TableAndRecordLayouts) {
   EXPECT_EQ(control::replyClockText(clock), QStringLiteral("2024-04-08T09:05:03Z"));
 }
 
-TEST(DeviceToolBasicInfo, LoadsOnceCutsNamesOnACharacterAndLeavesAnUntouchedRecordAlone) {
+TEST(DeviceToolBasicInfo, LoadsOnceRefusesNamesBeyondTheFieldAndLeavesAnUntouchedRecordAlone) {
   CCameraBasicInfo info;
   uint8_t rec[216];
   for (int i = 0; i < 216; ++i) rec[i] = uint8_t(0x41 + i % 26);  // every text fills its field
