@@ -44,18 +44,15 @@ class CDeviceUtilV7R2K : public QObject {
   // The register text of a record.
   static QString registerText(const FPAInfoQMRecord& record);
 
- private:
-  // Takes a register set read from the camera: the text, and the count read.
-  void takeRecord(const FPAInfoQMRecord& record);
-
- public:
-
  signals:
   void deviceIdChanged();
   void fpaInfoChanged();
   void volOffsetChanged();
 
  private:
+  // Takes a register set read from the camera: the text, and the count read.
+  void takeRecord(const FPAInfoQMRecord& record);
+
   int loginId_ = -1;
   LoginInfo login_{};
   CameraBasicInfoRecord camera_{};
