@@ -116,7 +116,8 @@ int CDeviceUtilV7R2K::applyVolOffset() {
   if (haveRead_ && volOffset_ == readVolts_) {
     x = control::requestI32(control::kVoltageOffset, readCount_);
   } else if (!control::requestVoltageOffset(volOffset_, &x)) {
-    OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset %g V refused: its count does not fit", volOffset_);
+    OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset %g V refused: its count does not fit",
+                  volOffset_);
     return -8;
   }
   const int r = Ostrel_SendControlX(loginId_, &x);

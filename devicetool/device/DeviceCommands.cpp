@@ -14,7 +14,8 @@ bool requestVoltageOffset(double volts, ControlInfoX* out) {
 }
 
 void voltageOffsetRange(int decimals, double* minVolts, double* maxVolts) {
-  valueconv::voltsRange(valueconv::kCountsPerVoltCommand16, INT16_MIN, INT16_MAX, decimals, minVolts, maxVolts);
+  valueconv::voltsRange(valueconv::kCountsPerVoltCommand16, INT16_MIN, INT16_MAX, decimals, minVolts,
+                        maxVolts);
 }
 
 }  // namespace control

@@ -268,7 +268,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
     note->setProperty("xvalue", QString(127, QChar(0x00E9)) + QLatin1Char('n'));  // 255 bytes
     EXPECT_TRUE(note->property("xrule_isInputValid").toBool());
     click(cust1, "btnSet");
-    ASSERT_TRUE(sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
+    ASSERT_TRUE(
+        sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
     EXPECT_EQ(sim.log().countType(80), before + 1);
     std::vector<uint8_t> held;
     ASSERT_TRUE(sim.command().transfers().block(3, &held));
@@ -276,7 +277,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
               (QString(127, QChar(0x00E9)) + QLatin1Char('n')).toUtf8());
     uint64_t filetime = 0;
     std::memcpy(&filetime, held.data(), 8);
-    EXPECT_EQ(stamp->property("xvalue").toString().toStdString(), CCustFile::filetimeText(filetime).toStdString());
+    EXPECT_EQ(stamp->property("xvalue").toString().toStdString(),
+              CCustFile::filetimeText(filetime).toStdString());
     EXPECT_NE(stamp->property("xvalue").toString().toStdString(), readTime.toStdString());
   }
   QMetaObject::invokeMethod(cust, "close");
@@ -315,7 +317,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   // marked where it is typed and Set sends nothing; 1 V goes out as 819 counts and the register
   // text then shows the offset the camera holds.
   ASSERT_GE(dm->utilV7R2K()->init(QString::fromStdString(addr)), 0);
-  QMetaObject::invokeMethod(top.get(), "openView", Q_RETURN_ARG(QVariant, opened), Q_ARG(QVariant, QStringLiteral("DeviceUtilV7R2K")));
+  QMetaObject::invokeMethod(top.get(), "openView", Q_RETURN_ARG(QVariant, opened),
+                            Q_ARG(QVariant, QStringLiteral("DeviceUtilV7R2K")));
   ASSERT_TRUE(opened.toBool());
   QObject* util = openedView(top.get(), "deviceUtilV7R2K");
   ASSERT_TRUE(util);
@@ -340,7 +343,11 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   const std::vector<int32_t> offsets = offsetsSent();
   ASSERT_EQ(offsets.size(), sentBefore + 1);
   EXPECT_EQ(offsets.back(), 819);
-  EXPECT_TRUE(dm->utilV7R2K()->fpaInfo().split(QLatin1Char('\n')).value(2).startsWith(QStringLiteral("vol_offset 819[1.000],")))
+  EXPECT_TRUE(dm->utilV7R2K()
+                  ->fpaInfo()
+                  .split(QLatin1Char('\n'))
+                  .value(2)
+                  .startsWith(QStringLiteral("vol_offset 819[1.000],")))
       << dm->utilV7R2K()->fpaInfo().toStdString();
   QMetaObject::invokeMethod(util, "close");
 

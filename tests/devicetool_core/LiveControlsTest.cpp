@@ -304,10 +304,11 @@ TEST(LiveCommands, VoltsBecomeCountsAndOnesThatDoNotFitAreRefusedAndTheRegisterT
     double volts;
     int result;
     int32_t count;  // -1: nothing sent
-  } cases[] = {{1.0, 0, 819},        {-0.5, 0, -409},  {2.5, 0, 2047},
-               {1e10, -8, -1},       {-1e10, -8, -1},    {99.0, -8, -1},
-               {40.009, 0, 32767},   {-40.010, 0, -32768}, {std::nan(""), -8, -1},
-               {std::numeric_limits<double>::infinity(), -8, -1}};
+  } cases[] = {{1.0, 0, 819},          {-0.5, 0, -409},
+               {2.5, 0, 2047},         {1e10, -8, -1},
+               {-1e10, -8, -1},        {99.0, -8, -1},
+               {40.009, 0, 32767},     {-40.010, 0, -32768},
+               {std::nan(""), -8, -1}, {std::numeric_limits<double>::infinity(), -8, -1}};
   for (const auto& c : cases) {
     live.sim->log().clear();
     util.setVolOffset(c.volts);

@@ -283,7 +283,8 @@ TEST(DeviceToolBasicInfo, LoadsOnceRefusesNamesBeyondTheFieldAndLeavesAnUntouche
   EXPECT_EQ(std::memcmp(out, rec, 216), 0);
   info.setProperty("cameraName", QString(15, QChar(0x00E9)) + QLatin1Char('n'));  // 31 bytes: whole
   ASSERT_EQ(info.toRecord(out, 216), 0);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out + 32)), (QString(15, QChar(0x00E9)) + QLatin1Char('n')).toUtf8());
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out + 32)),
+            (QString(15, QChar(0x00E9)) + QLatin1Char('n')).toUtf8());
   EXPECT_EQ(out[63], 0);
   EXPECT_EQ(std::memcmp(out, rec, 32), 0);
   EXPECT_EQ(out[182] | out[183] << 8, 65535);

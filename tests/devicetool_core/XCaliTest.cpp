@@ -270,8 +270,9 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   EXPECT_EQ(bytes(part, 64), QByteArray(64, '\0'));
   c1.setProperty("name", QString(15, QChar(0xC4)) + QLatin1Char('n'));
   c1.toRecord(part);
-  EXPECT_EQ(bytes(part, 64), pyPack(QStringLiteral("struct.pack('<BBHhhhh', 0, 0, 65535, -32768, 0, 0, 1200) + "
-                                                   "('\\u00c4' * 15 + 'n').encode().ljust(32, b'\\0') + bytes(20)")));
+  EXPECT_EQ(bytes(part, 64),
+            pyPack(QStringLiteral("struct.pack('<BBHhhhh', 0, 0, 65535, -32768, 0, 0, 1200) + "
+                                  "('\\u00c4' * 15 + 'n').encode().ljust(32, b'\\0') + bytes(20)")));
 }
 
 TEST(XCaliTree, ImportTakesRowsOfFourFieldsAndNeverAnEmptyText) {

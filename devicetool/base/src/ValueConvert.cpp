@@ -24,7 +24,8 @@ bool voltsToCount(double volts, double countsPerVolt, int64_t lo, int64_t hi, in
   return true;
 }
 
-void voltsRange(double countsPerVolt, int64_t lo, int64_t hi, int decimals, double* minVolts, double* maxVolts) {
+void voltsRange(double countsPerVolt, int64_t lo, int64_t hi, int decimals, double* minVolts,
+                double* maxVolts) {
   // Counts are truncated toward zero: every value strictly between (lo - 1) and (hi + 1) counts
   // fits; the outermost values of the shown precision inside them are the limits.
   const double step = std::pow(10.0, decimals);

@@ -29,7 +29,8 @@ inline constexpr double kCountsPerVoltCommand16 = 4095.0 / 5.0;
 bool voltsToCount(double volts, double countsPerVolt, int64_t lo, int64_t hi, int64_t* out);
 // The widest range [*minVolts, *maxVolts] of values written with `decimals` decimals whose every
 // value voltsToCount takes: the limits an editor shows and checks as typed.
-void voltsRange(double countsPerVolt, int64_t lo, int64_t hi, int decimals, double* minVolts, double* maxVolts);
+void voltsRange(double countsPerVolt, int64_t lo, int64_t hi, int decimals, double* minVolts,
+                double* maxVolts);
 
 // Clamps to [lo, hi].
 int64_t clampToField(int64_t v, int64_t lo, int64_t hi);
