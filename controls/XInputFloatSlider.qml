@@ -1,6 +1,8 @@
 import QtQuick
 
-// Labelled slider with its value as text; every move by the user is written to `xvalue`.
+// Labelled slider with its value as text; every move by the user is written to `xvalue`. The text
+// shows `xvalue` itself: a value beyond the slider's range (a camera's own) shows as its number
+// while the slider stands at its end, and goes back unchanged unless the user moves it.
 XInputBase {
     id: root
     property real xvalue: 0
@@ -40,7 +42,7 @@ XInputBase {
             width: root.xtextWidth
             height: parent.height
             color: "#ffffff"
-            text: slider.value.toFixed(root.xformat)
+            text: root.xvalue.toFixed(root.xformat)
         }
     }
 

@@ -57,10 +57,11 @@ void CCustFile::loadFromImage() {
 
 QStringList CCustFile::invalidFields() const {
   QStringList out;
-  for (int i = 0; i < calirec::kCustPoints; ++i) {
+  for (int i = 0; i < itemCount_; ++i) {
     if (!std::isfinite(items_[i]->blackbody())) out << caliprops::cellName("itemList", i, "blackbody");
     if (!std::isfinite(items_[i]->temp())) out << caliprops::cellName("itemList", i, "temp");
   }
+  if (note_ != loadedNote_ && note_.toUtf8().size() > noteLimit()) out << QStringLiteral("note");
   return out;
 }
 
@@ -78,7 +79,7 @@ void CCustFile::storeToImage(uint64_t filetime) {
   // The note is written only when the user changed it: one another program wrote in another
   // encoding reads with replacement characters and must go back byte for byte.
   if (note_ != loadedNote_) {
-    // Cut on a whole UTF-8 character, so the camera never holds half of one.
+    // invalidFields refuses a longer note; the cut on a whole UTF-8 character only guards the field.
     const QByteArray note = note_.toUtf8();
     const size_t n = valueconv::utf8CutLength(std::string_view(note.constData(), size_t(note.size())),
                                               sizeof image_.note - 1);
@@ -148,5 +149,8 @@ int CCustEditor::uploadMem(int type) {
   // Nothing changed: the camera keeps its table and the time of its last change.
   if (!file->edited()) return 0;
   file->storeToImage(uint64_t(ostrel::nowFileTime()));
-  return uploadBlock(type, &file->image(), int(sizeof(calirec::CustCorrRecord)));
+  const int r = uploadBlock(type, &file->image(), int(sizeof(calirec::CustCorrRecord)));
+  // The camera holds the image now: its time shows, and it is the state the next edit starts from.
+  if (r >= 0) file->loadFromImage();
+  return r;
 }

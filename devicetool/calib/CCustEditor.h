@@ -27,6 +27,8 @@ class CCustFile : public QObject {
   Q_PROPERTY(bool editEnable READ editEnable NOTIFY editEnableChanged)
   Q_PROPERTY(QString timestamp READ timestamp NOTIFY timestampChanged)
   Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
+  // The most UTF-8 bytes the note's field holds; a longer note is refused, never cut.
+  Q_PROPERTY(int noteLimit READ noteLimit CONSTANT)
   CALI_INT_PROPERTY(itemCount, setItemCount, 0, calirec::kCustPoints)
   Q_PROPERTY(QQmlListProperty<CCustPoint> itemList READ itemList CONSTANT)
 
@@ -37,6 +39,7 @@ class CCustFile : public QObject {
   bool editEnable() const { return editEnable_; }
   QString timestamp() const { return timestamp_; }
   QString note() const { return note_; }
+  static int noteLimit() { return int(sizeof(calirec::CustCorrRecord::note)) - 1; }
   void setNote(const QString& v);
   QQmlListProperty<CCustPoint> itemList();
   CCustPoint* item(int i) const { return items_.at(i); }
@@ -50,8 +53,10 @@ class CCustFile : public QObject {
   void storeToImage(uint64_t filetime);
   // Whether a value differs from the image as loaded (the time aside).
   bool edited() const;
-  // The points whose blackbody or temperature is not a finite number, as
-  // "itemList.<row>.blackbody" / "itemList.<row>.temp"; an upload is refused while any is.
+  // The points in use (rows below itemCount) whose blackbody or temperature is not a finite
+  // number, as "itemList.<row>.blackbody" / "itemList.<row>.temp", and "note" for an edited note
+  // longer than noteLimit; an upload is refused while any is. Rows beyond the count are not in
+  // use: they go back as the camera sent them.
   Q_INVOKABLE QStringList invalidFields() const;
   void setEditEnable(bool v);
 
@@ -91,9 +96,10 @@ class CCustEditor : public CLoginBlockEditor {
   // Type 3 or 4 (else -8); -7 without login. A failure leaves the file's values and clears its
   // editEnable.
   Q_INVOKABLE int downloadMem(int type);
-  // Stamps and stores the file, then sends it. -8 for another type, or (nothing sent) while a
-  // point shows a value that is not finite; -7 without login or before the block was read on this
-  // login; 0 without sending when nothing was changed.
+  // Stamps and stores the file, then sends it. -8 for another type, or (nothing sent) while
+  // invalidFields lists anything; -7 without login or before the block was read on this login; 0
+  // without sending when nothing was changed. After a sent table the file shows what the camera
+  // holds, its new time included.
   Q_INVOKABLE int uploadMem(int type);
 
   // Whether a software id names a camera with two temperature ranges (case-sensitive).

@@ -38,7 +38,8 @@ void CFixDistFile::loadFromImage() {
 QStringList CFixDistFile::invalidFields() const {
   QStringList out;
   static const char* const kTemps[5] = {"temp0", "temp1", "temp2", "temp3", "temp4"};
-  for (int i = 0; i < calirec::kFixDistRows; ++i) {
+  // Only the rows in use: those beyond the count go back as the camera sent them.
+  for (int i = 0; i < bbCount_; ++i) {
     if (!std::isfinite(items_[i]->blackbody())) out << caliprops::cellName("itemArray", i, "blackbody");
     for (int k = 0; k < calirec::kFixDistDists; ++k)
       if (!std::isfinite(items_[i]->tempAt(k))) out << caliprops::cellName("itemArray", i, kTemps[k]);

@@ -51,7 +51,8 @@ class CFixDistFile : public QObject {
   // Over the image as read: a count only when changed since the load, a float only when it
   // differs from the image; bytes the properties do not hold stay.
   void storeToImage();
-  // The cells that are not finite numbers ("itemArray.3.temp4"); an upload is refused while any is.
+  // The cells of rows in use (below bbCount) that are not finite numbers ("itemArray.3.temp4"); an
+  // upload is refused while any is. Rows beyond the count go back as the camera sent them.
   Q_INVOKABLE QStringList invalidFields() const;
 
  private:

@@ -54,12 +54,13 @@ QStringList CWeiJuFile::invalidFields() const {
   static const char* const kTemps[4] = {"temp0", "temp1", "temp2", "temp3"};
   for (int k = 0; k < 4; ++k)
     if (!std::isfinite(shells[k])) out << QLatin1String(kShells[k]);
-  for (int i = 0; i < calirec::kWeiJuRows; ++i) {
+  // Only the rows in use: those beyond a table's count go back as the camera sent them.
+  for (int i = 0; i < len1_bb_count_; ++i) {
     if (!std::isfinite(len1_[i]->blackbody())) out << caliprops::cellName("len1_bb_array", i, "blackbody");
     for (int k = 0; k < calirec::kWeiJuShells; ++k)
       if (!std::isfinite(len1_[i]->tempAt(k))) out << caliprops::cellName("len1_bb_array", i, kTemps[k]);
   }
-  for (int i = 0; i < calirec::kWeiJuRows; ++i) {
+  for (int i = 0; i < len2_bb_count_; ++i) {
     if (!std::isfinite(len2_[i]->blackbody())) out << caliprops::cellName("len2_bb_array", i, "blackbody");
     if (!std::isfinite(len2_[i]->temp0())) out << caliprops::cellName("len2_bb_array", i, "temp0");
   }

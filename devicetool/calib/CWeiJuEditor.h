@@ -48,8 +48,9 @@ class CWeiJuFile : public QObject {
   // Over the image as read: a count or mode only when changed since the load, a float only when
   // it differs from the image; bytes the editor does not use stay.
   void storeToImage();
-  // The shells and cells that are not finite numbers ("len1_shell2", "len1_bb_array.3.temp1",
-  // "len2_bb_array.0.blackbody"); an upload is refused while any is.
+  // The shells and the cells of rows in use (below each table's count) that are not finite
+  // numbers ("len1_shell2", "len1_bb_array.3.temp1", "len2_bb_array.0.blackbody"); an upload is
+  // refused while any is. Rows beyond a count are not in use and go back as the camera sent them.
   Q_INVOKABLE QStringList invalidFields() const;
 
  private:

@@ -104,7 +104,8 @@ void CXCali1::fromRecord(const uint8_t* part) {
 }
 
 void CXCali1::toRecord(uint8_t* part) {
-  CDeviceConfigBase::toRecord(part, kRecordSize);
+  // A refused part (a name longer than its field) is not written at all.
+  if (CDeviceConfigBase::toRecord(part, kRecordSize) != 0) return;
   if (xcali::isVnrFamily(detType_))
     vnr_.toRecord(part + xcali::kRegisterOffset);
   else

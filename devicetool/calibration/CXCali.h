@@ -67,9 +67,9 @@ class CXCali1 : public CDeviceConfigBase {
   explicit CXCali1(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* part);
-  // Over the camera's part: integers clamped to their fields, the name cut on a whole UTF-8
-  // character to 31 bytes, the register set of the entry's detector family; a field whose value
-  // did not change keeps its bytes.
+  // Over the camera's part: integers clamped to their fields, the name (at most 31 bytes: a
+  // longer one leaves the part unwritten, see overlongTexts), the register set of the entry's
+  // detector family; a field whose value did not change keeps its bytes.
   void toRecord(uint8_t* part);
 
   CFPAInfoVNR* vnr() { return &vnr_; }

@@ -130,6 +130,11 @@ int CXCaliEditor::updatePart(Part part) {
     OSTREL_LOG_AS("CXCaliEditor::updatePart", "part %d of entry %d holds values that are not finite", int(part), entry);
     return -8;
   }
+  // A name longer than its field is refused, never cut: what goes out is what the view shows.
+  if (part == Part::Cali1 && !cali1()->overlongTexts().isEmpty()) {
+    OSTREL_LOG_AS("CXCaliEditor::updatePart", "the name of entry %d is longer than its field", entry);
+    return -8;
+  }
   std::memset(command_.data(), 0, command_.size());
   command_[0] = uint8_t(part);
   command_[1] = uint8_t(entry);

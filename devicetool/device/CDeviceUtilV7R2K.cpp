@@ -5,6 +5,7 @@
 
 #include "DeviceCommands.h"
 #include "devicetool/ValueConvert.h"
+#include "foundation/Logger.h"
 
 namespace {
 
@@ -78,11 +79,7 @@ int CDeviceUtilV7R2K::init(const QString& ip) {
     FPAInfoQMRecord rec{};
     r = Ostrel_GetFPAInfoQM(loginId_, &rec);
     if (r >= 0) {
-      fpa_ = rec;
-      fpaInfo_ = registerText(rec);
-      readCount_ = i16At(reinterpret_cast<const uint8_t*>(&rec), 18);
-      readVolts_ = volts(readCount_);
-      haveRead_ = true;
+      takeRecord(rec);
       volOffset_ = readVolts_;
       emit fpaInfoChanged();
       emit volOffsetChanged();
@@ -93,13 +90,47 @@ int CDeviceUtilV7R2K::init(const QString& ip) {
   return r;
 }
 
+void CDeviceUtilV7R2K::takeRecord(const FPAInfoQMRecord& record) {
+  fpa_ = record;
+  fpaInfo_ = registerText(record);
+  readCount_ = i16At(reinterpret_cast<const uint8_t*>(&record), 18);
+  readVolts_ = volts(readCount_);
+  haveRead_ = true;
+}
+
+double CDeviceUtilV7R2K::volOffsetMin() {
+  double lo = 0, hi = 0;
+  control::voltageOffsetRange(kVolOffsetDecimals, &lo, &hi);
+  return lo;
+}
+
+double CDeviceUtilV7R2K::volOffsetMax() {
+  double lo = 0, hi = 0;
+  control::voltageOffsetRange(kVolOffsetDecimals, &lo, &hi);
+  return hi;
+}
+
 int CDeviceUtilV7R2K::applyVolOffset() {
   if (loginId_ < 0) return -7;
   ControlInfoX x{};
   if (haveRead_ && volOffset_ == readVolts_) {
     x = control::requestI32(control::kVoltageOffset, readCount_);
-    return Ostrel_SendControlX(loginId_, &x);
+  } else if (!control::requestVoltageOffset(volOffset_, &x)) {
+    OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset %g V refused: its count does not fit",
+                  volOffset_);
+    return -8;
   }
-  if (!control::requestVoltageOffset(volOffset_, &x)) return -8;
-  return Ostrel_SendControlX(loginId_, &x);
+  const int r = Ostrel_SendControlX(loginId_, &x);
+  if (r < 0) return r;
+  // The register text shows what the camera holds now.
+  FPAInfoQMRecord rec{};
+  const int read = Ostrel_GetFPAInfoQM(loginId_, &rec);
+  if (read < 0) {
+    OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset sent, register set not read again: %d", read);
+    return r;
+  }
+  const QString before = fpaInfo_;
+  takeRecord(rec);
+  if (fpaInfo_ != before) emit fpaInfoChanged();
+  return r;
 }

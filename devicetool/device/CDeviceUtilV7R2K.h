@@ -12,6 +12,10 @@ class CDeviceUtilV7R2K : public QObject {
   Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceIdChanged)
   Q_PROPERTY(QString fpaInfo READ fpaInfo NOTIFY fpaInfoChanged)
   Q_PROPERTY(double volOffset READ volOffset WRITE setVolOffset NOTIFY volOffsetChanged)
+  // The offsets the command takes, in volts with kVolOffsetDecimals decimals: the input's limits.
+  Q_PROPERTY(double volOffsetMin READ volOffsetMin CONSTANT)
+  Q_PROPERTY(double volOffsetMax READ volOffsetMax CONSTANT)
+  Q_PROPERTY(int volOffsetDecimals READ volOffsetDecimals CONSTANT)
 
  public:
   explicit CDeviceUtilV7R2K(QObject* parent = nullptr);
@@ -20,6 +24,10 @@ class CDeviceUtilV7R2K : public QObject {
   QString deviceId() const { return deviceId_; }
   QString fpaInfo() const { return fpaInfo_; }
   double volOffset() const { return volOffset_; }
+  static constexpr int kVolOffsetDecimals = 3;
+  static double volOffsetMin();
+  static double volOffsetMax();
+  static int volOffsetDecimals() { return kVolOffsetDecimals; }
   void setVolOffset(double v);
 
   // Logs in to `ip` and reads the register set. The result (0 or more) keeps the login; -2 for a
@@ -27,8 +35,10 @@ class CDeviceUtilV7R2K : public QObject {
   Q_INVOKABLE int init(const QString& ip);
   Q_INVOKABLE void free();
   // Sends `volOffset` as the detector's voltage offset. -7 without login; -8 for a value that is
-  // not a finite number (nothing is sent); else the command's result. While `volOffset` is still
-  // the value read, the count read goes back as it came.
+  // not a finite number or whose count does not fit the register (nothing is sent); else the
+  // command's result. While `volOffset` is still the value read, the count read goes back as it
+  // came. After a sent offset the register set is read again, so `fpaInfo` shows what the camera
+  // holds (a failed read leaves the text and is logged).
   Q_INVOKABLE int applyVolOffset();
 
   // The register text of a record.
@@ -40,6 +50,9 @@ class CDeviceUtilV7R2K : public QObject {
   void volOffsetChanged();
 
  private:
+  // Takes a register set read from the camera: the text, and the count read.
+  void takeRecord(const FPAInfoQMRecord& record);
+
   int loginId_ = -1;
   LoginInfo login_{};
   CameraBasicInfoRecord camera_{};

@@ -13,4 +13,9 @@ bool requestVoltageOffset(double volts, ControlInfoX* out) {
   return true;
 }
 
+void voltageOffsetRange(int decimals, double* minVolts, double* maxVolts) {
+  valueconv::voltsRange(valueconv::kCountsPerVoltCommand16, INT16_MIN, INT16_MAX, decimals, minVolts,
+                        maxVolts);
+}
+
 }  // namespace control

@@ -6,8 +6,12 @@
 
 namespace control {
 
-// 16: the offset in volts x 4095 / 5, truncated and clamped to the detector's signed 16-bit
-// offset register. False (record untouched) for a value that is not finite.
+// 16: the offset in volts x 4095 / 5, truncated toward zero, which must fit the detector's
+// signed 16-bit offset register. False (record untouched) for a value that is not finite or whose
+// count does not fit: nothing is sent in place of what was typed.
 bool requestVoltageOffset(double volts, ControlInfoX* out);
+// The offsets in volts that requestVoltageOffset takes, at `decimals` decimals: the limits of the
+// offset's input.
+void voltageOffsetRange(int decimals, double* minVolts, double* maxVolts);
 
 }  // namespace control

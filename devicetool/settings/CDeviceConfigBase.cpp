@@ -86,10 +86,39 @@ int CDeviceConfigBase::reset() {
 }
 
 void CDeviceConfigBase::fieldRange(const Field& f, double* lo, double* hi) {
+  if (f.kind == Kind::Text) {
+    *lo = 0;
+    *hi = f.width > 0 ? f.width - 1 : 0;
+    return;
+  }
   const auto k = rangeKind(f.kind);
   const double s = f.scale != 0.0 ? f.scale : 1.0;
   *lo = double(valueconv::fieldMin(k)) * s;
   *hi = double(valueconv::fieldMax(k)) * s;
+}
+
+int CDeviceConfigBase::textLimit(const QString& property) const {
+  for (int i = 0; i < fieldCount_; ++i) {
+    const Field& f = fields_[i];
+    if (f.kind != Kind::Text || property != QLatin1String(f.property)) continue;
+    double lo = 0, hi = 0;
+    fieldRange(f, &lo, &hi);
+    return int(hi);
+  }
+  return -1;
+}
+
+QStringList CDeviceConfigBase::overlongTexts() const {
+  QStringList names;
+  const QMetaObject* mo = metaObject();
+  for (int i = 0; i < fieldCount_; ++i) {
+    const Field& f = fields_[i];
+    if (f.kind != Kind::Text || !f.writable) continue;
+    const QString text = mo->property(mo->indexOfProperty(f.property)).read(this).toString();
+    if (size_t(i) < loadedTexts_.size() && text == loadedTexts_[size_t(i)]) continue;
+    if (text.toUtf8().size() > textLimit(QLatin1String(f.property))) names.append(QLatin1String(f.property));
+  }
+  return names;
 }
 
 QVariant CDeviceConfigBase::readField(const uint8_t* record, const Field& f) const {
@@ -182,10 +211,13 @@ int CDeviceConfigBase::fromRecord(const void* record, unsigned size) {
   const auto* r = static_cast<const uint8_t*>(record);
   const QMetaObject* mo = metaObject();
   loading_ = true;
+  loadedTexts_.assign(size_t(fieldCount_), QString());
   for (int i = 0; i < fieldCount_; ++i) {
     const QMetaProperty prop = mo->property(mo->indexOfProperty(fields_[i].property));
+    const QVariant v = readField(r, fields_[i]);
+    if (fields_[i].kind == Kind::Text) loadedTexts_[size_t(i)] = v.toString();
     // A MEMBER property compares and emits its own change signal.
-    prop.write(this, readField(r, fields_[i]));
+    prop.write(this, v);
   }
   loading_ = false;
   return 0;
@@ -195,7 +227,7 @@ int CDeviceConfigBase::toRecord(void* record, unsigned size) {
   if (record == nullptr || size < recordSize()) return -8;
   auto* r = static_cast<uint8_t*>(record);
   const QMetaObject* mo = metaObject();
-  if (!invalidFields().isEmpty()) return -8;
+  if (!invalidFields().isEmpty() || !overlongTexts().isEmpty()) return -8;
   for (int i = 0; i < fieldCount_; ++i) {
     const Field& f = fields_[i];
     if (!f.writable || (f.kind != Kind::IPv4 && f.kind != Kind::Mac)) continue;

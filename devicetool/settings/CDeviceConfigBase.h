@@ -43,7 +43,8 @@ class CDeviceConfigBase : public QObject {
   // Bytes no property covers keep what the buffer held. -8 when `size` is below the record size,
   // and -8 with nothing written when an address or MAC text is not a strict address (a wrapped or
   // guessed address would send the camera to another host), and -8 with nothing written while a
-  // floating-point property is not finite (a camera's NaN or infinity never goes back to it).
+  // floating-point property is not finite (a camera's NaN or infinity never goes back to it) or a
+  // text is longer than its field (overlongTexts).
   virtual int toRecord(void* record, unsigned size);
   // The class defaults into the object's own record image, then fromRecord of it.
   Q_INVOKABLE virtual int reset();
@@ -55,8 +56,16 @@ class CDeviceConfigBase : public QObject {
     *count = fieldCount_;
     return fields_;
   }
-  // The range of a field's values as the editors show them (scaled), for inputs' limits.
+  // The range of a field's values as the editors show them (scaled), for inputs' limits; for a
+  // text field the range of its length in UTF-8 bytes (the last byte of the field is its NUL).
   static void fieldRange(const Field& f, double* lo, double* hi);
+  // The most UTF-8 bytes the text field of `property` holds (its width less the NUL); -1 when the
+  // property is no text field. The limit of the property's input.
+  Q_INVOKABLE int textLimit(const QString& property) const;
+  // The writable text properties longer than their field holds (a text is never cut: what is
+  // sent is what is shown), leaving out a text that is still the one read, which the record held
+  // as it is. toRecord refuses while any is listed.
+  Q_INVOKABLE QStringList overlongTexts() const;
 
  signals:
   void edit_isvalidChanged();
@@ -87,4 +96,5 @@ class CDeviceConfigBase : public QObject {
   std::vector<uint8_t> image_;
   bool edit_isvalid_ = false;
   bool loading_ = false;  // fromRecord is writing the properties
+  std::vector<QString> loadedTexts_;  // per field: the text the last fromRecord read
 };

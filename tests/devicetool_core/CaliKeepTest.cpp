@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 #include <set>
 
@@ -282,14 +283,14 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     ASSERT_EQ(weiju.init(cam.ip()), 0);
     ASSERT_EQ(dist.init(cam.ip()), 0);
     ASSERT_EQ(xc.init(cam.ip()), 0);
-    // The places the seed spoiled, for the view to mark.
+    // The places the seed spoiled in use, for the view to mark; those in rows beyond a table's
+    // count (custom row 6 of 3, lens row 5 of 3, distance row 7 of 4) are not in use.
     EXPECT_EQ(xc.cali2()->invalidFields(), QStringList({"globalEnvTemp", "shell2", "pointArray.3.temp1",
                                                         "pointArray.5.blackbody"}));
     EXPECT_EQ(xc.cust()->invalidFields(), QStringList({"pointArray.2.temp0", "pointArray.7.blackbody"}));
-    EXPECT_EQ(cust.cust()->invalidFields(), QStringList({"itemList.2.temp", "itemList.5.blackbody"}));
-    EXPECT_EQ(weiju.file()->invalidFields(),
-              QStringList({"len1_shell2", "len1_bb_array.4.temp1", "len2_bb_array.1.blackbody"}));
-    EXPECT_EQ(dist.file()->invalidFields(), QStringList({"itemArray.3.temp4", "itemArray.6.blackbody"}));
+    EXPECT_EQ(cust.cust()->invalidFields(), QStringList({"itemList.2.temp"}));
+    EXPECT_EQ(weiju.file()->invalidFields(), QStringList({"len1_shell2", "len2_bb_array.1.blackbody"}));
+    EXPECT_EQ(dist.file()->invalidFields(), QStringList({"itemArray.3.temp4"}));
 
     // An edit elsewhere does not make them sendable: every Set refuses and nothing goes out.
     xc.cali2()->point(0)->setTemp0(1.5f);
@@ -318,6 +319,23 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     const QByteArray x = cam.block(8);
     EXPECT_FLOAT_EQ(f32At(x, kEntry0 + 320 + 56), 25.0f);
     EXPECT_FLOAT_EQ(f32At(x, kEntry0 + 320 + 80 + 12 * 5), 70.0f);
+
+    // The custom table with its row in use mended goes out; row 6, not in use, keeps the camera's
+    // NaN byte for byte. A note one byte beyond its field is refused first, never cut.
+    cust.cust()->item(2)->setTemp(30.5f);
+    cust.cust()->setNote(QString(256, QLatin1Char('n')));
+    EXPECT_EQ(cust.uploadMem(3), -8);
+    cam.settle();
+    EXPECT_EQ(cam.uploads(), 1u);
+    cust.cust()->setNote(QString(255, QLatin1Char('n')));
+    EXPECT_EQ(cust.uploadMem(3), 0);
+    cam.settle();
+    const QByteArray c = cam.block(3);
+    EXPECT_EQ(c.mid(8, 256), QByteArray(255, 'n') + '\0');
+    const int points = int(offsetof(calirec::CustCorrRecord, points)), step = int(sizeof(calirec::CustPoint));
+    EXPECT_EQ(c.mid(points + step * 5, step), before[3].mid(points + step * 5, step));
+    EXPECT_TRUE(std::isnan(f32At(c, points + step * 5)));
+    EXPECT_FLOAT_EQ(f32At(c, points + step * 2 + 4), 30.5f);
   }
 }
 

@@ -16,12 +16,14 @@
 #include <memory>
 
 #include "CApp.h"
+#include "CCustEditor.h"
 #include "CDeviceManager.h"
 #include "CaliPython.h"
 #include "NetKit.h"
 #include "OstrelSDK.h"
 #include "WaitUntil.h"
 #include "camsim/CameraSim.h"
+#include "camsim/Wire.h"
 
 namespace {
 
@@ -124,7 +126,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   const std::string addr = ostrel::test::loopbackAddress(44, 86);
   camsim::CameraSimOptions opt;
   opt.address = addr;
-  opt.identity.softwareId = "SW-QF-3";
+  // "QF": two custom ranges; "QPX": the detector the voltage utility serves.
+  opt.identity.softwareId = "SW-QF-QPX-3";
   opt.tempStream = false;
   opt.snapshot = false;
   camsim::CameraSim sim(opt);
@@ -197,20 +200,32 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(block.data()), qsizetype(block.size())),
             caliPy(QStringLiteral("p = cb.without_row(cb.seed_weiju(), 1)\n"
                               "p['rows1'][1] = (40.0, *p['rows1'][1][1:]); out.write(cb.weiju(**p))")));
-  // A value the camera holds as NaN, in a row the table may not even show, is no value to send:
-  // Set sends nothing (the next Set, with the value mended, is the one upload that follows).
+  // A value the camera holds as infinity in a row in use (row 3 of 3) is no value to send: Set
+  // sends nothing. NaN in a row not in use (row 16) blocks nothing: once row 3 is mended, the one
+  // upload that follows carries row 16 as the camera sent it.
   const QByteArray nanBlock = caliPy(QStringLiteral(
-      "p = cb.seed_weiju(); p['rows1'][15] = (float('nan'), *p['rows1'][15][1:]); out.write(cb.weiju(**p))"));
+      "p = cb.seed_weiju(); p['rows1'][15] = (float('nan'), *p['rows1'][15][1:])\n"
+      "p['rows1'][2] = (p['rows1'][2][0], float('inf'), *p['rows1'][2][2:]); out.write(cb.weiju(**p))"));
   sim.command().transfers().putBlock(5, std::vector<uint8_t>(nanBlock.begin(), nanBlock.end()));
   click(weiju, "btnGet");
-  CWeiJuItem* last = dm->weijuEditor()->file()->len1(15);
-  ASSERT_TRUE(std::isnan(last->blackbody()));
+  ASSERT_TRUE(std::isnan(dm->weijuEditor()->file()->len1(15)->blackbody()));
+  CWeiJuItem* third = dm->weijuEditor()->file()->len1(2);
+  ASSERT_TRUE(std::isinf(third->temp0()));
   const uint64_t uploads = sim.log().countType(80);
   click(weiju, "btnSet");
-  last->setBlackbody(170.0f);
+  third->setTemp0(45.0f);
   click(weiju, "btnSet");
   ASSERT_TRUE(sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
   EXPECT_EQ(sim.log().countType(80), uploads + 1);
+  {
+    std::vector<uint8_t> held;
+    ASSERT_TRUE(sim.command().transfers().block(5, &held));
+    // Row 16's blackbody in the first shell table (12-byte entries from byte 128): the camera's NaN.
+    EXPECT_EQ(std::memcmp(held.data() + 128 + 12 * 15, nanBlock.constData() + 128 + 12 * 15, 4), 0);
+    float t = 0;
+    std::memcpy(&t, held.data() + 128 + 12 * 2 + 4, 4);
+    EXPECT_EQ(t, 45.0f);
+  }
   // A typed value beyond the table's range marks its cell and is not sent either.
   typeInto(bb1, QStringLiteral("-9999999"));
   EXPECT_FALSE(bb1->parent()->property("xcellValid").toBool());
@@ -239,6 +254,33 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   EXPECT_TRUE(child(cust, QStringLiteral("btnSwitch"))->property("visible").toBool());
   QObject* cust2 = child(cust, QStringLiteral("cust2"));
   EXPECT_EQ(child(cust2, QStringLiteral("inNote"))->property("xvalue").toString(), QStringLiteral("second range"));
+  // A note beyond its 255 bytes is marked and Set sends nothing (it is never cut); a note that
+  // fits goes out, and the time shown is then the one the camera holds, not the one read.
+  {
+    QObject* cust1 = child(cust, QStringLiteral("cust1"));
+    QObject* note = child(cust1, QStringLiteral("inNote"));
+    QObject* stamp = child(cust1, QStringLiteral("inTimestamp"));
+    const QString readTime = stamp->property("xvalue").toString();
+    const uint64_t before = sim.log().countType(80);
+    note->setProperty("xvalue", QString(128, QChar(0x00E9)));  // 128 characters, 256 bytes
+    EXPECT_FALSE(note->property("xrule_isInputValid").toBool());
+    click(cust1, "btnSet");
+    note->setProperty("xvalue", QString(127, QChar(0x00E9)) + QLatin1Char('n'));  // 255 bytes
+    EXPECT_TRUE(note->property("xrule_isInputValid").toBool());
+    click(cust1, "btnSet");
+    ASSERT_TRUE(
+        sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
+    EXPECT_EQ(sim.log().countType(80), before + 1);
+    std::vector<uint8_t> held;
+    ASSERT_TRUE(sim.command().transfers().block(3, &held));
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(held.data()) + 8),
+              (QString(127, QChar(0x00E9)) + QLatin1Char('n')).toUtf8());
+    uint64_t filetime = 0;
+    std::memcpy(&filetime, held.data(), 8);
+    EXPECT_EQ(stamp->property("xvalue").toString().toStdString(),
+              CCustFile::filetimeText(filetime).toStdString());
+    EXPECT_NE(stamp->property("xvalue").toString().toStdString(), readTime.toStdString());
+  }
   QMetaObject::invokeMethod(cust, "close");
 
   // The bad-point view: three points added, saved, cleared and loaded back.
@@ -270,6 +312,44 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_EQ(dm->comEditor()->points().size(), 3);
   EXPECT_EQ(dm->comEditor()->points()[1]->x(), 639);
   QMetaObject::invokeMethod(com, "close");
+
+  // The detector utility: 99 V, whose count (81081) does not fit the signed 16-bit register, is
+  // marked where it is typed and Set sends nothing; 1 V goes out as 819 counts and the register
+  // text then shows the offset the camera holds.
+  ASSERT_GE(dm->utilV7R2K()->init(QString::fromStdString(addr)), 0);
+  QMetaObject::invokeMethod(top.get(), "openView", Q_RETURN_ARG(QVariant, opened),
+                            Q_ARG(QVariant, QStringLiteral("DeviceUtilV7R2K")));
+  ASSERT_TRUE(opened.toBool());
+  QObject* util = openedView(top.get(), "deviceUtilV7R2K");
+  ASSERT_TRUE(util);
+  QObject* volOffset = child(util, QStringLiteral("inVolOffset"));
+  QObject* volField = nullptr;
+  for (QQuickItem* i : volOffset->findChildren<QQuickItem*>())
+    if (i->metaObject()->indexOfSignal("editingFinished()") >= 0) volField = i;
+  ASSERT_TRUE(volField);
+  const auto offsetsSent = [&] {
+    std::vector<int32_t> out;
+    for (const auto& o : sim.log().snapshot())
+      if (o.type == 56 && o.bytes.size() >= 12 && camsim::readI32(o.bytes.data(), o.bytes.size(), 4) == 16)
+        out.push_back(camsim::readI32(o.bytes.data(), o.bytes.size(), 8));
+    return out;
+  };
+  const size_t sentBefore = offsetsSent().size();
+  typeInto(volField, QStringLiteral("99"));
+  EXPECT_FALSE(volOffset->property("xrule_isInputValid").toBool());
+  click(util, "btnVolOffsetSet");
+  typeInto(volField, QStringLiteral("1"));
+  click(util, "btnVolOffsetSet");
+  const std::vector<int32_t> offsets = offsetsSent();
+  ASSERT_EQ(offsets.size(), sentBefore + 1);
+  EXPECT_EQ(offsets.back(), 819);
+  EXPECT_TRUE(dm->utilV7R2K()
+                  ->fpaInfo()
+                  .split(QLatin1Char('\n'))
+                  .value(2)
+                  .startsWith(QStringLiteral("vol_offset 819[1.000],")))
+      << dm->utilV7R2K()->fpaInfo().toStdString();
+  QMetaObject::invokeMethod(util, "close");
 
   top.reset();
   engine.reset();

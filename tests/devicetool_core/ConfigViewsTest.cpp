@@ -165,6 +165,31 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   QObject* zoomBox = child(child(dialog, "zoom"), "xcomboBox");
   ASSERT_NE(zoomBox, nullptr);
   EXPECT_EQ(zoomBox->property("displayText").toString(), QStringLiteral("229"));
+  // So is a gray-map value beyond the slider's 0..50 (the simulator's byte 25), which the Apply
+  // above sent back unchanged: the slider's text shows the camera's value, not the slider's end.
+  const int temp2gray = cfg->channelObject(5)->recordData()[25];
+  ASSERT_GT(temp2gray, 50);
+  EXPECT_EQ(child(child(dialog, "temp2gray"), "xvalueText")->property("text").toString().toStdString(),
+            std::to_string(temp2gray));
+  // A camera name beyond the record's 31 bytes is marked where it is typed, and Apply sends
+  // nothing; what fits goes out whole.
+  QMetaObject::invokeMethod(dialog, "setCurrentConfig", Q_ARG(QVariant, QStringLiteral("CameraBasicInfo")));
+  QObject* cameraName = child(dialog, "cameraName");
+  const size_t beforeName = sim.log().count();
+  cameraName->setProperty("xvalue", QString(55, QLatin1Char('n')));
+  EXPECT_FALSE(cameraName->property("xrule_isInputValid").toBool());
+  QMetaObject::invokeMethod(dialog, "applyCurrentConfig");
+  cameraName->setProperty("xvalue", QString(31, QLatin1Char('n')));
+  EXPECT_TRUE(cameraName->property("xrule_isInputValid").toBool());
+  QMetaObject::invokeMethod(dialog, "applyCurrentConfig");
+  {
+    const auto log = sim.log().snapshot();
+    std::vector<std::vector<uint8_t>> sets;
+    for (size_t i = beforeName; i < log.size(); ++i)
+      if (log[i].type != 56) sets.push_back(log[i].bytes);
+    ASSERT_EQ(sets.size(), 1u) << "basic record sets";
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(sets[0].data()) + 4 + 32), QByteArray(31, 'n'));
+  }
 
   // The test panel: no read, and Apply writes nothing.
   const size_t quiet = sim.log().count();

@@ -286,7 +286,7 @@ TEST(LiveCommands, EveryControlSendsItsBytesAndRepliesUpdateOnlyOnSuccess) {
   EXPECT_EQ(live.dev.qtcFlags(), 0);
 }
 
-TEST(LiveCommands, VoltsBecomeCountsCheckedAndClampedAndTheRegisterTextIsRead) {
+TEST(LiveCommands, VoltsBecomeCountsAndOnesThatDoNotFitAreRefusedAndTheRegisterTextIsRead) {
   Live live(15, "V7R2K-QPX-3");
   CDeviceUtilV7R2K util;
   EXPECT_EQ(util.applyVolOffset(), -7);
@@ -304,9 +304,11 @@ TEST(LiveCommands, VoltsBecomeCountsCheckedAndClampedAndTheRegisterTextIsRead) {
     double volts;
     int result;
     int32_t count;  // -1: nothing sent
-  } cases[] = {{1.0, 0, 819},        {-0.5, 0, -409},  {2.5, 0, 2047},
-               {1e10, 0, 32767},     {-1e10, 0, -32768}, {std::nan(""), -8, -1},
-               {std::numeric_limits<double>::infinity(), -8, -1}};
+  } cases[] = {{1.0, 0, 819},          {-0.5, 0, -409},
+               {2.5, 0, 2047},         {1e10, -8, -1},
+               {-1e10, -8, -1},        {99.0, -8, -1},
+               {40.009, 0, 32767},     {-40.010, 0, -32768},
+               {std::nan(""), -8, -1}, {std::numeric_limits<double>::infinity(), -8, -1}};
   for (const auto& c : cases) {
     live.sim->log().clear();
     util.setVolOffset(c.volts);
@@ -325,6 +327,8 @@ TEST(LiveCommands, VoltsBecomeCountsCheckedAndClampedAndTheRegisterTextIsRead) {
   // The camera took the last offset sent into its register.
   const std::vector<uint8_t> regs = live.sim->state().record(120);
   EXPECT_EQ(int16_t(regs[18] | regs[19] << 8), -32768);
+  // And the register text shows it, read again after the set.
+  EXPECT_EQ(util.fpaInfo().split('\n').value(2).toStdString(), "vol_offset -32768[-40.010], item_count 7");
 
   // Only the upper-case code passes; the failed check logs out again.
   Live lower(16, "V7R2K-qpx-3");

@@ -207,6 +207,19 @@ TEST(DeviceToolCommands, TableAndRecordLayouts) {
   ControlInfoX vo{};
   ASSERT_TRUE(control::requestVoltageOffset(2.5, &vo));
   EXPECT_EQ(control::replyI32(vo, 4), 2047);
+  // A count that does not fit the signed 16-bit register is refused, never clamped: 99 V would be
+  // 81081 counts. The limits an input shows are taken whole, a thousandth beyond them is not.
+  EXPECT_FALSE(control::requestVoltageOffset(99.0, &vo));
+  EXPECT_EQ(control::replyI32(vo, 4), 2047);
+  double lo = 0, hi = 0;
+  control::voltageOffsetRange(3, &lo, &hi);
+  EXPECT_EQ((QList<double>{lo, hi}), (QList<double>{-40.010, 40.009}));
+  ASSERT_TRUE(control::requestVoltageOffset(hi, &vo));
+  EXPECT_EQ(control::replyI32(vo, 4), 32767);
+  ASSERT_TRUE(control::requestVoltageOffset(lo, &vo));
+  EXPECT_EQ(control::replyI32(vo, 4), -32768);
+  EXPECT_FALSE(control::requestVoltageOffset(hi + 0.001, &vo));
+  EXPECT_FALSE(control::requestVoltageOffset(lo - 0.001, &vo));
   int x0, y0, x1, y1;
   control::defaultFocusRegion(640, 512, &x0, &y0, &x1, &y1);
   EXPECT_EQ((QList<int>{x0, y0, x1, y1}), (QList<int>{160, 128, 480, 384}));
@@ -222,7 +235,7 @@ TEST(DeviceToolCommands, TableAndRecordLayouts) {
   EXPECT_EQ(control::replyClockText(clock), QStringLiteral("2024-04-08T09:05:03Z"));
 }
 
-TEST(DeviceToolBasicInfo, LoadsOnceCutsNamesOnACharacterAndLeavesAnUntouchedRecordAlone) {
+TEST(DeviceToolBasicInfo, LoadsOnceRefusesNamesBeyondTheFieldAndLeavesAnUntouchedRecordAlone) {
   CCameraBasicInfo info;
   uint8_t rec[216];
   for (int i = 0; i < 216; ++i) rec[i] = uint8_t(0x41 + i % 26);  // every text fills its field
@@ -255,18 +268,26 @@ TEST(DeviceToolBasicInfo, LoadsOnceCutsNamesOnACharacterAndLeavesAnUntouchedReco
   ASSERT_EQ(info.toRecord(out, 216), 0);
   EXPECT_EQ(std::memcmp(out, rec, 216), 0);
 
-  // 40 characters become 31 bytes and a NUL; two-byte characters are never split.
+  // A text longer than its field is refused whole, never cut (what is sent is what is shown); the
+  // limit counts UTF-8 bytes and comes from the field table.
+  EXPECT_EQ(info.textLimit(QStringLiteral("cameraName")), 31);
+  EXPECT_EQ(info.textLimit(QStringLiteral("dataRatio")), -1);
   info.setProperty("cameraName", QString(40, QLatin1Char('n')));
   info.setProperty("cameraId", QStringLiteral("EDITED"));  // read-only: never written back
   info.setProperty("dataRatio", 70000);                   // clamped to the u16 field
+  EXPECT_EQ(info.overlongTexts(), QStringList{QStringLiteral("cameraName")});
+  EXPECT_EQ(info.toRecord(out, 216), -8);
+  EXPECT_EQ(std::memcmp(out, rec, 216), 0);
+  info.setProperty("cameraName", QString(16, QChar(0x00E9)));  // 16 characters, 32 bytes of é
+  EXPECT_EQ(info.toRecord(out, 216), -8);
+  EXPECT_EQ(std::memcmp(out, rec, 216), 0);
+  info.setProperty("cameraName", QString(15, QChar(0x00E9)) + QLatin1Char('n'));  // 31 bytes: whole
   ASSERT_EQ(info.toRecord(out, 216), 0);
-  EXPECT_EQ(std::memcmp(out + 32, QByteArray(31, 'n').constData(), 31), 0);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out + 32)),
+            (QString(15, QChar(0x00E9)) + QLatin1Char('n')).toUtf8());
   EXPECT_EQ(out[63], 0);
   EXPECT_EQ(std::memcmp(out, rec, 32), 0);
   EXPECT_EQ(out[182] | out[183] << 8, 65535);
-  info.setProperty("cameraName", QString(16, QChar(0x00E9)));  // 32 bytes of é
-  ASSERT_EQ(info.toRecord(out, 216), 0);
-  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(out + 32)), QString(15, QChar(0x00E9)).toUtf8());
 }
 
 }  // namespace

@@ -255,17 +255,24 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   bb.setTemp(5000.0);
   EXPECT_EQ(bb.tempTenths(), 32767);
 
-  // First stage: integers clamped to their fields, the name cut on a whole character to 31 bytes.
+  // First stage: integers clamped to their fields; a name beyond its 31 bytes leaves the part
+  // unwritten (never cut), one of 31 bytes is stored whole.
   CXCali1 c1;
   c1.setDetType(507);
   c1.setProperty("lens", 70000);
   c1.setProperty("envTempMin", -40000);
   c1.setProperty("bbTempMax", 1200);
   c1.setProperty("name", QString(20, QChar(0xC4)));
+  EXPECT_EQ(c1.textLimit(QStringLiteral("name")), 31);
+  EXPECT_EQ(c1.overlongTexts(), QStringList{QStringLiteral("name")});
   uint8_t part[320] = {};
   c1.toRecord(part);
-  EXPECT_EQ(bytes(part, 64), pyPack(QStringLiteral("struct.pack('<BBHhhhh', 0, 0, 65535, -32768, 0, 0, 1200) + "
-                                                   "('\\u00c4' * 15).encode().ljust(32, b'\\0') + bytes(20)")));
+  EXPECT_EQ(bytes(part, 64), QByteArray(64, '\0'));
+  c1.setProperty("name", QString(15, QChar(0xC4)) + QLatin1Char('n'));
+  c1.toRecord(part);
+  EXPECT_EQ(bytes(part, 64),
+            pyPack(QStringLiteral("struct.pack('<BBHhhhh', 0, 0, 65535, -32768, 0, 0, 1200) + "
+                                  "('\\u00c4' * 15 + 'n').encode().ljust(32, b'\\0') + bytes(20)")));
 }
 
 TEST(XCaliTree, ImportTakesRowsOfFourFieldsAndNeverAnEmptyText) {
@@ -349,6 +356,12 @@ TEST_F(XCaliEditorOnCamera, UpdatesSendOnlyChangedPartsAndCommandsCarryTheirPayl
   EXPECT_EQ(ed.updateCali2(), 0);
   EXPECT_EQ(ed.updateCust(), 0);
   EXPECT_EQ(uploadsSince(*sim, mark), 0);
+  // A name beyond the entry's 31 bytes is refused whole: nothing goes out, nothing is cut.
+  const QString name = ed.cali1()->name();
+  ed.cali1()->setProperty("name", QString(32, QLatin1Char('n')));
+  EXPECT_EQ(ed.updateCali1(), -8);
+  EXPECT_EQ(uploadsSince(*sim, mark), 0);
+  ed.cali1()->setProperty("name", name);
 
   // A stage-2 cell: sent once, patched into the camera's block at its Python offset.
   ed.cali2()->point(2)->setTemp1(77.25f);

@@ -5,7 +5,8 @@ calibration tables seeded by the run script), driven with xdotool as a new user 
 The lens editor: row 2's blackbody (30.0 in the seed) typed as 40, "Set", the editor closed and
 opened again: the cell shows "40.0", pixel for pixel the text of row 3's seeded 40.0, and
 the simulator's block 5, written out when it stops, holds 40.0 in all four shell tables (Python
-struct, against the seed packed by tools/camsim/calib_blocks.py).
+struct, against the seed packed by tools/camsim/calib_blocks.py). Row 5, beyond the table's 3
+rows in use, holds NaN: it blocks nothing and goes back byte for byte.
 The bad-point editor: three points added, saved through the file dialog (the file read with
 struct) while the point box holds an X it does not take, deleted from the list, and loaded again
 through the dialog: the list shows the same three rows.
@@ -63,6 +64,14 @@ POINTS = [(5, 7), (639, 511), (100, 0)]
 
 
 
+def weiju_seed():
+    """The lens table's seed keywords with NaN as row 5's blackbody in every shell table."""
+    p = cb.seed_weiju()
+    p["rows1"][4] = (float("nan"), *p["rows1"][4][1:])
+    p["bb_tables"] = {key: (float("nan") if key[1] == 4 else v) for key, v in p["bb_tables"].items()}
+    return p
+
+
 def text_mask(s, box):
     """The positions of the box whose pixel is light text."""
     x0, y0, x1, y1 = box
@@ -91,7 +100,12 @@ def main():
     observe = os.path.join(p.work, "observed.hex")
     dump = os.path.join(p.work, "blocks")
     os.makedirs(dump)
-    p.env["OSTREL_CAMSIM_ARGS"] = f"--observe {observe} --software-id SW-QF-1 --dump-blocks {dump}"
+    # The lens table's seed with NaN in row 5's blackbody, a row not in use (the seed uses 3); it
+    # replaces the run script's seed of block 5.
+    with open(os.path.join(p.work, "block5.bin"), "wb") as f:
+        f.write(cb.weiju(**weiju_seed()))
+    p.env["OSTREL_CAMSIM_ARGS"] = (f"--observe {observe} --software-id SW-QF-1 --dump-blocks {dump} "
+                                   f"--block 5={os.path.join(p.work, 'block5.bin')}")
     shots = os.environ.get("CALORSET_EDITORS_DIR", p.work)
     os.makedirs(shots, exist_ok=True)
     files = os.path.join(p.work, "points")
@@ -200,10 +214,10 @@ def main():
 
         p.finish()
         # The camera's block 5 as it holds it at the end: the seed with row 2's blackbody 40.0 in
-        # every shell table, every byte the editor does not use as the seed had it.
+        # every shell table, every byte the editor does not use as the seed had it, row 5's NaN too.
         with open(os.path.join(dump, "block5.bin"), "rb") as f:
             block5 = f.read()
-        expected = cb.without_row(cb.seed_weiju(), 1)
+        expected = cb.without_row(weiju_seed(), 1)
         expected["rows1"][1] = (40.0, *expected["rows1"][1][1:])
         assert block5 == cb.weiju(**expected), "block 5 differs from the seed with row 2's blackbody 40.0"
         assert all(struct.unpack_from("<f", block5, 128 + 192 * k + 12)[0] == 40.0 for k in range(4))

@@ -14,8 +14,10 @@ by a valid one on the same button, and the log then holds exactly the valid one'
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
   with the camera's MTU a valid 1400, "abc" and an emptied MTU over it; a window
   transmittance of 1.5, OSD TimeX -5, destripe radius -1 and 70000, a serial address 300, an empty
-  device name with ApplyAndClose (the dialog stays open); then the typed valid values, each checked
-  in the record sent.
+  device name and one of 55 characters (the record holds 31 bytes) with ApplyAndClose (the dialog
+  stays open); then the typed valid values, each checked in the record sent.
+- The live page's detector utility: an offset of 99 V (a count beyond the command's 16 bits) sends
+  nothing and is marked; 1 V is sent as 819 counts.
 - The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
 - The lens editor: a blackbody of -9999999 and Set: no upload; 40 and Set: the camera's block holds
   40.0. The bad-point editor: (700, 600) on a 640 x 512 detector is not added, (5, 7) is.
@@ -53,6 +55,12 @@ PAN_BOX = (961, 470)
 PAN_BOX_RIGHT = (1004, 470)
 TILT_BOX = (1050, 470)
 PTZ_SET = (1139, 470)
+# The live page's "Util" (80 x 50 at (4, 700), shown while playing); its popup's 600 x 320 box is
+# centred: x 300, y 240, close button (878, 262); content from (302, 284), the column at x 306: the
+# register text 220 high, then the offset row 32 high: value field x 430..630, "Set" x 706..786.
+UTIL = (34, 725)
+UTIL_CLOSE = (878, 262)
+VOL_OFFSET, VOL_OFFSET_RIGHT, VOL_SET = (530, 528), (629, 528), (746, 528)
 # DeviceConfig: panel rows are 32 high, 2 apart, from y 144 (after a 30-high head where a panel has
 # one); value fields span x 676..986. The navigation rows (x 300) by panel.
 NAV = {"CameraBasicInfo": 199, "FixInfo": 229, "CameraNetworkInfo": 299, "SerialPortInfo": 429,
@@ -186,6 +194,26 @@ def live_page(sc, address):
     w.shot(os.path.join(sc.shots, "control-page.png"))
 
 
+def detector_offset(sc):
+    """The live page's "Util" (a V7R2K camera): 99 V, a count of 81081 that the command's signed
+    16-bit value cannot carry, is refused where it is typed and nothing is sent; 1 V goes out as
+    819 counts."""
+    w = sc.w
+    w.click(*UTIL)
+    w.wait_shot("the detector utility", sc.probe, lambda s: e2e.close_button_shown(s, UTIL_CLOSE), 30)
+    sc.type_at(VOL_OFFSET, "99")
+    w.click(*VOL_SET)
+    sc.marked("the offset after 99", VOL_OFFSET_RIGHT).image.save(os.path.join(sc.shots, "offset-refused.png"))
+    sc.type_at(VOL_OFFSET, "1")
+    w.click(*VOL_SET)
+    e2e.wait_until("the offset's request", lambda: sc.control_requests(16), 30)
+    sent = [struct.unpack_from("<i", d, 4)[0] for d in sc.control_requests(16)]
+    assert sent == [819], f"voltage offsets sent: {sent}"
+    w.shot(os.path.join(sc.shots, "offset-set.png"))
+    w.click(*UTIL_CLOSE)
+    w.wait_shot("the detector utility to close", sc.probe, lambda s: not e2e.close_button_shown(s, UTIL_CLOSE), 30)
+
+
 def device_config(sc):
     w = sc.w
     w.click(*g.DEVICE_CONFIG)
@@ -262,8 +290,11 @@ def device_config(sc):
     apply_checked("SerialPortInfo", [([(field(PORT_ADDR_Y), "300")], right(PORT_ADDR_Y))],
                   [(field(PORT_ADDR_Y), "17")],
                   lambda r: expect(r[1] == 17, f"serial address {r[1]} sent"))
-    # ApplyAndClose with an empty name keeps the dialog open; with a name it sends and closes.
-    apply_checked("CameraBasicInfo", [([(field(NAME_Y), "")], right(NAME_Y))], [(field(NAME_Y), "e2e-cam")],
+    # ApplyAndClose with an empty name, or one of 55 bytes where the record holds 31, keeps the
+    # dialog open and sends nothing (a name is never cut); with a name it sends and closes.
+    apply_checked("CameraBasicInfo", [([(field(NAME_Y), "")], right(NAME_Y)),
+                                      ([(field(NAME_Y), "n" * 55)], right(NAME_Y))],
+                  [(field(NAME_Y), "e2e-cam")],
                   lambda r: expect(r[32:40] == b"e2e-cam\0", f"name {r[32:64]!r} sent"), g.APPLY_AND_CLOSE)
     w.wait_shot("the dialog to close", sc.probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON), 30)
 
@@ -322,7 +353,8 @@ def main():
     observe = os.path.join(p.work, "observed.hex")
     dump = os.path.join(p.work, "blocks")
     os.makedirs(dump)
-    p.env["OSTREL_CAMSIM_ARGS"] = f"--observe {observe} --software-id SW-QF-1 --dump-blocks {dump}"
+    # "V7R2K" and "QPX": the detector utility is offered; "QF": two custom correction ranges.
+    p.env["OSTREL_CAMSIM_ARGS"] = f"--observe {observe} --software-id V7R2K-QPX-QF-1 --dump-blocks {dump}"
     shots = os.environ.get("CALORSET_TYPED_DIR", p.work)
     os.makedirs(shots, exist_ok=True)
     firmware = os.path.join(p.work, "TOVMA_typed.bin")
@@ -336,6 +368,7 @@ def main():
         w.wait_shot("the simulator's row in the device list", sc.probe,
                     lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), e2e.START_TIMEOUT)
         live_page(sc, address)
+        detector_offset(sc)
         device_config(sc)
         editors(sc, firmware)
         p.finish()

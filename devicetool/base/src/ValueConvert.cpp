@@ -18,9 +18,19 @@ bool voltsToCount(double volts, double countsPerVolt, int64_t lo, int64_t hi, in
   const double p = volts * countsPerVolt;
   const double nearest = std::nearbyint(p);
   const double q = std::fabs(p - nearest) <= 1e-6 * std::fmax(1.0, std::fabs(nearest)) ? nearest : std::trunc(p);
-  // Compared as doubles first: a huge quotient has no int64_t value to clamp.
-  *out = q <= double(lo) ? lo : q >= double(hi) ? hi : clampToField(int64_t(q), lo, hi);
+  // Compared as doubles: a huge quotient has no int64_t value.
+  if (q < double(lo) || q > double(hi)) return false;
+  *out = int64_t(q);
   return true;
+}
+
+void voltsRange(double countsPerVolt, int64_t lo, int64_t hi, int decimals, double* minVolts,
+                double* maxVolts) {
+  // Counts are truncated toward zero: every value strictly between (lo - 1) and (hi + 1) counts
+  // fits; the outermost values of the shown precision inside them are the limits.
+  const double step = std::pow(10.0, decimals);
+  *maxVolts = (std::ceil((double(hi) + 1) / countsPerVolt * step) - 1) / step;
+  *minVolts = (std::floor((double(lo) - 1) / countsPerVolt * step) + 1) / step;
 }
 
 int64_t scaledToRaw(double value, double factor, int64_t lo, int64_t hi) {

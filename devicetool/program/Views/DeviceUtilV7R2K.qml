@@ -46,7 +46,11 @@ XPopup {
                 xname: qsTrId("VolOffset")
                 xpanelNameWidth: 120
                 xpanelValueWidth: 200
-                xformat: 3
+                // A value whose count does not fit the register is refused as typed.
+                xformat: root.gbl_util.volOffsetDecimals
+                xrule_rangeType: 3
+                xrule_rangeMin: root.gbl_util.volOffsetMin
+                xrule_rangeMax: root.gbl_util.volOffsetMax
             }
             XButtonText {
                 objectName: "btnVolOffsetSet"
@@ -60,7 +64,7 @@ XPopup {
                         return
                     }
                     root.gbl_util.volOffset = inVolOffset.xvalue
-                    root.gbl_util.applyVolOffset()
+                    App.notifyErrorSimple(root.gbl_util.applyVolOffset() >= 0 ? 0 : 3)
                 }
             }
         }

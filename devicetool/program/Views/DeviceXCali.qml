@@ -360,6 +360,7 @@ XPopup {
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_name")
                     xrule_notNull: true
+                    xrule_maxBytes: root.xcali_cali1 ? root.xcali_cali1.textLimit("name") : 0
                 }
                 XInputEnum {
                     id: shutterMode

@@ -1311,6 +1311,10 @@
             <source>Must not be empty</source>
             <translation>Must not be empty</translation>
         </message>
+        <message id="ValueMaxBytes">
+            <source>Most bytes (UTF-8):</source>
+            <translation>Most bytes (UTF-8):</translation>
+        </message>
         <message id="SelectColor">
             <source>Select color</source>
             <translation>Select color</translation>

@@ -1311,6 +1311,10 @@
             <source>Must not be empty</source>
             <translation>不能为空</translation>
         </message>
+        <message id="ValueMaxBytes">
+            <source>Most bytes (UTF-8):</source>
+            <translation>最多字节数 (UTF-8):</translation>
+        </message>
         <message id="SelectColor">
             <source>Select color</source>
             <translation>选择颜色</translation>

@@ -807,6 +807,10 @@
         <source></source>
         <translation>Must not be empty.</translation>
     </message>
+    <message id="ValueMaxBytes">
+        <source></source>
+        <translation>Most bytes (UTF-8):</translation>
+    </message>
     <message id="SelectColor">
         <source></source>
         <translation>Choose colour</translation>

@@ -807,6 +807,10 @@
         <source></source>
         <translation>不能为空。</translation>
     </message>
+    <message id="ValueMaxBytes">
+        <source></source>
+        <translation>最多字节数 (UTF-8):</translation>
+    </message>
     <message id="SelectColor">
         <source></source>
         <translation>选择颜色</translation>

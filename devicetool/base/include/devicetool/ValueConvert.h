@@ -24,9 +24,13 @@ inline constexpr double kVoltsPerCountVnr = 5.0 / 4096.0;
 inline constexpr double kVoltsPerCountQm = 5.0 / 4095.0;
 inline constexpr double kCountsPerVoltCommand16 = 4095.0 / 5.0;
 // The count of `volts` on a scale, by the rule of scaledToRaw (within 1e-6 of an integer: that
-// integer, else truncated toward zero), clamped to [lo, hi]. False (and
-// `out` untouched) for a value that is not finite: no register may get an arbitrary offset.
+// integer, else truncated toward zero). False (and `out` untouched) for a value that is not
+// finite or whose count lies outside [lo, hi]: no register may get an arbitrary or a cut offset.
 bool voltsToCount(double volts, double countsPerVolt, int64_t lo, int64_t hi, int64_t* out);
+// The widest range [*minVolts, *maxVolts] of values written with `decimals` decimals whose every
+// value voltsToCount takes: the limits an editor shows and checks as typed.
+void voltsRange(double countsPerVolt, int64_t lo, int64_t hi, int decimals, double* minVolts,
+                double* maxVolts);
 
 // Clamps to [lo, hi].
 int64_t clampToField(int64_t v, int64_t lo, int64_t hi);

@@ -46,6 +46,7 @@ Item {
                 root.xtarget[root.xprop] = Number(text.trim())
             root._xshow()
         }
-        InvalidFrame { visible: !root.xcellValid }
+        // A disabled cell is a row not in use: unchecked, so unmarked.
+        InvalidFrame { visible: root.enabled && !root.xcellValid }
     }
 }

@@ -3,7 +3,8 @@ import Kiv 1.0
 import "Checks.js" as Checks
 
 // A calibration table: the row number, then one editable number per name in `xprops` (at most
-// six). Rows at or above `xcount` are disabled but keep their values.
+// six). Rows at or above `xcount` are not in use: disabled, unmarked and unchecked, they keep
+// their values as the camera sent them.
 XListView {
     id: table
     property var xprops: []
@@ -13,10 +14,10 @@ XListView {
     property real xmin: -273.1
     property real xmax: 3000
 
-    // How many cells hold what must not be written: typed text that is no number of the range,
-    // and values of any row (also of rows not shown) that are not finite or beyond the range.
+    // How many cells of the rows in use hold what must not be written: typed text that is no
+    // number of the range, and values (also of rows not shown) that are not finite or beyond it.
     function xinvalid() {
-        return Checks.invalidInputs(table).length + Checks.badValues(model, xprops, xmin, xmax)
+        return Checks.invalidInputs(table).length + Checks.badValues(model, xprops, xmin, xmax, xcount)
     }
 
     delegate: XListRow {

@@ -45,6 +45,8 @@ Column {
     XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("ReadWrite") }
     XInputString {
         id: cameraName
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("cameraName") : 0
         xrule_notNull: true
         objectName: "cameraName"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth

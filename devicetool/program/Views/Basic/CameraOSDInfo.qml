@@ -59,6 +59,8 @@ Column {
     }
     XInputString {
         id: loc_name
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("loc_name") : 0
         objectName: "loc_name"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("LocationName")

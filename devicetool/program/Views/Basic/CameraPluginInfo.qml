@@ -96,12 +96,16 @@ Column {
     }
     XInputString {
         id: username
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("username") : 0
         objectName: "username"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Username")
     }
     XInputString {
         id: password
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("password") : 0
         objectName: "password"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Password")

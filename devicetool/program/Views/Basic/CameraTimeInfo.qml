@@ -29,18 +29,24 @@ Column {
 
     XInputString {
         id: ntpServer
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("ntpServer") : 0
         objectName: "ntpServer"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("NtpServer")
     }
     XInputString {
         id: ntpServer2
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("ntpServer2") : 0
         objectName: "ntpServer2"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("NtpServer2")
     }
     XInputString {
         id: timeZone
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("timeZone") : 0
         objectName: "timeZone"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("TimeZone")

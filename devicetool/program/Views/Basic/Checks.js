@@ -13,7 +13,8 @@ function invalidInputs(item) {
         if (!it)
             return
         if (it.xcellValid !== undefined) {
-            if (!it.xcellValid)
+            // A disabled cell is a row not in use: it goes back as the camera sent it.
+            if (!it.xcellValid && it.enabled)
                 out.push(it)
             return
         }
@@ -69,13 +70,15 @@ function parseRealIn(text, min, max) {
     return isFinite(v) && v >= min && v <= max ? v : NaN
 }
 
-// The values of a table's rows (`list`, the properties `props` of each) that are no finite number
-// within [min, max]: a value read from the camera as NaN or infinity, or one beyond the field.
-function badValues(list, props, min, max) {
+// The values of a table's rows in use (`list`, its first `count` rows, the properties `props` of
+// each) that are no finite number within [min, max]: a value read from the camera as NaN or
+// infinity, or one beyond the field. Rows beyond the count are not in use and never checked.
+function badValues(list, props, min, max, count) {
     let n = 0
     if (!list)
         return 0
-    for (let i = 0; i < list.length; ++i)
+    const rows = count === undefined ? list.length : Math.min(count, list.length)
+    for (let i = 0; i < rows; ++i)
         for (const p of props) {
             const v = Number(list[i][p])
             if (!isFinite(v) || v < min || v > max)

@@ -30,8 +30,15 @@ Column {
     // Takes the keyboard from a cell or field being edited, which ends (commits) its edit.
     Item { id: editEnd; width: 0; height: 0 }
     XHead { width: 350; height: 30; xtext: root.xtitle }
-    XInputString { id: inTimestamp; objectName: "inTimestamp"; width: 350; height: 40; xname: qsTrId("Cust_timestamp"); xpanelNameWidth: 150; xpanelValueWidth: 200 }
-    XInputString { id: inNote; objectName: "inNote"; width: 350; height: 74; xname: qsTrId("Cust_note"); xpanelNameWidth: 150; xpanelValueWidth: 200 }
+    XInputString { id: inTimestamp; objectName: "inTimestamp"; width: 350; height: 40; xname: qsTrId("Cust_timestamp"); xpanelNameWidth: 150; xpanelValueWidth: 200; xreadonly: true }
+    XInputString {
+        id: inNote
+        objectName: "inNote"
+        width: 350; height: 74
+        xname: qsTrId("Cust_note"); xpanelNameWidth: 150; xpanelValueWidth: 200
+        // The note's field limit: a longer note is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.noteLimit : 0
+    }
     XInputFloatSlider {
         id: inItemCount
         objectName: "inItemCount"
@@ -73,7 +80,11 @@ Column {
                     return
                 }
                 root.view2model()
-                App.notifyErrorSimple(Math.min(0, root.gbl_custEditor.uploadMem(root.xmemType)))
+                const r = root.gbl_custEditor.uploadMem(root.xmemType)
+                // The table as the camera holds it now, with the time of this change.
+                if (r >= 0)
+                    root.model2view()
+                App.notifyErrorSimple(Math.min(0, r))
             }
         }
     }

@@ -52,6 +52,8 @@ Column {
     }
     XInputString {
         id: serverId
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("serverId") : 0
         objectName: "serverId"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("ServerId")
@@ -72,6 +74,8 @@ Column {
     }
     XInputString {
         id: deviceId
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("deviceId") : 0
         objectName: "deviceId"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DeviceId")
@@ -92,18 +96,24 @@ Column {
     }
     XInputString {
         id: streamId
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("streamId") : 0
         objectName: "streamId"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("StreamId")
     }
     XInputString {
         id: username
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("username") : 0
         objectName: "username"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Username")
     }
     XInputString {
         id: password
+        // The field table's byte limit: a longer text is refused, not cut.
+        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("password") : 0
         objectName: "password"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Password")
