@@ -75,6 +75,7 @@ struct EngineRig {
                                       },
                                       [this](bool) { ++activeChanges; },
                                       {},
+                                      {},
                                       {}}};
   std::vector<uint8_t> bytes, bgra;
   uint32_t w = 0, h = 0;

@@ -1,14 +1,19 @@
 // Faults of the workstation recorder against the simulated camera: a worker held back by its file
-// while frames keep coming, a write that fails part-way, two snapshots within one second, and a
-// recorder destroyed while it records.
+// while frames keep coming, a write that fails part-way, two snapshots within one second, a
+// snapshot whose picture cannot be written, and a recorder destroyed while it records.
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSignalSpy>
 #include <condition_variable>
+#include <csignal>
 #include <mutex>
+
+#include <sys/resource.h>
 
 #include "EngineRig.h"
 #include "RecorderSupport.h"
+#include "exporter/ImageExporter.h"
 
 namespace {
 
@@ -139,6 +144,54 @@ TEST(RecorderFault, TwoSnapshotsInOneSecondGiveTwoFilesAndTheCounterAdvancesOnce
   r->setPictureExport([](const QString&, int, qint64) { return -197; });
   EXPECT_EQ(r->snap(), -197);
   EXPECT_FALSE(QFileInfo::exists(rig.saveDir() + QStringLiteral("/0043.jpg")));
+}
+
+// A file-size limit of 0 for the process: every write that would grow a file fails (EFBIG, as a
+// full disk fails with ENOSPC) while empty files can still be created. Lifted when it ends.
+class NoFileGrowth {
+ public:
+  NoFileGrowth() {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldSignal_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit none = old_;
+    none.rlim_cur = 0;
+    ok_ = setrlimit(RLIMIT_FSIZE, &none) == 0;
+  }
+  ~NoFileGrowth() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldSignal_);
+  }
+  bool ok() const { return ok_; }
+
+ private:
+  rlimit old_{};
+  void (*oldSignal_)(int) = SIG_DFL;
+  bool ok_ = false;
+};
+
+TEST(RecorderFault, ASnapshotWhoseWriteFailsLeavesNoFileAndAnEarlierFileIsKept) {
+  RecorderRig rig(12, small());
+  rig.manager().config()->applyRecord(RecorderConfig::defaults());
+  ImageExporter exporter;
+  rig.tabs().setManagers({.recorders = &rig.manager(), .exporter = &exporter});
+  ASSERT_TRUE(rig.makeModule());
+  ASSERT_TRUE(rig.open());
+  ASSERT_TRUE(spinUntil([&] { return rig.module()->currentFrame() != nullptr; }));
+  // An empty file that was there before, exported to by name (as the export dialog does).
+  const QString before = rig.saveDir() + QStringLiteral("/before.jpg");
+  ASSERT_TRUE(QFile(before).open(QIODevice::WriteOnly));
+  QSignalSpy finished(&exporter, &ImageExporter::saveFinished);
+  {
+    NoFileGrowth full;
+    ASSERT_TRUE(full.ok());
+    ASSERT_EQ(rig.rec()->snap(), 0);
+    ASSERT_EQ(rig.module()->exportImage(before, 1, 0), 0);
+    ASSERT_TRUE(spinUntil([&] { return finished.size() == 2; }));
+  }
+  EXPECT_EQ(finished[0][1].toInt(), -197);
+  EXPECT_EQ(finished[1][1].toInt(), -197);
+  EXPECT_EQ(QDir(rig.saveDir()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(), "before.jpg")
+      << "after the failed snapshot " << finished[0][0].toString().toStdString();
 }
 
 TEST(RecorderFault, ARecorderDestroyedWhileRecordingStillClosesTheFileWithItsBlock) {

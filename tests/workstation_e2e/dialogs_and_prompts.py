@@ -9,7 +9,9 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
 2. Recorder settings: prefix on, "wt", pre-record on, 1 s; closed.
 3. The save folder set in the settings to one the program cannot write (read-only in its own
    mount namespace, even for root): the snapshot button writes nothing there, and its notice
-   names the file and the failure, logged as shown, beside one log line of the recorder.
+   names the file and the failure, logged as shown, beside one log line of the recorder. The
+   record button there starts nothing (it stays grey), writes nothing, and its notice "Start
+   recording <file> - Fail -200: ..." and one log line say so.
 4. The save folder set to another, writable one, and 3 s recorded. The new "wt-*.stream" lies in
    the new folder, not in the one the program started with; read with struct: consecutive head
    indices, about 100 frames, and the file's size equal to head, frames and the trailing
@@ -250,6 +252,17 @@ def main():
         assert os.listdir(read_only_dir) == [], f"written into the read-only folder: {os.listdir(read_only_dir)}"
         logged = [x for x in p.log_text().splitlines() if "not written: Read-only file system" in x]
         assert len(logged) == 1, f"log lines of the failed snapshot: {logged}"
+        # The record button there: no recording, and the notice says why.
+        w.click(*g.LIVE_RECORD)
+        shown = "notice Start recording " + read_only_dir + "/wt-"
+        line = e2e.wait_until("the failed recording's notice", lambda: next(
+            (x for x in p.log_text().splitlines() if shown in x), None))
+        assert line.endswith(".stream - Fail -200: cannot open the file"), f"the notice reads {line}"
+        s = sc.shot("recording-failed")
+        assert not s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8), "recording"
+        assert os.listdir(read_only_dir) == [], f"written into the read-only folder: {os.listdir(read_only_dir)}"
+        logged = [x for x in p.log_text().splitlines() if "not started: Read-only file system" in x]
+        assert len(logged) == 1, f"log lines of the failed recording: {logged}"
 
         # 4. Another save folder, and 3 s recorded in that folder: the recorder's settings were
         # last taken before either change.

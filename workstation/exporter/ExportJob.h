@@ -42,6 +42,10 @@ struct ExportJob {
   int width;
   int height;
   ExportSettings settings;
+  // The target is an empty file made for this job alone (a snapshot's name, taken by creating
+  // it): a failed job removes it rather than leave an empty picture. Any other target is left
+  // as it was when the job fails.
+  bool placeholder;
 
   // The framed blocks: ConfBlock (kConfBlockSize bytes) followed directly by the TempBlock.
   uint8_t* confBlock() const { return image + imageSize; }

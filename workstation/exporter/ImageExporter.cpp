@@ -1,5 +1,7 @@
 #include "exporter/ImageExporter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QtQml>
 #include <algorithm>
 #include <cstdlib>
@@ -159,6 +161,12 @@ int ExportWorker::run(const QString& path, ExportJob* job) {
   canvas_.abort();
   if (tf_ != nullptr) TF_Close(tf_);
   if (encoder_ != nullptr) H264Enc_CloseFile(encoder_);
+  // A failed write never reached the target (it goes beside it and is renamed over it only when
+  // whole), so a placeholder is still the empty file made for this job.
+  if (rc < 0 && job->placeholder) {
+    const QFileInfo target(path);
+    if (target.isFile() && !target.isSymLink() && target.size() == 0) QFile::remove(path);
+  }
   exportJobFree(job);
   if (rc < 0) OSTREL_LOG("export to %s failed: %d", path.toUtf8().constData(), rc);
   return rc;

@@ -28,9 +28,10 @@ CModuleInputIr::CModuleInputIr(QObject* parent)
   qRegisterMetaType<TempData*>("TempData*");
   connect(this, &CModuleInputIr::dataRecved_Signal, this, &CModuleInputIr::dataRecved_Slot);
   connect(this, &CModuleInputIr::qtc_workEnd, this, &CModuleInputIr::qtc_onWorkEnd);
-  // Snapshots are this module's picture export of the frame on show.
+  // Snapshots are this module's picture export of the frame on show, into the empty file the
+  // recorder created to take the name.
   recorder_->setPictureExport([this](const QString& path, int kind, qint64 fileTime) {
-    return exportImage(path, kind, fileTime);
+    return exportImage(path, kind, fileTime, true);
   });
 }
 

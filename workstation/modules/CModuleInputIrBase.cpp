@@ -128,6 +128,10 @@ void CModuleInputFileBase::saveInput() {
 }
 
 int CModuleInputIrBase::exportImage(const QString& path, int exportType, qint64 value) {
+  return exportImage(path, exportType, value, false);
+}
+
+int CModuleInputIrBase::exportImage(const QString& path, int exportType, qint64 value, bool placeholder) {
   TempData* frame = currentFrame_;
   CInputBase* in = input();
   if (frame == nullptr || frame->head == nullptr || frame->data == nullptr || frame->image == nullptr || in == nullptr)
@@ -170,6 +174,7 @@ int CModuleInputIrBase::exportImage(const QString& path, int exportType, qint64 
   job->barLow = low;
   job->barHigh = high;
   job->kind = 1;
+  job->placeholder = placeholder;
   if (moduleType() == 3) {
     job->kind = exportType;
     if (exportType == 2 || exportType == 3) {

@@ -45,6 +45,9 @@ class CModuleInputIrBase : public CModule {
   // stream range that is not 1 <= begin <= end <= frame count with interval >= 1 (begin and end
   // count from 1, end included).
   Q_INVOKABLE int exportImage(const QString& path, int exportType, qint64 value);
+  // As above, into an empty file the caller created for this export alone (`placeholder`): the
+  // exporter removes it when the export fails after the hand-over.
+  int exportImage(const QString& path, int exportType, qint64 value, bool placeholder);
   // Whether `path` names the file this module's input reads, however it is spelt (relative, with
   // dots, through links): a picture written there would replace the radiometric original.
   Q_INVOKABLE bool isSourceFile(const QString& path) const;

@@ -45,6 +45,7 @@ Recorder::Recorder(QObject* parent) : QObject(parent) {
   connect(this, &Recorder::dataRecved, worker_, &RecorderPrivate::onDataRecved);
   connect(worker_, &RecorderPrivate::recordStateChanged, this, &Recorder::onRecordStateChanged);
   connect(worker_, &RecorderPrivate::isActiveChanged, this, &Recorder::isActiveChanged);
+  connect(worker_, &RecorderPrivate::recordFailed, this, &Recorder::onRecordFailed);
   connect(worker_, &RecorderPrivate::counterAdvanced, this, [this] { config_.setFnCount(counter_.load()); });
   thread_->start(QThread::InheritPriority);
 }
@@ -241,6 +242,11 @@ void Recorder::onRecordStateChanged(int oldState, int newState) {
     }
   }
   setState(newState);
+}
+
+void Recorder::onRecordFailed(const QString& path, int code, const QString& reason) {
+  OSTREL_LOG("recording %s not started: %s (%d)", path.toUtf8().constData(), reason.toUtf8().constData(), code);
+  emit recordFailed(path, code);
 }
 
 int Recorder::snap() {

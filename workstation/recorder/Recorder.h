@@ -49,7 +49,9 @@ class Recorder : public QObject {
   Q_ENUM(State)
 
   // Writes a picture of the camera's current frame to `path` (export kind, FILETIME of the
-  // shot); the export's result.
+  // shot); the export's result. `path` is an empty file made for this shot: the export replaces
+  // it, or removes it when it fails after a non-negative result; after a negative one the
+  // recorder removes it.
   using PictureExportFn = std::function<int(const QString& path, int kind, qint64 fileTime)>;
 
   // The parent is the live camera module. The settings are the defaults until a manager is set.
@@ -111,11 +113,15 @@ class Recorder : public QObject {
   void isActiveChanged();
   // A snapshot that ended before the picture export took it: the file meant and the code.
   void snapFinished(const QString& path, int result);
+  // A start trigger whose recording file could not be created (logged): the file meant and the
+  // code. The state stays idle.
+  void recordFailed(const QString& path, int result);
   void triggerRecved(int code);
   void dataRecved(recordcore::PoolFrame* frame);
 
  public slots:
   void onRecordStateChanged(int oldState, int newState);
+  void onRecordFailed(const QString& path, int code, const QString& reason);
 
  private:
   recordcore::RecordSettings makeSettings() const;

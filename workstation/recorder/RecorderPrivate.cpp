@@ -17,7 +17,10 @@ RecorderPrivate::RecorderPrivate(recordcore::FramePool* pool, std::atomic<int>* 
                     emit isActiveChanged(a);
                   },
                   [this](int) { emit counterAdvanced(); },
-                  {}}) {}
+                  {},
+                  [this](const std::string& path, int code, const std::string& reason) {
+                    emit recordFailed(QString::fromStdString(path), code, QString::fromStdString(reason));
+                  }}) {}
 
 bool RecorderPrivate::takeStats(recordcore::RecordStats* out) {
   std::lock_guard<std::mutex> lk(statsMutex_);

@@ -30,6 +30,8 @@ class RecorderPrivate : public QObject {
   void recordStateChanged(int oldState, int newState);
   void isActiveChanged(bool active);
   void counterAdvanced();
+  // A start that found no file to record into: the name meant, the code, the reason in words.
+  void recordFailed(const QString& path, int code, const QString& reason);
 
  public slots:
   void onTriggerRecved(int code);

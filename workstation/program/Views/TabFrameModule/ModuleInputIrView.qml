@@ -25,10 +25,14 @@ Rectangle {
 
     function tabManagerView() { return CApp.tabManager.view }
 
-    // A snapshot the export never got is reported like an export that ended.
+    // A snapshot the export never got is reported like an export that ended; a recording whose
+    // file could not be created, in the same words under the record button's name.
     Connections {
         target: root.recorder
         function onSnapFinished(fn, code) { root.tabManagerView().onSaveFinished(fn, code) }
+        function onRecordFailed(fn, code) {
+            root.tabManagerView().subview_openCommon("CommonNotify", qsTrId("RecordBegin") + " " + fn + " - " + XUtil.resultText(code))
+        }
     }
 
     // The entry of the gear list whose value is the camera's level; -1 when none matches.

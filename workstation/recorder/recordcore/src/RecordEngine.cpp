@@ -1,6 +1,7 @@
 #include "recordcore/RecordEngine.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -35,6 +36,11 @@ void RecordEngine::setActive(bool a) {
   if (a == active_) return;
   active_ = a;
   if (hooks_.activeChanged) hooks_.activeChanged(a);
+}
+
+void RecordEngine::startFailed(const std::string& path, int code, const char* reason) {
+  stats_.error = code;
+  if (hooks_.startFailed) hooks_.startFailed(path, code, reason);
 }
 
 void RecordEngine::notify(int oldState, int newState) {
@@ -135,7 +141,7 @@ void RecordEngine::frame(PoolFrame* f) {
 void RecordEngine::begin() {
   // Without a save folder a name would land in the file system's root.
   if (s_.naming.saveDir.empty()) {
-    stats_.error = -200;
+    startFailed(std::string(), -200, "no save folder");
     return;
   }
   const int64_t t = now();
@@ -145,7 +151,8 @@ void RecordEngine::begin() {
   std::string taken;
   const int fd = createExclusive(name.base, ".stream", &taken);
   if (fd < 0) {
-    stats_.error = -200;
+    const int err = errno;
+    startFailed(name.base + ".stream", -200, std::strerror(err));
     return;
   }
   writer_.attach(fd, g_);

@@ -64,6 +64,9 @@ class RecordEngine {
     std::function<void(bool active)> activeChanged;
     std::function<void(int nextCount)> counterAdvanced;
     std::function<int64_t()> now;  // FILETIME; the system clock when empty
+    // A start trigger whose file could not be created: the name meant (empty without a save
+    // folder), the code (-200) and the reason in words. The engine stays idle.
+    std::function<void(const std::string& path, int code, const std::string& reason)> startFailed;
   };
 
   // The pool and the counter outlive the engine.
@@ -95,6 +98,7 @@ class RecordEngine {
   int64_t now() const;
   void setActive(bool a);
   void begin();
+  void startFailed(const std::string& path, int code, const char* reason);
   void end(int error);
   void record(PoolFrame* f);
   bool writeHeadArea(const uint8_t* cover);
