@@ -164,6 +164,10 @@ TestCase {
         const tv = main.tabManagerView
         const item = module.tempCanvas.itemList[1]
         opened("ConfigMea", function () { tv.subview_openConfig("ConfigMea", item, null) })
+        // A new item's label is placed automatically (text position 0), and the dialog says so.
+        compare(item.textPos, 0)
+        const chinese = /[\u4e00-\u9fff]/.test(qsTrId("Cancel"))
+        compare(CApp.commonManager.textPosList[0].name, chinese ? "\u81ea\u52a8" : "Automatic")
         opened("ConfigRecorder", function () { tv.subview_openConfig("ConfigRecorder", module, null) })
         opened("ConfigModuleName", function () { tv.subview_openConfig("ConfigModuleName", module, null) })
         opened("ConfigTabName", function () { tv.subview_openConfig("ConfigTabName", tab, null) })

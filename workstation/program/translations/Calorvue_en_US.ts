@@ -853,7 +853,7 @@
     </message>
     <message id="TextPos_None">
         <source></source>
-        <translation>Hidden</translation>
+        <translation>Automatic</translation>
     </message>
     <message id="TextPos_TopLeft">
         <source></source>

@@ -853,7 +853,7 @@
     </message>
     <message id="TextPos_None">
         <source></source>
-        <translation>不显示</translation>
+        <translation>自动</translation>
     </message>
     <message id="TextPos_TopLeft">
         <source></source>
