@@ -189,6 +189,23 @@ def main():
         expected = dict(before, magic=MAGIC, displayFpsMax=30, saveDir=chosen)
         assert after == expected, f"AppConfig.bin holds {after}, expected {expected}"
 
+        # A rate the live display cannot take (it is held to 10..100), typed and Save clicked at
+        # once: refused like the letters, the field marked, the file untouched.
+        stat = os.stat(conf)
+        with open(conf, "rb") as f:
+            kept = f.read()
+        sc.open_menu_entry(0, settings_shown)
+        sc.replace_fps_text("2")
+        w.click(*g.SAVE)
+        s = sc.wait("cap-refused", lambda s: settings_shown(s) and error_pixels(s) > 20)
+        assert frame_columns(s) == [g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT], "DisplayFpsMax 2 is not marked"
+        with open(conf, "rb") as f:
+            now = f.read()
+        assert now == kept, f"Save with DisplayFpsMax 2 wrote {unpack(now)}"
+        assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Save with DisplayFpsMax 2 touched AppConfig.bin"
+        w.click(*g.CANCEL)
+        sc.wait("cap-cancelled", lambda s: not settings_shown(s))
+
         # Another language and folder, then Cancel: the file stays as it is.
         stat = os.stat(conf)
         keep = conf + ".kept"

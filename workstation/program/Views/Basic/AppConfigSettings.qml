@@ -130,6 +130,10 @@ Popup {
             xpanelNameWidth: 200
             xpanelValueWidth: 300
             xformat: 0
+            // The live display is held to 10..100 frames a second: nothing else is taken.
+            xrule_rangeType: 3
+            xrule_rangeMin: 10
+            xrule_rangeMax: 100
             xname: qsTrId("DisplayFpsMax")
             // Stored as shown: whole frames per second.
             onXvalueChanged: root.edit_config.displayFpsMax = Math.round(xvalue)
