@@ -1155,5 +1155,21 @@
         <source></source>
         <translation>Build needs a recorded stream; a live chart cannot be built</translation>
     </message>
+    <message id="InvalidAddress">
+        <source></source>
+        <translation>Not an IPv4 address:</translation>
+    </message>
+    <message id="CameraNotTested">
+        <source></source>
+        <translation>A camera search is running; try again:</translation>
+    </message>
+    <message id="CameraNoAnswer">
+        <source></source>
+        <translation>No camera answers at</translation>
+    </message>
+    <message id="LanguageAtNextStart">
+        <source></source>
+        <translation>The new language applies when Calorvue starts next time</translation>
+    </message>
 </context>
 </TS>

@@ -1155,5 +1155,21 @@
         <source></source>
         <translation>生成需要已录制的流文件，实时图表无法生成</translation>
     </message>
+    <message id="InvalidAddress">
+        <source></source>
+        <translation>不是 IPv4 地址：</translation>
+    </message>
+    <message id="CameraNotTested">
+        <source></source>
+        <translation>正在搜索相机，请稍后再试：</translation>
+    </message>
+    <message id="CameraNoAnswer">
+        <source></source>
+        <translation>无相机应答：</translation>
+    </message>
+    <message id="LanguageAtNextStart">
+        <source></source>
+        <translation>新语言将在下次启动 Calorvue 时生效</translation>
+    </message>
 </context>
 </TS>
