@@ -223,7 +223,7 @@ TestCase {
         // they show, in the installed language.
         const camera = module.input.inputNameShort
         compare(chart.viewName, qsTrId("Chart_Time") + " - " + items[1].meaName)
-        compare(inputs.viewName, qsTrId("Table_Input") + " - " + camera)
+        compare(inputs.viewName, qsTrId("ModuleKind_TableInput") + " - " + camera)
         compare(recorder.viewName, qsTrId("Recorder") + " - " + camera)
         compare(findChild(tab.frameList[1].view, "cmbModule").displayText, chart.viewName)
         expectWords("chart, input table and recorder table")
@@ -231,7 +231,7 @@ TestCase {
         tv.module_delete(inputs)
         const ptz = tv.module_create2(9, module, tab.frameList[2])
         verify(ptz !== null)
-        compare(ptz.viewName, qsTrId("PTZ") + " - " + camera)
+        compare(ptz.viewName, qsTrId("ModuleKind_Ptz") + " - " + camera)
         expectWords("pan-tilt module")
         shoot("Ptz")
         const v = chart.view

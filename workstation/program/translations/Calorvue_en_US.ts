@@ -1171,5 +1171,13 @@
         <source></source>
         <translation>The new language applies when Calorvue starts next time</translation>
     </message>
+    <message id="ModuleKind_TableInput">
+        <source></source>
+        <translation>Details</translation>
+    </message>
+    <message id="ModuleKind_Ptz">
+        <source></source>
+        <translation>PTZ</translation>
+    </message>
 </context>
 </TS>

@@ -1171,5 +1171,13 @@
         <source></source>
         <translation>新语言将在下次启动 Calorvue 时生效</translation>
     </message>
+    <message id="ModuleKind_TableInput">
+        <source></source>
+        <translation>图像信息</translation>
+    </message>
+    <message id="ModuleKind_Ptz">
+        <source></source>
+        <translation>云台</translation>
+    </message>
 </context>
 </TS>
