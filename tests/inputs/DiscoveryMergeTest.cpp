@@ -106,6 +106,7 @@ TEST_F(DiscoveryMerge, WorkspaceCamerasAreMadeWhileDiscoveryRuns) {
   ASSERT_EQ(manager.workState(), CInputManager::Discovering);
   manager.device_scan();  // ignored while running
   EXPECT_EQ(manager.device_createIr(qaddr(60), true), nullptr) << "no login test during discovery";
+  EXPECT_EQ(manager.device_createResult(), -7);
   // A workspace being loaded now must still get its camera, and its module keeps it.
   CInputIr* loaded = manager.device_createIr(qaddr(60), false);
   ASSERT_NE(loaded, nullptr);

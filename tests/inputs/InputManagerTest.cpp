@@ -61,16 +61,22 @@ TEST(InputManagerCameras, RejectedLoginsAndBadAddressesCreateNothing) {
   ASSERT_EQ(Ostrel_InitSDK(), 0);
   CInputManager manager;
   QSignalSpy changed(&manager, &CInputManager::deviceListChanged);
-  // Nothing listens on this address.
+  // Nothing listens on this address: the login test's failure is kept for the view to tell.
   EXPECT_EQ(manager.device_createIr(qaddr(21), true), nullptr);
+  EXPECT_LT(manager.device_createResult(), 0);
+  EXPECT_NE(manager.device_createResult(), -8);
+  EXPECT_NE(manager.device_createResult(), -7);
   EXPECT_EQ(manager.workState(), 0);
   EXPECT_EQ(manager.device_createIr(QStringLiteral("not-an-address"), false), nullptr);
+  EXPECT_EQ(manager.device_createResult(), -8);
   EXPECT_EQ(manager.device_createIr(QString(), true), nullptr);
+  EXPECT_EQ(manager.device_createResult(), -8);
   EXPECT_EQ(changed.count(), 0);
   EXPECT_TRUE(manager.devices().isEmpty());
   // Without a test nothing is contacted: the input is made at once.
   CInputIr* later = manager.device_createIr(qaddr(21), false);
   ASSERT_NE(later, nullptr);
+  EXPECT_EQ(manager.device_createResult(), 0);
   EXPECT_EQ(later->dataWidth(), 0);
   EXPECT_EQ(changed.count(), 1);
   Ostrel_FreeSDK();

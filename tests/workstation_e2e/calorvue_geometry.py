@@ -284,3 +284,22 @@ R1C1_PLACE = (1400 // 2 - 60, 111 + 568 // 2 - 60, 120, 120)   # (640, 335)
 # The save dialog's file name field (shown only when saving), measured on a shot like the rest of
 # the toolkit's dialog.
 TOOLKIT_FILE_NAME = (700, 541)
+
+# CommonNotify: 300 x 200, 50 from the right and bottom edges of the tab body (1400 x 599 from
+# y 81): x 1050..1349, y 430..629, a "#18aae2" rounded rectangle; its text 260 wide from x 20, so
+# the strip right of x 1330 shows the rectangle's own colour.
+NOTICE_X, NOTICE_Y = 1400 - 300 - 50, TAB_BODY_Y + 599 - 200 - 50
+NOTICE_BLUE = (0x18, 0xaa, 0xe2)
+NOTICE_POINT = (NOTICE_X + 290, NOTICE_Y + 100)                 # (1340, 530)
+
+
+def notice_shown(shot, close):
+    return close(shot.at(*NOTICE_POINT), NOTICE_BLUE, 8)
+
+# The camera popup's manual row under its list (500 x 520 from y 40), spacing 4, a 2-high
+# separator and spacing 4: a 500 x 40 grid from (202, 570) of two 250-wide cells (unit margin 4):
+# the address box x 206..447, "ManualCreate" x 456..697, y 574..605.
+MANUAL_ROW_Y = MENU_H + 520 + 4 + 2 + 4                        # 570
+MANUAL_ADDRESS = (202 + 125, MANUAL_ROW_Y + 20)                # (327, 590)
+MANUAL_CREATE = (202 + 250 + 125, MANUAL_ROW_Y + 20)           # (577, 590)
+MANUAL_ADDRESS_SPAN = (202, 452)

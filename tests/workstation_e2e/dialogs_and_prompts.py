@@ -18,6 +18,8 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
    settings block.
 5. The frame's close button: the camera's settings equal its file (as the run command writes
    it), so the module closes without the save prompt; "Device-CAMSIM-0001.conf" byte-identical.
+5b. The camera popup's manual row: "abc" and ManualCreate: the box is marked red and a notice says
+   it is no address; an unanswered loopback address: a notice says no camera answers there.
 6. Reconnected, the rectangle recoloured "#FF00FF" in the measurement dialog (from the menu's
    measurement list), closed with "Save": the rectangle's colour word in the file is 0xFFFF00FF.
 7. Reconnected and recoloured "#00FFFF", the window's close button (WM_DELETE_WINDOW): the quit
@@ -315,6 +317,26 @@ def main():
         shutil.copyfile(conf, kept)
         sc.close_module_unasked()
         assert filecmp.cmp(conf, kept, shallow=False), "closing changed " + conf
+
+        # 5b. A camera added by hand: "abc" is marked where it was typed and told in a notice; an
+        # address nobody answers on is told in a notice, and no camera is added.
+        unanswered = ".".join(address.split(".")[:3] + ["19"])
+        w.click(*g.CAMERA_BUTTON)
+        sc.wait("camera-popup-manual", lambda s: s.at(g.CONNECT_FIRST[0] - 120, g.CONNECT_FIRST[1]) == (0, 0, 0))
+        for text, notice in (("abc", "notice Not an IPv4 address: abc"),
+                             (unanswered, "notice No camera answers at " + unanswered + " - ")):
+            w.click(*g.MANUAL_ADDRESS)
+            e2e.key("ctrl+a")
+            e2e.type_text(text)
+            w.click(*g.MANUAL_CREATE)
+            e2e.wait_until("the notice " + notice, lambda: p.log_contains(notice))
+            s = sc.wait("manual-" + text, lambda s: g.notice_shown(s, e2e.close))
+            marked = s.columns(g.MANUAL_ADDRESS_SPAN[0], g.MANUAL_ADDRESS_SPAN[1], g.MANUAL_ROW_Y + 8,
+                               g.MANUAL_ROW_Y + 32, e2e.is_red)
+            assert (len(marked) >= 2) == (text == "abc"), f"address box red columns for {text}: {marked}"
+        # A press outside closes the popup: the empty end of the tab strip.
+        w.click(1000, g.TAB_AREA_Y + 20)
+        sc.wait("camera-popup-closed", lambda s: s.at(350, 400) == g.FRAME_BODY_COLOUR)
 
         # 6. Reconnected, recoloured, Save: the colour in the file.
         sc.reconnect()

@@ -21,8 +21,12 @@ centred at column 20 + 6 i, row 256, and a picture of frame 0.
 3. The picture opened and placed the same way, exported with WithTemp on and colour bar none:
    Pillow reads 640 x 512, and the file ends with its settings block and its temperature block,
    read with struct (frame 0's block at 80 degrees, the rest at 20).
+4. A profile chart of the picture (maximum along X of the whole image) placed over it in frame 0,
+   its CSV to a file that is there: the overwrite prompt comes first, "No" leaves the file byte
+   for byte, "Yes" replaces it with 640 rows (the block's column at 80 degrees).
 Each export's notice, logged as shown, reads "Export", the path and "Done" (the English text of "Success").
 """
+import csv
 import json
 import os
 import shutil
@@ -79,6 +83,29 @@ DIALOG_X = (1400 - 512) // 2                                    # 444
 DIALOG_HEAD = (DIALOG_X + 400, g.DIALOG_Y + 4 + 20)
 ROWS_Y = g.DIALOG_Y + 4 + 40 + 10 + 2 + 10 + 32 + 10             # 289: the first input row
 VALUE_X = DIALOG_X + 4 + 204
+
+
+# A profile chart of the picture (its module view as the stream's): the tool column's chart
+# button (row 3); the add popups at the view's (50, 0), padding 4, a 22-high title and 4 apart:
+# menu rows 120 x 40 ("Chart_Space" first), item rows 200 x 40, 4 apart (the whole image first).
+# "Statistics" opens at the popup's right edge (x 260), level with the row: rows 30 high of a
+# 132-wide name and the 30 x 30 buttons X and Y; "Max" is the second row.
+CHART_BUTTON = (2 + 25, 113 + 3 * 50 + 25)                     # (27, 288)
+ADD_X, ADD_Y = 52, 113
+ADD_LIST_Y = ADD_Y + 4 + 22 + 4                                # 143
+CHART_SPACE_ENTRY = (ADD_X + 4 + 60, ADD_LIST_Y + 20)          # (116, 163)
+ITEM_ROW0 = (ADD_X + 4 + 100, ADD_LIST_Y + 20)                 # (156, 163)
+ITEM_ROW0_END = (ADD_X + 4 + 196, ADD_LIST_Y + 20)             # right of the item's name
+STATS_MAX_X = (260 + 4 + 132 + 15, ADD_LIST_Y + 30 + 15)       # (411, 188)
+ITEM_ROW_COLOURS = ((0x3b, 0x3b, 0x43), (0x48, 0x48, 0x4f))
+BORDER = (0x3a, 0x3a, 0x3a)
+# The profile chart's view fills frame 0's module place; its buttons (axis, series, export) a
+# 1 x 3 grid in the right 50, rows 50 high. ConfigExportChart opens left of the export button's
+# cell (x 1352, y 217, 42 x 42): 168 wide, so x 1184; buttons 160 x 30 from (1188, 221), 4
+# apart, "ExportCsv" the second.
+SPACE_EXPORT_BTN = (2 + 1396 - 25, 113 + 2 * 50 + 25)           # (1373, 238)
+CHART_EXPORT_X, CHART_EXPORT_Y = 1352 - 168, 217
+CHART_EXPORT_CSV = (CHART_EXPORT_X + 4 + 80, CHART_EXPORT_Y + 4 + 34 + 15)   # (1268, 270)
 
 
 def row_y(i):
@@ -353,6 +380,48 @@ def main():
             return struct.unpack_from("<h", data, codes + 2 * (y * W + x))[0] / scale + offset
         assert at(20, 256) == 80 and at(16, 252) == 80 and at(24, 260) == 80, "frame 0's block"
         assert at(15, 256) == 20 and at(600, 100) == 20, "the background"
+        # 4. A profile chart of the picture's maximum along X, its CSV over a file that is there:
+        # the overwrite prompt comes first, "No" leaves the file byte for byte; "Yes" replaces it.
+        w.click(*CHART_BUTTON)
+        sc.wait("add-chart", lambda s: s.at(ADD_X, ADD_Y + 60) == BORDER)
+        w.click(*CHART_SPACE_ENTRY)
+        sc.wait("add-chart-space", lambda s: s.at(*ITEM_ROW0_END) in ITEM_ROW_COLOURS)
+        w.click(*ITEM_ROW0)
+        sc.wait("statistics", lambda s: s.at(260, STATS_MAX_X[1]) == BORDER)
+        views = p.log_text().count("create module ")
+        w.click(*STATS_MAX_X)
+        sc.wait("chart-placing", lambda s: s.at(700, 370) == (255, 255, 255) and s.at(*PLACE) == (255, 255, 255))
+        w.click(*PLACE)
+        e2e.wait_until("the chart's view", lambda: p.log_text().count("create module ") > views, timeout=sc.TIMEOUT)
+        csv_path = os.path.join(picture_dir, "profile.csv")
+        older = b"an older table\n"
+        with open(csv_path, "wb") as f:
+            f.write(older)
+        x0, y0, dw, dh = g.TOOLKIT_DIALOG
+        for answer in ("No", "Yes"):
+            w.click(*SPACE_EXPORT_BTN)
+            sc.wait("export-chart-" + answer, lambda s: s.at(CHART_EXPORT_X, CHART_EXPORT_Y + 40) == BORDER)
+            w.click(*CHART_EXPORT_CSV)
+            sc.wait("csv-dialog-" + answer, lambda s: s.at(x0, y0 + dh // 2) == g.TOOLKIT_BORDER and
+                    s.at(x0 + dw - 1, y0 + dh // 2) == g.TOOLKIT_BORDER)
+            w.click(*g.TOOLKIT_FILE_NAME)
+            e2e.key("ctrl+a")
+            e2e.type_text(csv_path)
+            w.click(*g.TOOLKIT_OPEN)
+            sc.wait("csv-overwrite-asked-" + answer, prompt_shown)
+            if answer == "No":
+                w.click(*PROMPT_NO)
+                sc.wait("csv-overwrite-declined", lambda s: not prompt_shown(s))
+                with open(csv_path, "rb") as f:
+                    assert f.read() == older, "profile.csv changed after No"
+            else:
+                w.click(*PROMPT_YES)
+                sc.notice(csv_path)
+        with open(csv_path, newline="") as f:
+            rows = list(csv.reader(f))
+        assert rows[0][0] == "Index" and rows[0][1].endswith("-X-Max"), rows[0]
+        assert len(rows) == 1 + W, f"{len(rows) - 1} rows in profile.csv"
+        assert max(float(r[1]) for r in rows[1:]) == 80.0, "the block's column"
         sc.shot("done")
         p.finish()
         ok = True

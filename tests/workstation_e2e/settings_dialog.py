@@ -10,8 +10,10 @@ there, marked; the folder dialog answered with a new leaf folder, then other let
 Save clicked at once (no Return): the dialog stays open and says why, the field still marked, and
 the file is byte-identical with the same modification time. Then "30" typed and Save clicked at
 once: the file holds 30 and the folder, the rest as before. Then another language and folder,
-Cancel: the file is byte-identical with the same modification time. Last, AppInfo shows the
-program's name and version.
+Cancel: the file is byte-identical with the same modification time; the same for "2" typed in
+DisplayFpsMax and Save clicked at once (the live display is held to 10..100), the field marked.
+Another language saved: the file holds it and a notice says that it applies at the next start.
+Last, AppInfo shows the program's name and version.
 """
 import filecmp
 import os
@@ -189,6 +191,23 @@ def main():
         expected = dict(before, magic=MAGIC, displayFpsMax=30, saveDir=chosen)
         assert after == expected, f"AppConfig.bin holds {after}, expected {expected}"
 
+        # A rate the live display cannot take (it is held to 10..100), typed and Save clicked at
+        # once: refused like the letters, the field marked, the file untouched.
+        stat = os.stat(conf)
+        with open(conf, "rb") as f:
+            kept = f.read()
+        sc.open_menu_entry(0, settings_shown)
+        sc.replace_fps_text("2")
+        w.click(*g.SAVE)
+        s = sc.wait("cap-refused", lambda s: settings_shown(s) and error_pixels(s) > 20)
+        assert frame_columns(s) == [g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT], "DisplayFpsMax 2 is not marked"
+        with open(conf, "rb") as f:
+            now = f.read()
+        assert now == kept, f"Save with DisplayFpsMax 2 wrote {unpack(now)}"
+        assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Save with DisplayFpsMax 2 touched AppConfig.bin"
+        w.click(*g.CANCEL)
+        sc.wait("cap-cancelled", lambda s: not settings_shown(s))
+
         # Another language and folder, then Cancel: the file stays as it is.
         stat = os.stat(conf)
         keep = conf + ".kept"
@@ -205,6 +224,20 @@ def main():
         assert filecmp.cmp(conf, keep, shallow=False), "Cancel changed AppConfig.bin"
         assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Cancel touched AppConfig.bin"
         assert os.stat(conf).st_ino == stat.st_ino, "Cancel replaced AppConfig.bin"
+
+        # Another language saved: a notice says that it applies at the next start.
+        sc.open_menu_entry(0, settings_shown)
+        w.click(*g.LANGUAGE_BOX)
+        sc.wait("language-list-again", lambda s: min(s.at(*g.language_entry(1))) < 120)
+        w.click(*g.language_entry(1))
+        w.click(*g.SAVE)
+        sc.wait("language-notice", lambda s: not settings_shown(s) and g.notice_shown(s, e2e.close))
+        e2e.wait_until("the language notice in the log",
+                       lambda: any("notice " in line and "Calorvue" in line
+                                   for line in p.log_text().splitlines()))
+        with open(conf, "rb") as f:
+            assert unpack(f.read())["language"] == 1, "the language was not saved"
+        e2e.key("Escape")
 
         # AppInfo: text in both value panels (read-only: drawn on the dialog's black, no input
         # box, so a name as short as "Calorvue" lights fewer pixels than it did on a box).

@@ -252,13 +252,19 @@ def main():
         hot_before = hot_x(before_apply, top_colour)
         e2e.xdotool("click", 1)
         # Escape comes after the click: once the popup is gone and the plateau has walked on, the
-        # click has been handled and a later frame is on the screen.
-        e2e.key("Escape")
-        after_apply = sc.wait("refused-apply", lambda s: not popup_at(s, g.MT_POPUP) and hot_x(s, top_colour) not in (None, hot_before))
+        # click has been handled and a later frame is on the screen. The refusal's notice may take
+        # the first Escape.
+        sc.n += 1
+        after_apply = w.escape_until("refused-apply", os.path.join(shots, f"{sc.n:02d}-refused-apply.png"),
+                                     lambda s: not popup_at(s, g.MT_POPUP) and hot_x(s, top_colour) not in (None, hot_before))
         changed = [(x, y) for x, y in points if before_apply.at(x, y) != after_apply.at(x, y)]
         assert not changed, f"the refused range changed {len(changed)} pixels, first {changed[:5]}"
+        # The refusal is told in a notice, which lies over the bar's bottom box until it closes
+        # by itself.
+        e2e.wait_until("the invalid-input notice", lambda: p.log_contains("notice Invalid input"))
+        calm = sc.wait("notice-closed", lambda s: not g.notice_shown(s, e2e.close))
         for box in (g.PALETTE_TOP_BOX, g.PALETTE_BOTTOM_BOX):
-            assert box_crop(before_apply, box) == box_crop(after_apply, box), f"palette box {box} changed"
+            assert box_crop(before_apply, box) == box_crop(calm, box), f"palette box {box} changed"
 
         # 4. The store on our folder.
         sc.choose_folder(folder)

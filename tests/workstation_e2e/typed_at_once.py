@@ -14,8 +14,10 @@ typed_at_once.py <source root> <Calorvue> <ostrel-camsim> <address>; run under x
 4. The workspace menu's "SaveWorkspaceAs": an absolute path in another folder typed as the name
    and the dialog's Save clicked at once: the workspace is written there (`xmllint`), and nothing
    in the folder the dialog showed.
+4b. The manual-range popup: "-500" typed as the low end and Apply clicked at once: the end is
+   marked and a notice says why.
 5. The frame's close button, "Save": the camera's file holds "typed-once" as the rectangle's name
-   (the item's 64-byte name field, read with struct).
+   (the item's 64-byte name field, read with struct) and the manual range it held before 4b.
 6. AppInfo from the cog menu: Escape right after it opens closes it.
 """
 import glob
@@ -31,6 +33,20 @@ import calorvue_geometry as g  # noqa: E402
 import dialogs_and_prompts  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import walkthrough  # noqa: E402
+
+# The manual-range popup of frame 0 in r1c2 (its palette bar x 616..695, the range button the
+# bottom row's first 40-wide cell): 412 x 179, beside the module view (x 2..695, y 113..677) on
+# its right, vertically centred: x 696, y 113 + (565 - 179) / 2 = 306. Rows as in ToolsAndPopups
+# (title 23 high): temp0 y 379..410, Apply 451..480; value panels from x 696 + 4 + 154 = 854.
+MT_BUTTON = (616 + 20, 657)
+MT_X, MT_Y = 696, 306
+MT_TEMP0 = (854 + 125, MT_Y + 73 + 16)                        # (979, 395)
+MT_TEMP0_ROWS = (MT_Y + 73, MT_Y + 73 + 31)
+MT_APPLY = (MT_X + 4 + 404 - 25, MT_Y + 145 + 15)             # (1079, 466)
+BORDER = (0x3a, 0x3a, 0x3a)
+# "Device-%s.conf": the stretch settings after the 276-byte head and the palette word; the manual
+# range's low end (tenths of a degree, 16 bits) at their byte 12.
+MAN_TEMP0_AT = 276 + 4 + 12
 
 # ConfigMea's name row (y 235): its value panel from x 652, 250 wide.
 MEA_NAME_FIELD = (652 + 100, 235 + 16)
@@ -134,11 +150,31 @@ def main():
         stray = glob.glob(os.path.join(p.work, "**", "*typed*.workspace"), recursive=True)
         assert stray == [ws], f"workspaces written: {stray}"
 
+        # 4b. The manual range's low end typed below absolute zero and Apply clicked at once: the
+        # end is marked, a notice says why, and the camera keeps its range (its file after Save).
+        with open(conf, "rb") as f:
+            man_temp0 = struct.unpack_from("<h", f.read(), MAN_TEMP0_AT)[0]
+        mt_shown = lambda s: s.at(MT_X, MT_Y + 60) == BORDER and s.at(MT_X + 411, MT_Y + 60) == BORDER  # noqa: E731
+        w.click(*MT_BUTTON)
+        sc.wait("mt-popup", mt_shown)
+        w.click(*MT_TEMP0)
+        e2e.key("ctrl+a")
+        # xdotool would take a leading "-" for an option of its own.
+        e2e.key("minus")
+        e2e.type_text("500")
+        w.click(*MT_APPLY)
+        e2e.wait_until("the invalid-input notice", lambda: p.log_contains("notice Invalid input"))
+        s = sc.wait("mt-refused", lambda s: len(s.columns(850, 1110, *MT_TEMP0_ROWS, e2e.is_red)) >= 2)
+        w.escape_until("mt-closed", os.path.join(shots, "mt-closed.png"), lambda s: not mt_shown(s))
+
         # 5. Closed with Save: the typed name in the camera's file.
         sc.close_module(g.MODULE_PROMPT_SAVE)
         name = e2e.wait_until("the camera's file to hold the name",
                               lambda: os.path.exists(conf) and item_name(conf, 1) == NAME and NAME)
         assert name == NAME
+        with open(conf, "rb") as f:
+            kept = struct.unpack_from("<h", f.read(), MAN_TEMP0_AT)[0]
+        assert kept == man_temp0, f"the manual range's low end is {kept / 10} degrees, was {man_temp0 / 10}"
 
         # 6. AppInfo from the cog menu: Escape right after it opens closes it.
         shown = lambda s: s.at(g.INFO_X + 300, g.INFO_Y + 24) == g.DIALOG_HEAD

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <QClipboard>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPointer>
@@ -180,6 +182,21 @@ TEST(AppObjectGrab, AShownItemGoesToAPngOfItsSize) {
 
   // A file that cannot be written.
   EXPECT_EQ(app.grab(shown.rect, dir.path() + "/missing/item.png"), -197);
+  // A picture that fails over a file that is there leaves that file as it was, and nothing
+  // beside it (a name whose format no writer knows fails once the file would be open).
+  const QString kept = dir.path() + "/kept.xyz";
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("an older picture");
+  }
+  EXPECT_EQ(app.grab(shown.rect, kept), -197);
+  {
+    QFile f(kept);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), QByteArray("an older picture"));
+  }
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"item.png", "kept.xyz"}));
 
   // A view asking again while a capture waits (the event loop runs inside grab) is refused.
   int nested = 1;

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <set>
 
+#include "foundation/Logger.h"
 #include "foundation_qt/Ipv4Text.h"
 #include "settings/CConfigManager.h"
 #include "inputs/InputText.h"
@@ -107,19 +108,32 @@ CInputIr* CInputManager::device_createIr(const QString& address) {
 }
 
 CInputIr* CInputManager::device_createIr(const QString& address, bool test) {
-  if (ipv4FromString(address) == 0) return nullptr;
+  createResult_ = 0;
+  if (ipv4FromString(address) == 0) {
+    createResult_ = -8;
+    OSTREL_LOG("no IPv4 address: %s", address.toUtf8().constData());
+    return nullptr;
+  }
   if (CInputIr* known = device_find(address)) return known;
   CameraBasicInfoRecord record{};
   if (test) {
     // Only the login test waits for idle; the plain path (a workspace being loaded) must not
     // lose its cameras to a discovery that happens to run.
     int idle = Idle;
-    if (!state_.compare_exchange_strong(idle, LoginTest)) return nullptr;
+    if (!state_.compare_exchange_strong(idle, LoginTest)) {
+      createResult_ = -7;
+      OSTREL_LOG("busy (%d): %s not tested", idle, address.toUtf8().constData());
+      return nullptr;
+    }
     loginRecord_ = CameraBasicInfoRecord{};
     runOnPool([this, address] { loginResult_.store(CInputIr::testLogin(address, &loginRecord_)); });
     // The views stay live meanwhile; the task's queued qtc_workEnd wakes this loop.
     while (state_.load() != Idle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (loginResult_.load() < 0) return nullptr;
+    if (loginResult_.load() < 0) {
+      createResult_ = loginResult_.load();
+      OSTREL_LOG("camera %s does not answer (%d)", address.toUtf8().constData(), createResult_);
+      return nullptr;
+    }
     record = loginRecord_;
     // The views kept running: the address may have arrived meanwhile (a discovery, a workspace).
     if (CInputIr* known = device_find(address)) return known;

@@ -41,6 +41,10 @@ class CInputManager : public QObject {
   Q_INVOKABLE void device_scan();
   Q_INVOKABLE CInputIr* device_createIr(const QString& address, bool test);
   Q_INVOKABLE CInputIr* device_createIr(const QString& address);
+  // Why the last device_createIr gave what it gave: 0 a camera (new or known), -8 no IPv4
+  // address, -7 a scan or another login test was running, else the login test's code (the
+  // camera did not answer).
+  Q_INVOKABLE int device_createResult() const { return createResult_; }
   Q_INVOKABLE bool file_checkJpg(const QString& path) const;
   Q_INVOKABLE CInputJpg* file_createJpg(const QString& path);
   Q_INVOKABLE CInputStream* file_createStream(const QString& path);
@@ -97,6 +101,7 @@ class CInputManager : public QObject {
   std::atomic<int> state_{Idle};
   std::atomic<DiscoverNode*> found_{nullptr};
   std::atomic<int> loginResult_{0};
+  int createResult_ = 0;
   CameraBasicInfoRecord loginRecord_{};  // written by the login task before qtc_workEnd
 
   std::mutex taskMutex_;

@@ -1,5 +1,7 @@
 #include "modules/CModule.h"
 
+#include "TempCanvasItem.h"
+
 CModule::CModule(int moduleType, QObject* parent) : CViewBackend(parent), moduleType_(moduleType) {}
 
 namespace {
@@ -75,4 +77,25 @@ void CModule::setInput_saveConfirmed(bool confirmed) {
   if (input_saveConfirmed_ == confirmed) return;
   input_saveConfirmed_ = confirmed;
   emit input_saveConfirmedChanged();
+}
+
+void CModule::nameAfter(const char* kindId, const QString& what) {
+  if (!viewName().isEmpty()) return;
+  const QString kind = qtTrId(kindId);
+  setViewName(what.isEmpty() ? kind : QStringLiteral("%1 - %2").arg(kind, what));
+}
+
+QString CModule::sourceName(const CModule* module) {
+  if (module == nullptr) return QString();
+  // The input's short name (a camera's address, a file's name) keeps the name short enough to
+  // read whole in the frame's box.
+  if (module->input() != nullptr && !module->input()->inputNameShort().isEmpty()) return module->input()->inputNameShort();
+  return module->viewName();
+}
+
+QString CModule::itemName(const QObject* object) {
+  // The item's name alone: with the kind before it, the source's address would no longer fit
+  // the frame's box.
+  const auto* item = qobject_cast<const TempCanvasItemBase*>(object);
+  return item != nullptr ? item->meaName() : QString();
 }

@@ -95,6 +95,14 @@ class CModule : public CViewBackend {
   // The base detach, also run by the destructor (no virtual dispatch there).
   void detachBase();
   void setModuleName(const QString& name) { moduleName_ = name; }
+  // Gives the module the name a user tells it by in its frame: its kind (a translation id) and
+  // what it shows ("<kind> - <what>"). Only a module without a name gets one: a name the user or
+  // a workspace gave stays.
+  void nameAfter(const char* kindId, const QString& what);
+  // What names the input a module shows: the input's short name, else the module's name.
+  static QString sourceName(const CModule* module);
+  // What names a measurement item: its name.
+  static QString itemName(const QObject* item);
 
  private:
   int attached_ = 0;

@@ -10,6 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickItemGrabResult>
 #include <QQuickWindow>
+#include <QSaveFile>
 #include <QTranslator>
 #include <QUrl>
 
@@ -165,6 +166,23 @@ void CApp::openManual() {
   QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
+int CApp::savePicture(const QImage& image, const QString& path) {
+  // Written whole beside the target and renamed over it only then: a failed picture leaves the
+  // file that was there as it was. The name's suffix picks the format, as a plain save would.
+  const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    OSTREL_LOG("cannot write %s", path.toUtf8().constData());
+    return -197;
+  }
+  if (!image.save(&file, suffix.isEmpty() ? "png" : suffix.constData()) || !file.commit()) {
+    file.cancelWriting();
+    OSTREL_LOG("picture %s not written", path.toUtf8().constData());
+    return -197;
+  }
+  return 0;
+}
+
 int CApp::grab(QQuickItem* item, const QString& path) {
   if (grabBusy_) return -7;
   // Without a shown window no picture ever arrives: refuse at once rather than wait.
@@ -186,7 +204,7 @@ int CApp::grab(QQuickItem* item, const QString& path) {
       if (QClipboard* cb = QGuiApplication::clipboard()) cb->setImage(raw->image(), QClipboard::Clipboard);
       rc = 0;
     } else {
-      rc = raw->saveToFile(path) ? 0 : -197;
+      rc = savePicture(raw->image(), path);
     }
     done = true;
   });

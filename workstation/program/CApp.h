@@ -3,6 +3,7 @@
 // pictures. GUI thread only.
 #pragma once
 
+#include <QImage>
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
@@ -76,7 +77,8 @@ class CApp : public QObject {
   Q_INVOKABLE void openManual();
   // Captures the item at its size into `path`, or onto the clipboard when the path is empty.
   // 0; -7 while another capture runs or when the item is not shown in a visible window; -197
-  // when the file cannot be written; -1 when no picture arrives within kGrabTimeoutMs.
+  // when the file cannot be written (a file already there then stays as it was); -1 when no
+  // picture arrives within kGrabTimeoutMs.
   Q_INVOKABLE int grab(QQuickItem* item, const QString& path);
   Q_INVOKABLE void copyTextToClipboard(const QString& text);
 
@@ -94,6 +96,8 @@ class CApp : public QObject {
   ImageExporter* imageExporter_ = nullptr;
   RecorderManager* recorderManager_ = nullptr;
   int initStep(int step, const char* name, int rc);
+  // 0, or -197 when the picture cannot be written.
+  static int savePicture(const QImage& image, const QString& path);
 
   static InitStepHook initStepHook_;
   QSharedPointer<QQuickItemGrabResult> grabResult_;

@@ -175,6 +175,19 @@ TestCase {
         compare([cfg.man_enable, cfg.man_temp0, cfg.man_temp1], [true, 30, 40])
         compare(findChild(bar, "paletteMax").text, "40.0")
         compare(findChild(bar, "paletteMin").text, "30.0")
+        // An end below absolute zero is marked on its own and not written, though the range is
+        // good; so is one beyond what the settings' 16-bit tenths hold.
+        for (const t of [-273.2, 3276.8]) {
+            mt.inTemp0.xvalue = t < 0 ? t : 30
+            mt.inTemp1.xvalue = t < 0 ? 40 : t
+            verify(mt.xrangeValid)
+            verify(!(t < 0 ? mt.inTemp0 : mt.inTemp1).xrule_isInputValid, "end " + t + " marked")
+            verify(!mt.xapply())
+            compare([cfg.man_enable, cfg.man_temp0, cfg.man_temp1], [true, 30, 40])
+        }
+        mt.inTemp0.xvalue = 30
+        mt.inTemp1.xvalue = 40
+        verify(mt.inTemp0.xrule_isInputValid && mt.inTemp1.xrule_isInputValid)
         // Clicking the button again closes the popup.
         mouseClick(btnMT)
         tryCompare(mt, "visible", false)

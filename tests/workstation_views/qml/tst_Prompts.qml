@@ -375,6 +375,19 @@ TestCase {
         tabName.xanswer(0)
         compare(tab.viewName, "hall")
         compare(spyTab.count, 1)
+        // A blank name is refused where it was typed, and said so: the tab keeps its name.
+        const notice = view("CommonNotify")
+        tmv.subview_openConfig("ConfigTabName", tab, null)
+        findChild(tabName.contentItem, "nameBox").text = "  "
+        tabName.xanswer(0)
+        verify(tabName.xtied, "the dialog stays open")
+        verify(findChild(tabName.contentItem, "invalidFrame").visible, "the name is marked")
+        tryVerify(function () { return notice.visible }, 5000)
+        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput"))
+        notice.xclose()
+        tabName.xanswer(1)
+        compare(tab.viewName, "hall")
+        compare(spyTab.count, 1)
 
         tmv.subview_openConfig("ConfigModuleName", module, null)
         moduleName.xanswer(0)

@@ -164,6 +164,10 @@ TestCase {
         const tv = main.tabManagerView
         const item = module.tempCanvas.itemList[1]
         opened("ConfigMea", function () { tv.subview_openConfig("ConfigMea", item, null) })
+        // A new item's label is placed automatically (text position 0), and the dialog says so.
+        compare(item.textPos, 0)
+        const chinese = /[\u4e00-\u9fff]/.test(qsTrId("Cancel"))
+        compare(CApp.commonManager.textPosList[0].name, chinese ? "\u81ea\u52a8" : "Automatic")
         opened("ConfigRecorder", function () { tv.subview_openConfig("ConfigRecorder", module, null) })
         opened("ConfigModuleName", function () { tv.subview_openConfig("ConfigModuleName", module, null) })
         opened("ConfigTabName", function () { tv.subview_openConfig("ConfigTabName", tab, null) })
@@ -212,14 +216,22 @@ TestCase {
         const chart = tv.module_create(4, null, tab.frameList[1])
         verify(chart !== null)
         chart.series_create(items[1], 1, 2)
-        const inputs = tv.module_create2(6, module, tab.frameList[2])
+        const inputs = tv.module_create2(6, module.input, tab.frameList[2])
         const recorder = tv.module_create2(8, module, tab.frameList[3])
         verify(inputs !== null && recorder !== null)
+        // Stacked modules are told apart by their names in the frame's box: their kind and what
+        // they show, in the installed language.
+        const camera = module.input.inputNameShort
+        compare(chart.viewName, qsTrId("Chart_Time") + " - " + items[1].meaName)
+        compare(inputs.viewName, qsTrId("ModuleKind_TableInput") + " - " + camera)
+        compare(recorder.viewName, qsTrId("Recorder") + " - " + camera)
+        compare(findChild(tab.frameList[1].view, "cmbModule").displayText, chart.viewName)
         expectWords("chart, input table and recorder table")
         shoot("Modules")
         tv.module_delete(inputs)
         const ptz = tv.module_create2(9, module, tab.frameList[2])
         verify(ptz !== null)
+        compare(ptz.viewName, qsTrId("ModuleKind_Ptz") + " - " + camera)
         expectWords("pan-tilt module")
         shoot("Ptz")
         const v = chart.view

@@ -50,6 +50,8 @@ QtObject {
         fileDialog.fileMode = xfunc <= 1 ? FileDialog.OpenFile : FileDialog.SaveFile
         fileDialog.nameFilters = [_filters[xfunc]]
         fileDialog.defaultSuffix = _suffixes[xfunc]
+        // The exports ask about a file that is there themselves, once.
+        fileDialog.options = xfunc >= 3 ? FileDialog.DontConfirmOverwrite : 0
         fileDialog.title = qsTrId(_titles[xfunc])
         if (xfunc > 1) {
             // An export dialog proposes its file: the dialog starts in its folder with its name.
@@ -88,10 +90,14 @@ QtObject {
             tm.view.workspace_save(fn)
             break
         case 3:
-            tm.view.onSaveFinished(fn, xtag.exportImage(fn))
-            break
         case 4:
-            tm.view.onSaveFinished(fn, xtag.exportCsv(fn))
+            chartExport.xmodule = xtag
+            chartExport.xcsv = xfunc === 4
+            chartExport.xfn = fn
+            if (gbl_commonManager.fileExists(fn))
+                tm.view.subview_openCommon("CommonOverwrite", chartExport)
+            else
+                chartExport.exportImage()
             break
         default:
             xtag.setfn(fn)
@@ -126,6 +132,23 @@ QtObject {
             xtag.cfg_dir = folder
         } else {
             xtag.setfn(folder)
+        }
+    }
+
+    // A chart's picture or CSV bound for a file chosen in the file dialog. A file that is there
+    // is replaced only after the overwrite prompt, which answers "Yes" through exportImage();
+    // "No" leaves it as it was.
+    property QtObject chartExport: QtObject {
+        property var xmodule: null
+        property bool xcsv: false
+        property string xfn: ""
+        function exportImage() {
+            const m = xmodule
+            const fn = xfn
+            xmodule = null
+            if (!m)
+                return
+            root.gbl_tabManager.view.onSaveFinished(fn, xcsv ? m.exportCsv(fn) : m.exportImage(fn))
         }
     }
 

@@ -39,6 +39,23 @@ ApplicationWindow {
     function popupFile_show() { popupAt(popupFile, btnFileList) }
     function popupDevice_show() { popupAt(popupDevice, btnDevice) }
 
+    // A camera added by its address: a text that is no address is marked where it was typed, and
+    // every refusal says why in a notice.
+    function manualCreate(address) {
+        const camera = gbl_inputManager.device_createIr(address, true)
+        const code = gbl_inputManager.device_createResult()
+        manualAddress.xinvalid = code === -8
+        let text = ""
+        if (code === -8)
+            text = qsTrId("InvalidAddress") + " " + address
+        else if (code === -7)
+            text = qsTrId("CameraNotTested") + " " + address
+        else if (!camera)
+            text = qsTrId("CameraNoAnswer") + " " + address + " - " + XUtil.resultText(code)
+        if (text !== "")
+            gbl_tabManager.view.subview_openCommon("CommonNotify", text)
+    }
+
     // Deletes every open file. A file whose module is deleted leaves the list by itself; one
     // that has no module would stay, so it is removed directly: the loop always ends.
     function closeAllFiles() {
@@ -336,11 +353,26 @@ ApplicationWindow {
             XGrid {
                 width: 500; height: 40
                 rows: 1; columns: 2
-                XTextBox { id: manualAddress; objectName: "manualAddress"; text: qsTrId("192.168.1.201") }
+                XTextBox {
+                    id: manualAddress
+                    objectName: "manualAddress"
+                    text: qsTrId("192.168.1.201")
+                    // Set by ManualCreate for a text that is no address; any edit lifts it.
+                    property bool xinvalid: false
+                    onTextEdited: xinvalid = false
+                    Rectangle {
+                        objectName: "invalidFrame"
+                        anchors.fill: parent
+                        color: "transparent"
+                        border.width: 1
+                        border.color: "#ff0000"
+                        visible: manualAddress.xinvalid
+                    }
+                }
                 XButtonText {
                     objectName: "btnManualCreate"
                     text: qsTrId("ManualCreate")
-                    onClicked: main.gbl_inputManager.device_createIr(manualAddress.text, true)
+                    onClicked: main.manualCreate(manualAddress.text.trim())
                 }
             }
         }

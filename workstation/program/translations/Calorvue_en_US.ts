@@ -861,7 +861,7 @@
     </message>
     <message id="TextPos_None">
         <source></source>
-        <translation>Hidden</translation>
+        <translation>Automatic</translation>
     </message>
     <message id="TextPos_TopLeft">
         <source></source>
@@ -1162,6 +1162,30 @@
     <message id="BuildNeedsStream">
         <source></source>
         <translation>Build needs a recorded stream; a live chart cannot be built</translation>
+    </message>
+    <message id="InvalidAddress">
+        <source></source>
+        <translation>Not an IPv4 address:</translation>
+    </message>
+    <message id="CameraNotTested">
+        <source></source>
+        <translation>A camera search is running; try again:</translation>
+    </message>
+    <message id="CameraNoAnswer">
+        <source></source>
+        <translation>No camera answers at</translation>
+    </message>
+    <message id="LanguageAtNextStart">
+        <source></source>
+        <translation>The new language applies when Calorvue starts next time</translation>
+    </message>
+    <message id="ModuleKind_TableInput">
+        <source></source>
+        <translation>Details</translation>
+    </message>
+    <message id="ModuleKind_Ptz">
+        <source></source>
+        <translation>PTZ</translation>
     </message>
 </context>
 </TS>

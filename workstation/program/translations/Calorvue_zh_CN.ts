@@ -861,7 +861,7 @@
     </message>
     <message id="TextPos_None">
         <source></source>
-        <translation>不显示</translation>
+        <translation>自动</translation>
     </message>
     <message id="TextPos_TopLeft">
         <source></source>
@@ -1162,6 +1162,30 @@
     <message id="BuildNeedsStream">
         <source></source>
         <translation>生成需要已录制的流文件，实时图表无法生成</translation>
+    </message>
+    <message id="InvalidAddress">
+        <source></source>
+        <translation>不是 IPv4 地址：</translation>
+    </message>
+    <message id="CameraNotTested">
+        <source></source>
+        <translation>正在搜索相机，请稍后再试：</translation>
+    </message>
+    <message id="CameraNoAnswer">
+        <source></source>
+        <translation>无相机应答：</translation>
+    </message>
+    <message id="LanguageAtNextStart">
+        <source></source>
+        <translation>新语言将在下次启动 Calorvue 时生效</translation>
+    </message>
+    <message id="ModuleKind_TableInput">
+        <source></source>
+        <translation>图像信息</translation>
+    </message>
+    <message id="ModuleKind_Ptz">
+        <source></source>
+        <translation>云台</translation>
     </message>
 </context>
 </TS>

@@ -66,6 +66,7 @@ Popup {
             xerror = qsTrId("InvalidInput")
             return
         }
+        const languageChanged = edit_config.language !== gbl_configManager.config.language
         const r = gbl_configManager.save(edit_config)
         if (r < 0) {
             const meaning = XUtil.statusMeaning(r)
@@ -73,6 +74,9 @@ Popup {
             return
         }
         xclose()
+        // The views, their option lists and the font take the language at start-up only.
+        if (languageChanged)
+            CApp.tabManager.view.subview_openCommon("CommonNotify", qsTrId("LanguageAtNextStart"))
     }
 
     contentItem: Column {
@@ -130,6 +134,10 @@ Popup {
             xpanelNameWidth: 200
             xpanelValueWidth: 300
             xformat: 0
+            // The live display is held to 10..100 frames a second: nothing else is taken.
+            xrule_rangeType: 3
+            xrule_rangeMin: 10
+            xrule_rangeMax: 100
             xname: qsTrId("DisplayFpsMax")
             // Stored as shown: whole frames per second.
             onXvalueChanged: root.edit_config.displayFpsMax = Math.round(xvalue)

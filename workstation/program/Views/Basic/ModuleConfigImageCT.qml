@@ -16,9 +16,10 @@ ModuleConfigBase {
     // Type 0 marks nothing; any marking needs a stretch that is neither empty nor inverted.
     readonly property bool xrangeValid: inType.xvalue <= 0 || inTemp0.xvalue < inTemp1.xvalue
 
+    // Each end is also marked on its own when it lies outside what the settings can hold.
     function xmark() {
-        inTemp0.xrule_isInputValid = xrangeValid
-        inTemp1.xrule_isInputValid = xrangeValid
+        inTemp0.xrule_isInputValid = xrangeValid && xtempHeld(inTemp0.xvalue)
+        inTemp1.xrule_isInputValid = xrangeValid && xtempHeld(inTemp1.xvalue)
     }
     onXrangeValidChanged: xmark()
 
@@ -38,9 +39,15 @@ ModuleConfigBase {
     function xapply() {
         btnApply.forceActiveFocus()
         const module = cfg_module
+        if (!module)
+            return false
         // A marked end holds a text that was not taken: the value behind it is not the one shown.
-        if (!module || !_changed || !xrangeValid
-                || !inTemp0.xrule_isInputValid || !inTemp1.xrule_isInputValid)
+        // Such a text is no change either, so it is told before the changes are looked at.
+        if (!xrangeValid || !inTemp0.xrule_isInputValid || !inTemp1.xrule_isInputValid) {
+            CApp.tabManager.view.subview_openCommon("CommonNotify", qsTrId("InvalidInput"))
+            return false
+        }
+        if (!_changed)
             return false
         const cfg = module.imageConfig
         cfg.ct_type = inType.xvalue
@@ -70,14 +77,14 @@ ModuleConfigBase {
             objectName: "inTemp0"
             xname: qsTrId("IRImage_CTTemp0")
             xpanelNameWidth: 150; xpanelValueWidth: 250
-            onXvalueChanged: root._changed = true
+            onXvalueChanged: { root._changed = true; root.xmark() }
         }
         XInputFloat {
             id: inTemp1
             objectName: "inTemp1"
             xname: qsTrId("IRImage_CTTemp1")
             xpanelNameWidth: 150; xpanelValueWidth: 250
-            onXvalueChanged: root._changed = true
+            onXvalueChanged: { root._changed = true; root.xmark() }
         }
         XInputColor {
             id: inColor0

@@ -62,6 +62,12 @@ Rectangle {
         end_change()
     }
 
+    // A module named once it shows something (a chart by its first series) shows the name here.
+    Connections {
+        target: root.selectedModule
+        function onViewNameChanged() { root.module_select() }
+    }
+
     function module_deleteAll() {
         // Deleting a module may take sub-modules of this frame with it: always take the first.
         let guard = moduleList.length + 1
