@@ -91,7 +91,18 @@ class TextFit {
     if (isPopupItem(item)) frame = item;
     if (item->inherits("QQuickText")) checkText(item, frame, root, where, faults, shownAs);
     if (item->inherits("QQuickComboBox")) checkEntries(item, where, faults);
+    if (item->inherits("QQuickTextInput")) checkBox(item, frame, where, faults);
     for (QQuickItem* c : item->childItems()) walk(c, frame, root, where, faults, shownAs);
+  }
+
+  // A value box lies inside its pop-up.
+  void checkBox(QQuickItem* box, QQuickItem* frame, const QString& where, QStringList* faults) const {
+    if (frame->width() <= 0) return;
+    const QRectF r = box->mapRectToItem(frame, QRectF(0, 0, box->width(), box->height()));
+    if (r.left() < -1.0 || r.right() > frame->width() + 1.0)
+      faults->append(where + QStringLiteral(": the value box %1 sticks out of its pop-up (%2..%3 of %4 px)")
+                                 .arg(box->objectName().isEmpty() ? box->parentItem()->objectName() : box->objectName())
+                                 .arg(r.left()).arg(r.right()).arg(frame->width()));
   }
 
   // A combo box shows its chosen entry in its box: each entry of the program's words fits there.

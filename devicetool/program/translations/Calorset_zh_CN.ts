@@ -589,7 +589,7 @@
         </message>
         <message id="Use3x3">
             <source>Use 3x3 average</source>
-            <translation>使用 3x3 平均</translation>
+            <translation>3x3 平均</translation>
         </message>
         <message id="FocusMF">
             <source>Manual focus</source>
@@ -1325,7 +1325,7 @@
         </message>
         <message id="StrechType_PHE">
             <source>Histogram (PHE)</source>
-            <translation>直方图(PHE)</translation>
+            <translation>直方图</translation>
         </message>
         <message id="StrechType_LINEAR">
             <source>Linear</source>
@@ -1333,7 +1333,7 @@
         </message>
         <message id="StrechType_PHE2023">
             <source>Histogram (PHE 2023)</source>
-            <translation>直方图(PHE 2023)</translation>
+            <translation>直方图 2023</translation>
         </message>
         <message id="StrechType_SmallTarget">
             <source>Small target</source>
