@@ -148,6 +148,12 @@ class TextWalker {
   int seen_ = 0;
 };
 
+// With OSTREL_VIEWS_SHOTS set, a picture of the window for a person to look at.
+void shoot(QQuickWindow* window, const QString& name) {
+  const QString dir = qEnvironmentVariable("OSTREL_VIEWS_SHOTS");
+  if (!dir.isEmpty()) window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
 // The settings record with only the language changed from the defaults.
 void writeSettings(int language) {
   QByteArray rec(1048, '\0');
@@ -223,6 +229,7 @@ void checkLanguage(const char* locale) {
                             Q_ARG(QVariant, qtTrId("RestoreFactory") + QStringLiteral("---CAMSIM-0001")),
                             Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant()));
   walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/confirm"));
+  shoot(mainWindow, QStringLiteral("confirm"));
   QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2), Q_ARG(QVariant, qtTrId("InvalidInput")));
   walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/notice"));
 
@@ -251,9 +258,11 @@ void checkLanguage(const char* locale) {
         QMetaObject::invokeMethod(popup, "setCurrentConfig", Q_ARG(QVariant, QLatin1String(panel)));
         walker.walk(popupWindow->contentItem(), QStringLiteral("DeviceConfig/%1").arg(QLatin1String(panel)));
         walker.readWhole(popupWindow->contentItem(), QStringLiteral("DeviceConfig/%1").arg(QLatin1String(panel)));
+        shoot(popupWindow, QLatin1String(panel));
       }
     } else {
       walker.walkWithTabs(popupWindow->contentItem(), QLatin1String(view));
+      shoot(popupWindow, QLatin1String(view));
     }
     QMetaObject::invokeMethod(popup, "close");
   }

@@ -55,7 +55,7 @@ XPopup {
                 x: 400
                 width: 80
                 height: 32
-                text: "Set"
+                text: qsTrId("Set")
                 onClicked: {
                     if (!Checks.writable([inVolOffset], [], editEnd)) {
                         App.notifyError(2, qsTrId("InvalidInput"))

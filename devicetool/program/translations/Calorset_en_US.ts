@@ -1028,8 +1028,8 @@
             <translation>External blackbody</translation>
         </message>
         <message id="ExtBbConfig_enable">
-            <source>External blackbody</source>
-            <translation>External blackbody</translation>
+            <source>Enabled</source>
+            <translation>Enabled</translation>
         </message>
         <message id="ExtBbConfig_temp">
             <source>Blackbody temp.</source>
