@@ -16,6 +16,7 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 
 #include "AppFolders.h"
@@ -222,6 +223,16 @@ void checkLanguage(const char* locale) {
   ASSERT_NE(main, nullptr) << mainComponent.errorString().toStdString();
   auto* mainWindow = qobject_cast<QQuickWindow*>(main.get());
   ASSERT_NE(mainWindow, nullptr);
+  // The zoom lens's gear box and its label, as a camera with a zoom lens shows them.
+  std::function<QQuickItem*(QQuickItem*)> findGear = [&](QQuickItem* item) -> QQuickItem* {
+    if (item->objectName() == QLatin1String("gearCombo")) return item;
+    for (QQuickItem* c : item->childItems())
+      if (QQuickItem* f = findGear(c)) return f;
+    return nullptr;
+  };
+  QQuickItem* gearCombo = findGear(mainWindow->contentItem());
+  ASSERT_NE(gearCombo, nullptr);
+  gearCombo->setVisible(true);
   walker.walkWithTabs(mainWindow->contentItem(), QStringLiteral("Main"));
   // The question before a command on a camera names the camera in its title; the notice of a
   // bad input is the longest the tool shows.
