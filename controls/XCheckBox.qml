@@ -4,6 +4,9 @@ import QtQuick.Controls
 CheckBox {
     id: root
     property color textColor: "#000000"
+    // The text has the box's whole height: a low box must not squeeze its line.
+    topPadding: 0
+    bottomPadding: 0
 
     indicator: Rectangle {
         implicitWidth: 20

@@ -52,6 +52,9 @@ XInputBase {
         textRole: root.xtextRole
         enabled: !root.xreadonly
         hoverEnabled: true
+        // The text's own paddings keep it clear of the indicator: the box adds none of its own.
+        leftPadding: 0
+        rightPadding: 0
         // Follows `xvalue` and the options themselves, never a stale current index.
         readonly property string xcurrentText: {
             const i = root._xindexOf(root.xvalue)

@@ -74,11 +74,14 @@ Popup {
                     box.y = ny > maxY ? maxY : (ny < 0 ? 0 : ny)
                 }
             }
+            // A long title takes a second line rather than running under the close button.
             XText {
                 id: titleText
                 x: 12
+                width: titleBar.width - x - 44
                 anchors.verticalCenter: parent.verticalCenter
                 font.bold: true
+                wrapMode: Text.Wrap
             }
             XButton {
                 objectName: "xcloseButton"

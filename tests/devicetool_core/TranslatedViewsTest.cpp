@@ -1,6 +1,7 @@
 // The device tool in words: with the built translation of a language in the configuration folder
 // and that language in the settings, the main window, its pages and tabs, every popup view and
-// every channel panel, and the option lists show no translation id in place of a text.
+// every channel panel, and the option lists show no translation id in place of a text; and each
+// of them shows its own words whole (TextFit.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -15,12 +16,14 @@
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtEndian>
+#include <functional>
 #include <memory>
 
 #include "AppFolders.h"
 #include "CApp.h"
 #include "CCommonManager.h"
 #include "NetKit.h"
+#include "TextFit.h"
 
 namespace {
 
@@ -63,7 +66,19 @@ QSet<QString> unreadableIds(const QString& tsFile) {
 
 class TextWalker {
  public:
-  explicit TextWalker(const QSet<QString>& ids) : ids_(ids) {}
+  TextWalker(const QSet<QString>& ids, const ostrel::test::TextFit* fit) : ids_(ids), fit_(fit) {}
+
+  // The view's own words that do not read whole, each fault once.
+  void readWhole(QQuickItem* root, const QString& where) {
+    // The rows and columns place their items when the window is next drawn.
+    QCoreApplication::processEvents();
+    for (const QString& f : fit_->check(root, where)) unread_.insert(f);
+  }
+  QStringList unread() const {
+    QStringList l(unread_.begin(), unread_.end());
+    l.sort();
+    return l;
+  }
 
   // Every text a visible item shows or offers as its tool tip, with where it was seen.
   void walk(QQuickItem* item, const QString& where) {
@@ -82,6 +97,7 @@ class TextWalker {
   // Each page of every tab bar in turn, and the whole window on each.
   void walkWithTabs(QQuickItem* root, const QString& where) {
     walk(root, where);
+    readWhole(root, where);
     QList<QQuickItem*> tabs;
     findTabs(root, &tabs);
     for (QQuickItem* t : tabs) {
@@ -90,6 +106,18 @@ class TextWalker {
       for (int i = 0; i < count; ++i) {
         t->setProperty("xcurrentIndex", i);
         walk(root, where + QStringLiteral(" tab %1").arg(i));
+        readWhole(root, where + QStringLiteral(" tab %1").arg(i));
+        // A page with tabs of its own (the configuration page's): each of them on this page.
+        for (QQuickItem* inner : tabs) {
+          if (inner == t) continue;
+          const int innerCount = int(inner->property("xnames").toList().size());
+          const QVariant innerBefore = inner->property("xcurrentIndex");
+          for (int j = 0; j < innerCount; ++j) {
+            inner->setProperty("xcurrentIndex", j);
+            readWhole(root, where + QStringLiteral(" tab %1.%2").arg(i).arg(j));
+          }
+          inner->setProperty("xcurrentIndex", innerBefore);
+        }
       }
       t->setProperty("xcurrentIndex", before);
     }
@@ -116,8 +144,16 @@ class TextWalker {
   }
   QSet<QString> ids_;
   QSet<QString> found_;
+  const ostrel::test::TextFit* fit_;
+  QSet<QString> unread_;
   int seen_ = 0;
 };
+
+// With OSTREL_VIEWS_SHOTS set, a picture of the window for a person to look at.
+void shoot(QQuickWindow* window, const QString& name) {
+  const QString dir = qEnvironmentVariable("OSTREL_VIEWS_SHOTS");
+  if (!dir.isEmpty()) window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
 
 // The settings record with only the language changed from the defaults.
 void writeSettings(int language) {
@@ -157,7 +193,9 @@ void checkLanguage(const char* locale) {
   const QSet<QString> ids =
       unreadableIds(QStringLiteral(OSTREL_CALORSET_TS_DIR "/Calorset_%1.ts").arg(QLatin1String(locale)));
   ASSERT_GT(ids.size(), 100);
-  TextWalker walker(ids);
+  ostrel::test::TextFit fit(ostrel::test::translatedWords(
+      QStringLiteral(OSTREL_CALORSET_TS_DIR "/Calorset_%1.ts").arg(QLatin1String(locale))));
+  TextWalker walker(ids, &fit);
 
   // The option lists, translated when they were built.
   calorset::CCommonManager* common = app->commonManager();
@@ -165,13 +203,16 @@ void checkLanguage(const char* locale) {
   for (int p = mo->propertyOffset(); p < mo->propertyCount(); ++p) {
     QQmlListReference list(common, mo->property(p).name());
     if (!list.isValid()) continue;
-    for (qsizetype i = 0; i < list.count(); ++i)
+    for (qsizetype i = 0; i < list.count(); ++i) {
+      // The option names are the tool's own words too, some of them not translated ("LWIR, ...").
+      fit.addWords({list.at(i)->property("name").toString()});
       for (const char* field : {"name", "desc"})
         if (QVariant v = list.at(i)->property(field); v.isValid())
           walker.check(v.toString(), QStringLiteral("%1[%2].%3")
                                          .arg(QLatin1String(mo->property(p).name()))
                                          .arg(i)
                                          .arg(QLatin1String(field)));
+    }
   }
 
   auto engine = std::make_unique<QQmlEngine>();
@@ -182,7 +223,26 @@ void checkLanguage(const char* locale) {
   ASSERT_NE(main, nullptr) << mainComponent.errorString().toStdString();
   auto* mainWindow = qobject_cast<QQuickWindow*>(main.get());
   ASSERT_NE(mainWindow, nullptr);
+  // The zoom lens's gear box and its label, as a camera with a zoom lens shows them.
+  std::function<QQuickItem*(QQuickItem*)> findGear = [&](QQuickItem* item) -> QQuickItem* {
+    if (item->objectName() == QLatin1String("gearCombo")) return item;
+    for (QQuickItem* c : item->childItems())
+      if (QQuickItem* f = findGear(c)) return f;
+    return nullptr;
+  };
+  QQuickItem* gearCombo = findGear(mainWindow->contentItem());
+  ASSERT_NE(gearCombo, nullptr);
+  gearCombo->setVisible(true);
   walker.walkWithTabs(mainWindow->contentItem(), QStringLiteral("Main"));
+  // The question before a command on a camera names the camera in its title; the notice of a
+  // bad input is the longest the tool shows.
+  QMetaObject::invokeMethod(main.get(), "confirmOp",
+                            Q_ARG(QVariant, qtTrId("RestoreFactory") + QStringLiteral("---CAMSIM-0001")),
+                            Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant()));
+  walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/confirm"));
+  shoot(mainWindow, QStringLiteral("confirm"));
+  QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2), Q_ARG(QVariant, qtTrId("InvalidInput")));
+  walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/notice"));
 
   QQmlComponent popupComponent(engine.get());
   popupComponent.setData(kPopups,
@@ -208,9 +268,12 @@ void checkLanguage(const char* locale) {
             "GB28181Info", "TestInfo"}) {
         QMetaObject::invokeMethod(popup, "setCurrentConfig", Q_ARG(QVariant, QLatin1String(panel)));
         walker.walk(popupWindow->contentItem(), QStringLiteral("DeviceConfig/%1").arg(QLatin1String(panel)));
+        walker.readWhole(popupWindow->contentItem(), QStringLiteral("DeviceConfig/%1").arg(QLatin1String(panel)));
+        shoot(popupWindow, QLatin1String(panel));
       }
     } else {
       walker.walkWithTabs(popupWindow->contentItem(), QLatin1String(view));
+      shoot(popupWindow, QLatin1String(view));
     }
     QMetaObject::invokeMethod(popup, "close");
   }
@@ -219,6 +282,10 @@ void checkLanguage(const char* locale) {
   EXPECT_GT(walker.seen(), 400);
   EXPECT_TRUE(walker.found().isEmpty()) << walker.found().size() << " ids shown:\n"
                                         << walker.found().join(QLatin1Char('\n')).toStdString();
+  // Hundreds of the tool's own words were looked at, each of them whole.
+  EXPECT_GT(fit.seen(), 400);
+  EXPECT_TRUE(walker.unread().isEmpty()) << walker.unread().size() << " texts do not read whole:\n"
+                                         << walker.unread().join(QLatin1Char('\n')).toStdString();
   popups.reset();
   main.reset();
   engine.reset();

@@ -179,22 +179,22 @@ LAYOUT_X = (1400 - 678) // 2                                   # 361
 LAYOUT_HEAD = (LAYOUT_X + 400, DIALOG_Y + 24)
 LAYOUT_R1C2 = centre(365 + 2 * 170, 235, 160, 120)             # (785, 295)
 LAYOUT_OK = centre(365 + 670 - 20 - 80 - 20 - 80, 500, 80, 30)  # (875, 515)
-# ConfigRecorder: two 354-wide columns, 4 + 1 + 4 between them, padding 4: 725 wide at x 337;
-# rows 32 high, 4 apart, from y 235; left value panels from x 341 + 154 = 495, right column
-# from x 341 + 354 + 9 = 704, its value panels from 858. Left rows: start and stop trigger,
+# ConfigRecorder: two 444-wide columns (captions 240, values 200), 4 + 1 + 4 between them,
+# padding 4: 905 wide at x 247; rows 32 high, 4 apart, from y 235; left value panels from
+# x 251 + 244 = 495, right column from x 251 + 444 + 9 = 704, its value panels from 948. Left rows: start and stop trigger,
 # addToRecent, a 32-high gap, preBufferEnable (y 379), preBuffer (415), ...; right rows:
 # fnPrefixEnable (235), fnPrefix (271), ...
-RECORDER_X = (1400 - 725) // 2                                 # 337
+RECORDER_X = (1400 - 905) // 2                                 # 247
 RECORDER_HEAD = (RECORDER_X + 400, DIALOG_Y + 24)
 CHECK_OFFSET = 20                                              # the check box's centre in its panel
 
 
 def recorder_left(y):
-    return 341 + 154, y
+    return 251 + 244, y
 
 
 def recorder_right(y):
-    return 704 + 154, y
+    return 704 + 244, y
 
 
 PREFIX_ENABLE = (recorder_right(235)[0] + CHECK_OFFSET, 235 + 16)
@@ -238,13 +238,13 @@ LIVE_PALETTE_BUTTON = centre(2, 113 + 50, 50, 50)              # (27, 188)
 # separator, the palette's name (30), a 1-high separator and the 450 x 240 grid: 458 x 327. No
 # place around the module view is free, so it lies inside at the left bar's edge: (52, 113),
 # borders "#3a3a3a" at x 52 and 509, y 113 and 439. Grid from (56, 196), cells 150 x 80 holding
-# a 140 x 70 button; palette k at row k // 3, column k % 3.
+# a 146 x 70 button; palette k at row k // 3, column k % 3.
 PALETTE_POPUP = (52, 113, 458, 327)
 POPUP_BORDER = (0x3a, 0x3a, 0x3a)
 
 
 def palette_cell(k):
-    return centre(56 + 150 * (k % 3), 196 + 80 * (k // 3), 140, 70)
+    return centre(56 + 150 * (k % 3), 196 + 80 * (k // 3), 146, 70)
 
 
 # Palette bar (Views/Basic/TempPalette.qml) at x 1318: top box y 113..142, bottom box
@@ -263,7 +263,7 @@ MT_TEMP0 = (1064 + 125, 186 + 16)                              # (1189, 202)
 MT_TEMP1 = (1064 + 125, 222 + 16)                              # (1189, 238)
 MT_APPLY = centre(910 + 404 - 50, 258, 50, 30)                 # (1289, 273)
 # Store (Views/Store.qml) at y 800 - 100 = 700: the folder page from x 64, its folder button 50
-# wide; tiles 150 x 100 from x 64 + 54 = 118, the picture 96 x 72 at (27, 4) of the tile.
+# wide; tiles 150 x 100 from x 64 + 54 = 118, the picture 80 x 60 at (35, 2) of the tile.
 STORE_Y = WINDOW_H - 100
 STORE_FOLDER = centre(64, STORE_Y, 50, 100)                    # (89, 750)
 STORE_BACKGROUND = (0x27, 0x27, 0x27)
@@ -274,7 +274,7 @@ def store_tile(i):
 
 
 def tile_picture(i):
-    return (118 + 150 * i + 27, STORE_Y + 4, 96, 72)
+    return (118 + 150 * i + 35, STORE_Y + 2, 80, 60)
 
 
 # Frame 0's body in r1c1: x 1..1398, y 111..678; the Place button 120 x 120 in its middle.

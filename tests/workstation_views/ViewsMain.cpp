@@ -24,6 +24,7 @@
 #endif
 
 #include "NetKit.h"
+#include "TextFit.h"
 #include "ViewFixture.h"
 #include "OstrelSDK.h"
 #include "TempCanvas.h"
@@ -131,6 +132,17 @@ class ViewsTestFiles : public QObject {
     f.replyDelayMs = ms;
     sim_->command().setFaults(f);
   }
+#ifdef OSTREL_VIEWS_TS_DIR
+  // The program's own words below `root` that do not read whole (see TextFit.h), each named by
+  // `where`; `shownAsIs` are words of the program that have no translation (the palettes' names).
+  Q_INVOKABLE QStringList unreadTexts(QQuickItem* root, const QString& where, const QStringList& shownAsIs) const {
+    static ostrel::test::TextFit fit(ostrel::test::translatedWords(
+        QStringLiteral(OSTREL_VIEWS_TS_DIR "/Calorvue_%1.ts")
+            .arg(qEnvironmentVariable("OSTREL_VIEWS_LANGUAGE", QStringLiteral("en_US")))));
+    fit.addWords(shownAsIs);
+    return fit.check(root, where);
+  }
+#endif
   void setCamera(camsim::CameraSim* sim) { sim_ = sim; }
   void setGearCamera(camsim::CameraSim* sim) { gearSim_ = sim; }
   // The zoom camera's own gear level, and the gear-set requests (type 3) it has received.

@@ -11,7 +11,7 @@ XPopup {
     objectName: "deviceCom"
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
-    xinterWidth: 636
+    xinterWidth: 652
     xinterHeight: 450
     xtitle: qsTrId("DeviceCom")
     focus: true

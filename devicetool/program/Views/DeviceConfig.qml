@@ -143,7 +143,7 @@ XPopup {
                         XText {
                             x: 30
                             anchors.verticalCenter: parent.verticalCenter
-                            font.pixelSize: XTheme.font_size
+                            font.pointSize: XTheme.font_size
                             font.bold: true
                             text: qsTrId(panelRow.modelData)
                         }

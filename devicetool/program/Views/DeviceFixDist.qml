@@ -11,7 +11,7 @@ XPopup {
     objectName: "deviceFixDist"
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
-    xinterWidth: 600
+    xinterWidth: 760
     xinterHeight: 700
     xtitle: qsTrId("DeviceFixDist")
     focus: true
@@ -84,41 +84,41 @@ XPopup {
             XInputFloatSlider {
                 id: inDistCount
                 objectName: "inDistCount"
-                width: 290; height: 40
+                width: 375; height: 40
                 xname: qsTrId("FixDist_distCount")
-                xpanelNameWidth: 140; xpanelValueWidth: 145
+                xpanelNameWidth: 210; xpanelValueWidth: 160
                 xmin: 0; xmax: 5
                 onXvalueChanged: root.cfg_distCount = xvalue
             }
             XInputFloatSlider {
                 id: inBbCount
                 objectName: "inBbCount"
-                width: 290; height: 40
+                width: 375; height: 40
                 xname: qsTrId("FixDist_bbCount")
-                xpanelNameWidth: 140; xpanelValueWidth: 145
+                xpanelNameWidth: 210; xpanelValueWidth: 160
                 xmin: 0; xmax: 10
                 onXvalueChanged: root.cfg_bbCount = xvalue
             }
         }
         // The distances are whole metres: shown and written as typed, never rounded.
         Row {
-            XInputInt { id: inDist0; objectName: "inDist0"; width: 290; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist0"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
-            XInputInt { id: inDist1; objectName: "inDist1"; width: 290; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist1"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
+            XInputInt { id: inDist0; objectName: "inDist0"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist0"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
+            XInputInt { id: inDist1; objectName: "inDist1"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist1"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
         }
         Row {
-            XInputInt { id: inDist2; objectName: "inDist2"; width: 290; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist2"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
-            XInputInt { id: inDist3; objectName: "inDist3"; width: 290; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist3"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
+            XInputInt { id: inDist2; objectName: "inDist2"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist2"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
+            XInputInt { id: inDist3; objectName: "inDist3"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist3"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
         }
-        XInputInt { id: inDist4; objectName: "inDist4"; width: 290; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist4"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
+        XInputInt { id: inDist4; objectName: "inDist4"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist4"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
         // Every temperature column stays editable whatever the distance count says.
         CaliTable {
             id: distTable
             objectName: "distTable"
-            width: 590; height: 420
+            width: 750; height: 420
             xrowHeight: 38
             model: root.xmodel.itemArray
             xcount: root.cfg_bbCount
-            xcolumnWidthArray: [50, 0.2, 0.2, 0.2, 0.2, 0.2, 0.2]
+            xcolumnWidthArray: [50, 0.25, 0.2, 0.2, 0.2, 0.2, 0.2]
             xcolumnNameArray: ["", qsTrId("Blackbody") + " ℃", qsTrId("Temp") + "0 ℃", qsTrId("Temp") + "1 ℃",
                 qsTrId("Temp") + "2 ℃", qsTrId("Temp") + "3 ℃", qsTrId("Temp") + "4 ℃"]
             xprops: ["blackbody", "temp0", "temp1", "temp2", "temp3", "temp4"]

@@ -36,6 +36,8 @@ XPopup {
             height: 220
             text: root.gbl_util.fpaInfo
             font.family: "monospace"
+            // The detector's report breaks at the box's side rather than running past it.
+            wrapMode: Text.WrapAnywhere
         }
         Item {
             width: 600 - 8
@@ -44,7 +46,7 @@ XPopup {
                 id: inVolOffset
                 objectName: "inVolOffset"
                 xname: qsTrId("VolOffset")
-                xpanelNameWidth: 120
+                xpanelNameWidth: 150
                 xpanelValueWidth: 200
                 // A value whose count does not fit the register is refused as typed.
                 xformat: root.gbl_util.volOffsetDecimals
@@ -57,7 +59,7 @@ XPopup {
                 x: 400
                 width: 80
                 height: 32
-                text: "Set"
+                text: qsTrId("Set")
                 onClicked: {
                     if (!Checks.writable([inVolOffset], [], editEnd)) {
                         App.notifyError(2, qsTrId("InvalidInput"))

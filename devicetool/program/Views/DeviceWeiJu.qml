@@ -11,8 +11,8 @@ XPopup {
     objectName: "deviceWeiJu"
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
-    xinterWidth: 600
-    xinterHeight: 800
+    xinterWidth: 700
+    xinterHeight: 730
     xtitle: qsTrId("DeviceWeiJu")
     focus: true
     readonly property var gbl_weijuEditor: CApp.deviceManager.weijuEditor
@@ -88,53 +88,53 @@ XPopup {
             XInputFloatSlider {
                 id: inEnvCount
                 objectName: "inEnvCount"
-                width: 290; height: 40
+                width: 345; height: 40
                 xname: qsTrId("WeiJu_len1_env_count")
-                xpanelNameWidth: 140; xpanelValueWidth: 145
+                xpanelNameWidth: 150; xpanelValueWidth: 190
                 xmin: 0; xmax: 4
                 onXvalueChanged: root.cfg_len1_env_count = xvalue
             }
             XInputEnum {
                 id: inMode
                 objectName: "inMode"
-                width: 290; height: 40
+                width: 345; height: 40
                 xname: qsTrId("WeiJu_cali_mode")
-                xpanelNameWidth: 140; xpanelValueWidth: 145
+                xpanelNameWidth: 150; xpanelValueWidth: 190
                 xoptions: root.gbl_weijuEditor.caliModeList
             }
         }
         Row {
-            XInputFloat { id: inShell0; objectName: "inShell0"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 290; height: 40; xname: qsTrId("WeiJu_len1_shell0"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
-            XInputFloat { id: inShell1; objectName: "inShell1"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 290; height: 40; xname: qsTrId("WeiJu_len1_shell1"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
+            XInputFloat { id: inShell0; objectName: "inShell0"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell0"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat { id: inShell1; objectName: "inShell1"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell1"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
         }
         Row {
-            XInputFloat { id: inShell2; objectName: "inShell2"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 290; height: 40; xname: qsTrId("WeiJu_len1_shell2"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
-            XInputFloat { id: inShell3; objectName: "inShell3"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 290; height: 40; xname: qsTrId("WeiJu_len1_shell3"); xpanelNameWidth: 140; xpanelValueWidth: 145 }
+            XInputFloat { id: inShell2; objectName: "inShell2"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell2"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat { id: inShell3; objectName: "inShell3"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell3"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
         }
         // The block of the chosen mode; mode 1 keeps its place empty. The tables scroll, so that
         // the block and the buttons fit the box below its title bar.
         Item {
-            width: 590
-            height: 570
+            width: 690
+            height: 500
             Column {
                 visible: inMode.xvalue === 2
                 spacing: 5
                 XInputFloatSlider {
                     id: inLen1Count
                     objectName: "inLen1Count"
-                    width: 290; height: 40
+                    width: 345; height: 40
                     xname: qsTrId("WeiJu_len1_bb_count")
-                    xpanelNameWidth: 140; xpanelValueWidth: 145
+                    xpanelNameWidth: 150; xpanelValueWidth: 190
                     xmin: 0; xmax: 16
                     onXvalueChanged: root.cfg_len1_bb_count = xvalue
                 }
                 CaliTable {
                     id: len1Table
                     objectName: "len1Table"
-                    width: 590; height: 525
+                    width: 690; height: 455
                     model: root.xmodel.len1_bb_array
                     xcount: root.cfg_len1_bb_count
-                    xcolumnWidthArray: [50, 0.2, 0.2, 0.2, 0.2, 0.2]
+                    xcolumnWidthArray: [50, 0.25, 0.2, 0.2, 0.2, 0.2]
                     xcolumnNameArray: ["", qsTrId("Blackbody") + " ℃", qsTrId("Temp") + "0 ℃", qsTrId("Temp") + "1 ℃",
                         qsTrId("Temp") + "2 ℃", qsTrId("Temp") + "3 ℃"]
                     xprops: ["blackbody", "temp0", "temp1", "temp2", "temp3"]
@@ -146,16 +146,16 @@ XPopup {
                 XInputFloatSlider {
                     id: inLen2Count
                     objectName: "inLen2Count"
-                    width: 290; height: 40
+                    width: 345; height: 40
                     xname: qsTrId("WeiJu_len2_bb_count")
-                    xpanelNameWidth: 140; xpanelValueWidth: 145
+                    xpanelNameWidth: 150; xpanelValueWidth: 190
                     xmin: 0; xmax: 16
                     onXvalueChanged: root.cfg_len2_bb_count = xvalue
                 }
                 CaliTable {
                     id: len2Table
                     objectName: "len2Table"
-                    width: 590; height: 525
+                    width: 690; height: 455
                     model: root.xmodel.len2_bb_array
                     xcount: root.cfg_len2_bb_count
                     xcolumnWidthArray: [0.2, 0.4, 0.4]

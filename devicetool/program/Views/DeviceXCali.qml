@@ -513,7 +513,7 @@ XPopup {
                 Item {
                     XButtonText {
                         objectName: "btnImportMode"
-                        width: 100; height: 30
+                        width: 140; height: 30
                         enabled: root.gbl_xcaliEditor.deviceInternal
                         text: cali2Page.isImportMode ? qsTrId("LeaveImport") : qsTrId("EnterImport")
                         onClicked: cali2Page.isImportMode = !cali2Page.isImportMode
@@ -725,7 +725,7 @@ XPopup {
             }
             XButtonText {
                 objectName: "btnSetCust"
-                width: 120; height: 32
+                width: 190; height: 32
                 text: qsTrId("SetCust")
                 enabled: root.cfg_subView === 3
                 onClicked: {

@@ -98,7 +98,7 @@ ApplicationWindow {
             objectName: "btnDeviceCali"
             x: btnDeviceConfig.x + 240
             y: 9
-            width: 100
+            width: 120
             height: 32
             text: qsTrId("DeviceCali")
             onClicked: {

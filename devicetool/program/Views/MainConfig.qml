@@ -269,8 +269,8 @@ Item {
                 CameraNetworkInfoSimple {
                     id: simpleNetwork
                     objectName: "networkSimple"
-                    xnameWidth: 150
-                    xvalueWidth: 250
+                    xnameWidth: 186
+                    xvalueWidth: 210
                 }
                 XButtonText {
                     objectName: "btnConfigIp"

@@ -164,6 +164,8 @@ Rectangle {
             height: 150
             rows: 3
             columns: 4
+            // The text buttons' column is the wider one.
+            columnWidthArray: [0.22, 0.3, 0.22, 0.26]
             XButtonSvg {
                 objectName: "btnPlay"
                 iconSource: "qrc:/Icons/play.svg"
@@ -214,7 +216,13 @@ Rectangle {
                 text: qsTrId("Chart")
                 onClicked: App.openView("DeviceChart")
             }
-            Item {}
+            // The zoom lens's gear level beside its box.
+            XText {
+                objectName: "gearLabel"
+                visible: gearCombo.visible
+                horizontalAlignment: Text.AlignRight
+                text: qsTrId("XCali_gearLevel")
+            }
             XComboBox {
                 id: gearCombo
                 objectName: "gearCombo"

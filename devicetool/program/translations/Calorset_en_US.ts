@@ -436,12 +436,12 @@
             <translation>Ambient temperature</translation>
         </message>
         <message id="CalcTrans_bbTemp1">
-            <source>Blackbody temp. without window</source>
-            <translation>Blackbody temp. without window</translation>
+            <source>Blackbody, no window</source>
+            <translation>Blackbody, no window</translation>
         </message>
         <message id="CalcTrans_bbTemp2">
-            <source>Blackbody temp. through window</source>
-            <translation>Blackbody temp. through window</translation>
+            <source>Blackbody via window</source>
+            <translation>Blackbody via window</translation>
         </message>
         <message id="CalcEmi_note">
             <source>Emissivity temperature from a known emissivity</source>
@@ -516,8 +516,8 @@
             <translation>Gray map</translation>
         </message>
         <message id="IRImage_DDELevel">
-            <source>Detail (DDE)</source>
-            <translation>Detail (DDE)</translation>
+            <source>Detail</source>
+            <translation>Detail</translation>
         </message>
         <message id="IRImage_Denoise">
             <source>Denoise</source>
@@ -548,16 +548,16 @@
             <translation>Band high</translation>
         </message>
         <message id="IRImage_CTColor0">
-            <source>Band color 1</source>
-            <translation>Band color 1</translation>
+            <source>Color 1</source>
+            <translation>Color 1</translation>
         </message>
         <message id="IRImage_CTColor1">
-            <source>Band color 2</source>
-            <translation>Band color 2</translation>
+            <source>Color 2</source>
+            <translation>Color 2</translation>
         </message>
         <message id="IRImage_SmallTarget_BG">
-            <source>Background</source>
-            <translation>Background</translation>
+            <source>BG level</source>
+            <translation>BG level</translation>
         </message>
         <message id="MeaName">
             <source>Name</source>
@@ -568,28 +568,28 @@
             <translation>Color</translation>
         </message>
         <message id="TextPos">
-            <source>Label position</source>
-            <translation>Label position</translation>
+            <source>Label</source>
+            <translation>Label</translation>
         </message>
         <message id="TrackHigh">
-            <source>Track hottest</source>
-            <translation>Track hottest</translation>
+            <source>Track max</source>
+            <translation>Track max</translation>
         </message>
         <message id="TrackLow">
-            <source>Track coldest</source>
-            <translation>Track coldest</translation>
+            <source>Track min</source>
+            <translation>Track min</translation>
         </message>
         <message id="FixEnable">
-            <source>Own emissivity</source>
-            <translation>Own emissivity</translation>
+            <source>Own emis.</source>
+            <translation>Own emis.</translation>
         </message>
         <message id="FixEmi">
             <source>Emissivity</source>
             <translation>Emissivity</translation>
         </message>
         <message id="Use3x3">
-            <source>Use 3x3 average</source>
-            <translation>Use 3x3 average</translation>
+            <source>3x3 mean</source>
+            <translation>3x3 mean</translation>
         </message>
         <message id="FocusMF">
             <source>Manual focus</source>
@@ -664,8 +664,8 @@
             <translation>Parity</translation>
         </message>
         <message id="Temp2Energy">
-            <source>Temperature ↔ energy</source>
-            <translation>Temperature ↔ energy</translation>
+            <source>Temp. ↔ energy</source>
+            <translation>Temp. ↔ energy</translation>
         </message>
         <message id="IrType">
             <source>IR band</source>
@@ -680,8 +680,8 @@
             <translation>Energy</translation>
         </message>
         <message id="Energy2Temp">
-            <source>Energy to temperature</source>
-            <translation>Energy to temperature</translation>
+            <source>Energy to temp.</source>
+            <translation>Energy to temp.</translation>
         </message>
         <message id="Gpio">
             <source>GPIO</source>
@@ -1036,12 +1036,12 @@
             <translation>External blackbody</translation>
         </message>
         <message id="ExtBbConfig_enable">
-            <source>Use external blackbody</source>
-            <translation>Use external blackbody</translation>
+            <source>Enabled</source>
+            <translation>Enabled</translation>
         </message>
         <message id="ExtBbConfig_temp">
-            <source>Blackbody temperature</source>
-            <translation>Blackbody temperature</translation>
+            <source>Blackbody temp.</source>
+            <translation>Blackbody temp.</translation>
         </message>
         <message id="ExtBbConfig_x">
             <source>Blackbody X</source>
@@ -1224,8 +1224,8 @@
             <translation>Download</translation>
         </message>
         <message id="RestoreFactory">
-            <source>Restore factory settings</source>
-            <translation>Restore factory settings</translation>
+            <source>Factory reset</source>
+            <translation>Factory reset</translation>
         </message>
         <message id="RestartDevice">
             <source>Restart camera</source>
@@ -1336,16 +1336,16 @@
             <translation>UDP</translation>
         </message>
         <message id="StrechType_PHE">
-            <source>Histogram (PHE)</source>
-            <translation>Histogram (PHE)</translation>
+            <source>PHE</source>
+            <translation>PHE</translation>
         </message>
         <message id="StrechType_LINEAR">
             <source>Linear</source>
             <translation>Linear</translation>
         </message>
         <message id="StrechType_PHE2023">
-            <source>Histogram (PHE 2023)</source>
-            <translation>Histogram (PHE 2023)</translation>
+            <source>PHE 2023</source>
+            <translation>PHE 2023</translation>
         </message>
         <message id="StrechType_SmallTarget">
             <source>Small target</source>

@@ -436,11 +436,11 @@
             <translation>环境温度</translation>
         </message>
         <message id="CalcTrans_bbTemp1">
-            <source>Blackbody temp. without window</source>
+            <source>Blackbody, no window</source>
             <translation>无窗口黑体温度</translation>
         </message>
         <message id="CalcTrans_bbTemp2">
-            <source>Blackbody temp. through window</source>
+            <source>Blackbody via window</source>
             <translation>透过窗口黑体温度</translation>
         </message>
         <message id="CalcEmi_note">
@@ -516,7 +516,7 @@
             <translation>温度映射灰度</translation>
         </message>
         <message id="IRImage_DDELevel">
-            <source>Detail (DDE)</source>
+            <source>Detail</source>
             <translation>细节增强</translation>
         </message>
         <message id="IRImage_Denoise">
@@ -548,15 +548,15 @@
             <translation>着色上限</translation>
         </message>
         <message id="IRImage_CTColor0">
-            <source>Band color 1</source>
+            <source>Color 1</source>
             <translation>着色颜色 1</translation>
         </message>
         <message id="IRImage_CTColor1">
-            <source>Band color 2</source>
+            <source>Color 2</source>
             <translation>着色颜色 2</translation>
         </message>
         <message id="IRImage_SmallTarget_BG">
-            <source>Background</source>
+            <source>BG level</source>
             <translation>小目标背景</translation>
         </message>
         <message id="MeaName">
@@ -568,19 +568,19 @@
             <translation>颜色</translation>
         </message>
         <message id="TextPos">
-            <source>Label position</source>
+            <source>Label</source>
             <translation>标签位置</translation>
         </message>
         <message id="TrackHigh">
-            <source>Track hottest</source>
+            <source>Track max</source>
             <translation>跟踪最高温</translation>
         </message>
         <message id="TrackLow">
-            <source>Track coldest</source>
+            <source>Track min</source>
             <translation>跟踪最低温</translation>
         </message>
         <message id="FixEnable">
-            <source>Own emissivity</source>
+            <source>Own emis.</source>
             <translation>单独发射率</translation>
         </message>
         <message id="FixEmi">
@@ -588,8 +588,8 @@
             <translation>发射率</translation>
         </message>
         <message id="Use3x3">
-            <source>Use 3x3 average</source>
-            <translation>使用 3x3 平均</translation>
+            <source>3x3 mean</source>
+            <translation>3x3 平均</translation>
         </message>
         <message id="FocusMF">
             <source>Manual focus</source>
@@ -664,7 +664,7 @@
             <translation>校验</translation>
         </message>
         <message id="Temp2Energy">
-            <source>Temperature ↔ energy</source>
+            <source>Temp. ↔ energy</source>
             <translation>温度能量换算</translation>
         </message>
         <message id="IrType">
@@ -680,7 +680,7 @@
             <translation>能量</translation>
         </message>
         <message id="Energy2Temp">
-            <source>Energy to temperature</source>
+            <source>Energy to temp.</source>
             <translation>能量转温度</translation>
         </message>
         <message id="Gpio">
@@ -1036,11 +1036,11 @@
             <translation>外部黑体</translation>
         </message>
         <message id="ExtBbConfig_enable">
-            <source>Use external blackbody</source>
+            <source>Enabled</source>
             <translation>启用外部黑体</translation>
         </message>
         <message id="ExtBbConfig_temp">
-            <source>Blackbody temperature</source>
+            <source>Blackbody temp.</source>
             <translation>黑体温度</translation>
         </message>
         <message id="ExtBbConfig_x">
@@ -1224,7 +1224,7 @@
             <translation>下载</translation>
         </message>
         <message id="RestoreFactory">
-            <source>Restore factory settings</source>
+            <source>Factory reset</source>
             <translation>恢复出厂设置</translation>
         </message>
         <message id="RestartDevice">
@@ -1336,16 +1336,16 @@
             <translation>UDP</translation>
         </message>
         <message id="StrechType_PHE">
-            <source>Histogram (PHE)</source>
-            <translation>直方图(PHE)</translation>
+            <source>PHE</source>
+            <translation>直方图</translation>
         </message>
         <message id="StrechType_LINEAR">
             <source>Linear</source>
             <translation>线性</translation>
         </message>
         <message id="StrechType_PHE2023">
-            <source>Histogram (PHE 2023)</source>
-            <translation>直方图(PHE 2023)</translation>
+            <source>PHE 2023</source>
+            <translation>直方图 2023</translation>
         </message>
         <message id="StrechType_SmallTarget">
             <source>Small target</source>

@@ -42,6 +42,21 @@ TestCase {
 
     // An id, not a word: it holds "_" or a small letter right before a capital ("SaveInputPrompt").
     // The palettes' own names ("IronBow") come with the palette table and are shown as they stand.
+    // The program's own words that do not read whole, gathered over one case and judged at its end.
+    property var unread: []
+    function init() { unread = [] }
+    function readWhole(what) {
+        const provider = CApp.tempCanvasManager.paletteImageProvider
+        const palettes = (provider ? provider.paletteList : []).map(function (p) { return p.name })
+        for (const f of testFiles.unreadTexts(main.contentItem.parent, what, palettes)) {
+            warn(f)
+            unread.push(f)
+        }
+    }
+    function expectWhole() {
+        compare(unread.length, 0, unread.length + " texts do not read whole (each in a warning above)")
+    }
+
     function looksLikeId(s) {
         if (!(/^[A-Za-z][A-Za-z0-9_]*$/.test(s) && (s.indexOf("_") >= 0 || /[a-z][A-Z]/.test(s))))
             return false
@@ -93,6 +108,7 @@ TestCase {
     function expectWords(what) {
         wait(0)
         const r = idTexts(main.contentItem.parent)
+        readWhole(what)
         verify(r.count > 20, what + ": too few items walked")
         compare(r.found.length, 0, what + " shows ids: " + r.found.join("; "))
         return r.count
@@ -133,6 +149,7 @@ TestCase {
         tryVerify(function () { return v.visible }, 5000, name + " opens")
         wait(0)
         const r = idTexts(main.contentItem.parent)
+        readWhole(name)
         shoot(name)
         v.xclose()
         tryVerify(function () { return !v.visible }, 5000, name + " closes")
@@ -158,6 +175,7 @@ TestCase {
             expectWords(name)
             popup.close()
         }
+        expectWhole()
     }
 
     function test_dialogs() {
@@ -179,6 +197,12 @@ TestCase {
                             "ModuleConfigImageCT", "AddChart", "AddTable"])
             opened(name, function () { tv.subview_openModuleConfig(name, module, null) })
         opened("AppConfigSettings", function () { tv.subview_openAppConfig("AppConfigSettings") })
+        // The settings' notice of a bad input, in the place it has beside the buttons.
+        opened("AppConfigSettings", function () {
+            tv.subview_openAppConfig("AppConfigSettings")
+            view("AppConfigSettings").xerror = qsTrId("InvalidInput")
+        })
+        opened("CommonOverwrite", function () { tv.subview_openCommon("CommonOverwrite", null) })
         opened("AppConfigInformation", function () { tv.subview_openAppConfig("AppConfigInformation") })
         // The save prompts ask only while the input has unsaved edits: give it one.
         const cfg = module.imageConfig
@@ -188,6 +212,7 @@ TestCase {
         opened("CommonSaveTab", function () { tv.subview_openCommon("CommonSaveTab", tab) })
         opened("CommonSaveWorkspace", function () { tv.subview_openCommon("CommonSaveWorkspace", 0) })
         opened("CommonNotify", function () { tv.onSaveFinished("/tmp/x.png", -8) })
+        expectWhole()
     }
 
     // A failed export's notice keeps the code and says what it means, in the installed language.
@@ -249,5 +274,6 @@ TestCase {
         tv.module_delete(chart)
         tab.layoutType = 0
         tab.view.layout()
+        expectWhole()
     }
 }

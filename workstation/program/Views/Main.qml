@@ -340,7 +340,7 @@ ApplicationWindow {
                     }
                     XButtonText {
                         objectName: "btnDisconnect"
-                        x: 280; y: 90; width: 100; height: 30; text: qsTrId("Disconnect")
+                        x: 280; y: 90; width: 120; height: 30; text: qsTrId("Disconnect")
                         enabled: devRow.modelData.device_isConnected
                         onClicked: {
                             console.log("disconnect " + devRow.modelData.device_ip)

@@ -100,16 +100,17 @@ Rectangle {
         border.color: "#cccccc"
         Image {
             objectName: "tileImage"
-            x: 27; y: 4
-            width: 96; height: 72
+            x: 35; y: 2
+            width: 80; height: 60
             sourceSize: Qt.size(96, 72)
             asynchronous: true
             fillMode: Image.PreserveAspectFit
             source: tile.modelData.fileNameUrl
         }
+        // The name stays clear of the list's scroll bar along the bottom.
         XText {
             anchors.horizontalCenter: parent.horizontalCenter
-            y: 80
+            y: 63
             width: Math.min(implicitWidth, 140)
             elide: Text.ElideMiddle
             font.pointSize: 12

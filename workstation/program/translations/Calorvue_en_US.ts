@@ -717,11 +717,11 @@
     </message>
     <message id="InputBase_cameraModel">
         <source></source>
-        <translation>Camera model</translation>
+        <translation>Model</translation>
     </message>
     <message id="InputBase_cameraSerial">
         <source></source>
-        <translation>Serial number</translation>
+        <translation>Serial no.</translation>
     </message>
     <message id="InputBase_lensName">
         <source></source>
@@ -733,7 +733,7 @@
     </message>
     <message id="InputBase_shellTemp">
         <source></source>
-        <translation>Housing temp.</translation>
+        <translation>Housing</translation>
     </message>
     <message id="CopyToClipboardAsImage">
         <source></source>

@@ -9,8 +9,8 @@ Column {
     spacing: 4
     property var xmodel: null
     property bool isInit: false
-    readonly property int cfg_nameWidth: 120
-    readonly property int cfg_valueWidth: 150
+    readonly property int cfg_nameWidth: 114
+    readonly property int cfg_valueWidth: 160
     readonly property var gbl_commonManager: CApp.commonManager
     signal xvalueChanged()
 

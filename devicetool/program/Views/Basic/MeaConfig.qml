@@ -8,8 +8,8 @@ Column {
     id: root
     spacing: 4
     property var xmodel: null
-    readonly property int cfg_nameWidth: 120
-    readonly property int cfg_valueWidth: 150
+    readonly property int cfg_nameWidth: 114
+    readonly property int cfg_valueWidth: 160
     readonly property bool _xown: xmodel !== null && xmodel.meaType !== 0
     property bool _xfilling: false
 

@@ -26,7 +26,7 @@ XPopup {
         XInputEnum {
             id: irType
             objectName: "irType"
-            height: 32; xpanelNameWidth: 200; xpanelValueWidth: 190
+            height: 32; xpanelNameWidth: 130; xpanelValueWidth: 250
             xname: qsTrId("IrType")
             xoptions: CApp.commonManager.irTypeList
             onXvalueChanged: root.edit_irType = xvalue
@@ -35,14 +35,14 @@ XPopup {
         XInputFloat {
             id: temp
             objectName: "temperature"
-            height: 32; xpanelNameWidth: 200; xpanelValueWidth: 190
+            height: 32; xpanelNameWidth: 130; xpanelValueWidth: 250
             xname: qsTrId("Temperature"); xformat: 0
             onXvalueChanged: root.edit_temp = xvalue
         }
         XInputFloat {
             id: energy
             objectName: "energy"
-            height: 32; xpanelNameWidth: 200; xpanelValueWidth: 190
+            height: 32; xpanelNameWidth: 130; xpanelValueWidth: 250
             xname: qsTrId("Energy"); xformat: 0
             onXvalueChanged: root.edit_energy = xvalue
         }
@@ -51,7 +51,7 @@ XPopup {
             spacing: 10
             XButtonText {
                 objectName: "btnTemp2Energy"
-                width: 120; height: 30
+                width: 185; height: 30
                 text: qsTrId("Temp2Energy")
                 onClicked: {
                     forceActiveFocus()
@@ -65,7 +65,7 @@ XPopup {
             }
             XButtonText {
                 objectName: "btnEnergy2Temp"
-                width: 120; height: 30
+                width: 185; height: 30
                 text: qsTrId("Energy2Temp")
                 onClicked: {
                     forceActiveFocus()

@@ -38,7 +38,7 @@ Column {
         XButtonText {
             objectName: "btnSetGpio"
             anchors.right: parent.right
-            width: 80
+            width: 110
             height: 32
             text: qsTrId("SetGpio")
             onClicked: {

@@ -154,7 +154,7 @@ Popup {
                 anchors.verticalCenter: parent.verticalCenter
                 text: root.xerror
                 color: XTheme.color_danger
-                elide: Text.ElideRight
+                wrapMode: Text.WordWrap
             }
             Row {
                 anchors.right: parent.right

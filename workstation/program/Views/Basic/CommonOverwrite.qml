@@ -19,7 +19,8 @@ DialogBase {
     }
 
     XText {
-        width: parent.width
+        x: 12
+        width: parent.width - 24
         height: 60
         text: qsTrId("OverwriteOutputFile")
         color: "#ffffff"

@@ -16,7 +16,7 @@ DialogBase {
 
     Column {
         spacing: 4
-        XButtonText { objectName: "btnAutoX"; width: 80; height: 30; textPos: 1; text: qsTrId("AutoX"); onClicked: root.auto(2, -1) }
-        XButtonText { objectName: "btnAutoY"; width: 80; height: 30; textPos: 1; text: qsTrId("AutoY"); onClicked: root.auto(-1, 2) }
+        XButtonText { objectName: "btnAutoX"; width: 120; height: 30; textPos: 1; text: qsTrId("AutoX"); onClicked: root.auto(2, -1) }
+        XButtonText { objectName: "btnAutoY"; width: 120; height: 30; textPos: 1; text: qsTrId("AutoY"); onClicked: root.auto(-1, 2) }
     }
 }

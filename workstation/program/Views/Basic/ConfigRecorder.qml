@@ -60,7 +60,7 @@ DialogBase {
                 id: inStartTrigger
                 objectName: "inStartTrigger"
                 xname: qsTrId("RecorderConfig_startTrigger")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xoptions: root.gbl_commonManager.startTriggerList
                 onXvalueChanged: root.xset("startTrigger", xvalue)
             }
@@ -68,7 +68,7 @@ DialogBase {
                 id: inStopTrigger
                 objectName: "inStopTrigger"
                 xname: qsTrId("RecorderConfig_stopTrigger")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xoptions: root.gbl_commonManager.stopTriggerList
                 onXvalueChanged: root.xset("stopTrigger", xvalue)
             }
@@ -76,22 +76,22 @@ DialogBase {
                 id: inAddToRecent
                 objectName: "inAddToRecent"
                 xname: qsTrId("RecorderConfig_addToRecent")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("addToRecent", xvalue)
             }
-            Item { width: 354; height: 32 }
+            Item { width: 444; height: 32 }
             XInputBool {
                 id: inPreBufferEnable
                 objectName: "inPreBufferEnable"
                 xname: qsTrId("RecorderConfig_preBufferEnable")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("preBufferEnable", xvalue)
             }
             XInputFloat {
                 id: inPreBuffer
                 objectName: "inPreBuffer"
                 xname: qsTrId("RecorderConfig_preBuffer")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
                 onXvalueChanged: root.xset("preBuffer", Math.round(xvalue))
             }
@@ -99,14 +99,14 @@ DialogBase {
                 id: inPostBufferEnable
                 objectName: "inPostBufferEnable"
                 xname: qsTrId("RecorderConfig_postBufferEnable")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("postBufferEnable", xvalue)
             }
             XInputFloat {
                 id: inPostBuffer
                 objectName: "inPostBuffer"
                 xname: qsTrId("RecorderConfig_postBuffer")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
                 onXvalueChanged: root.xset("postBuffer", Math.round(xvalue))
             }
@@ -114,8 +114,7 @@ DialogBase {
                 id: inAutoDelayStopBuffer
                 objectName: "inAutoDelayStopBuffer"
                 xname: qsTrId("RecorderConfig_autoDelayStopBuffer")
-                xnameFontSize: 12
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
                 onXvalueChanged: root.xset("autoDelayStopBuffer", Math.round(xvalue))
             }
@@ -128,14 +127,14 @@ DialogBase {
                 id: inFnPrefixEnable
                 objectName: "inFnPrefixEnable"
                 xname: qsTrId("RecorderConfig_fnPrefixEnable")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("fnPrefixEnable", xvalue)
             }
             XInputString {
                 id: inFnPrefix
                 objectName: "inFnPrefix"
                 xname: qsTrId("RecorderConfig_fnPrefix")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xrule_isInputValid: root.xtextFits(xvalue)
                 onXvalueChanged: if (root.xtextFits(xvalue)) root.xset("fnPrefix", xvalue)
             }
@@ -143,14 +142,14 @@ DialogBase {
                 id: inFnCountEnable
                 objectName: "inFnCountEnable"
                 xname: qsTrId("RecorderConfig_fnCountEnable")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("fnCountEnable", xvalue)
             }
             XInputFloat {
                 id: inFnCount
                 objectName: "inFnCount"
                 xname: qsTrId("RecorderConfig_fnCount")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
                 onXvalueChanged: root.xset("fnCount", Math.round(xvalue))
             }
@@ -158,7 +157,7 @@ DialogBase {
                 id: inFnCountLen
                 objectName: "inFnCountLen"
                 xname: qsTrId("RecorderConfig_fnCountLen")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
                 onXvalueChanged: root.xset("fnCountLen", Math.round(xvalue))
             }
@@ -166,28 +165,28 @@ DialogBase {
                 id: inFnCameraIdentity
                 objectName: "inFnCameraIdentity"
                 xname: qsTrId("RecorderConfig_fnCameraIdentity")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("fnCameraIdentity", xvalue)
             }
             XInputBool {
                 id: inFnDateTime
                 objectName: "inFnDateTime"
                 xname: qsTrId("RecorderConfig_fnDateTime")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("fnDateTime", xvalue)
             }
             XInputBool {
                 id: inFnSuffixEnable
                 objectName: "inFnSuffixEnable"
                 xname: qsTrId("RecorderConfig_fnSuffixEnable")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 onXvalueChanged: root.xset("fnSuffixEnable", xvalue)
             }
             XInputString {
                 id: inFnSuffix
                 objectName: "inFnSuffix"
                 xname: qsTrId("RecorderConfig_fnSuffix")
-                xpanelNameWidth: 150; xpanelValueWidth: 200
+                xpanelNameWidth: 240; xpanelValueWidth: 200
                 xrule_isInputValid: root.xtextFits(xvalue)
                 onXvalueChanged: if (root.xtextFits(xvalue)) root.xset("fnSuffix", xvalue)
             }

@@ -35,8 +35,8 @@ ModuleConfigBase {
 
     component Slider: XInputFloatSlider {
         property string field
-        xpanelNameWidth: 150
-        xpanelValueWidth: 250
+        xpanelNameWidth: 170
+        xpanelValueWidth: 230
         xstep: 1
         onXvalueChanged: root.write(field, xvalue)
     }
@@ -49,7 +49,7 @@ ModuleConfigBase {
             id: inStrech
             objectName: "inStrech"
             xname: qsTrId("IRImage_StrechType")
-            xpanelNameWidth: 150; xpanelValueWidth: 250
+            xpanelNameWidth: 170; xpanelValueWidth: 230
             xoptions: CApp.commonManager.strechList
             onXvalueChanged: root.write("strechType", xvalue)
         }

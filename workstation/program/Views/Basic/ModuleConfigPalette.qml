@@ -56,21 +56,24 @@ ModuleConfigBase {
                 required property var modelData
                 required property int index
                 objectName: "paletteCell" + index
-                width: 140
+                width: 146
                 height: 70
                 color: "transparent"
                 border.width: cellArea.containsMouse ? 2 : 0
                 border.color: "#18aae2"
+                // The name keeps a gap to the colour bar beside it.
                 XText {
-                    width: 115
+                    width: 126
                     height: cell.height
+                    leftPadding: 2
+                    rightPadding: 4
                     horizontalAlignment: Text.AlignHCenter
                     elide: Text.ElideRight
                     text: cell.modelData.name
                 }
                 Image {
-                    x: 115; y: 5
-                    width: 20; height: 60
+                    x: 128; y: 5
+                    width: 16; height: 60
                     smooth: false
                     source: cell.modelData.icon
                 }

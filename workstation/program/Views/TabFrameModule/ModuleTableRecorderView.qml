@@ -39,6 +39,8 @@ Rectangle {
             width: parent.width
             height: 40
             rows: 1; columns: 6; unitMargin: 5
+            // The triggers' description takes the room of the empty cell beside it.
+            columnWidthArray: [0.4, 0, 0.16, 0.14, 0.16, 0.14]
             XText {
                 objectName: "configDesc"
                 text: root.recorder ? root.recorder.config.configDesc : ""

@@ -1,0 +1,196 @@
+// Whether a view's own words read whole: every visible Text item below a root that shows the
+// program's words (a text of its translation, or one built around one) is not cut with an
+// ellipsis, is not wider or taller than its place, does not run out of its pop-up or a clipping
+// parent, is not in a tiny font, and no two of them with different words read alike once cut.
+// Texts with none of the program's words (file, item and camera names) are the user's and exempt.
+#pragma once
+
+#include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
+#include <QGuiApplication>
+#include <QHash>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QRectF>
+#include <QSet>
+#include <QStringList>
+#include <QXmlStreamReader>
+
+namespace ostrel::test {
+
+// The translations of a .ts file: the words the program shows.
+inline QSet<QString> translatedWords(const QString& tsFile) {
+  QSet<QString> words;
+  QFile f(tsFile);
+  if (!f.open(QIODevice::ReadOnly)) return words;
+  QXmlStreamReader xml(&f);
+  while (!xml.atEnd())
+    if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("translation")) {
+      const QString t = xml.readElementText().trimmed();
+      if (!t.isEmpty()) words.insert(t);
+    }
+  return words;
+}
+
+class TextFit {
+ public:
+  explicit TextFit(QSet<QString> words) : words_(std::move(words)) { index(); }
+
+  // Words the program shows as they stand, untranslated (the palettes' names, say).
+  void addWords(const QStringList& words) {
+    for (const QString& w : words) words_.insert(w);
+    parts_.clear();
+    index();
+  }
+
+ private:
+  void index() {
+    for (const QString& w : std::as_const(words_)) {
+      bool ascii = true;
+      for (QChar c : w) ascii = ascii && c.unicode() < 128;
+      // A word short enough to be part of a name by chance only counts when it is the whole text.
+      if (w.size() >= (ascii ? 4 : 2)) parts_.append(w);
+    }
+  }
+
+ public:
+
+  // The smallest text a person reads without effort: most of the program's own font.
+  static int smallestPixels() { return int(QFontInfo(QGuiApplication::font()).pixelSize() * 0.85); }
+
+  // The program's own words: a translation, or a text that holds one.
+  bool ownWords(const QString& text) const {
+    const QString t = text.trimmed();
+    if (t.isEmpty()) return false;
+    if (words_.contains(t)) return true;
+    for (const QString& p : parts_)
+      if (t.contains(p)) return true;
+    return false;
+  }
+
+  // Every fault below `root`, "where: text (what is wrong)"; `where` names the view.
+  QStringList check(QQuickItem* root, const QString& where) const {
+    QStringList faults;
+    QHash<QString, QString> shownAs;  // the text as it shows -> the whole text
+    walk(root, root, root, where, &faults, &shownAs);
+    return faults;
+  }
+
+  int seen() const { return seen_; }
+
+ private:
+  // A pop-up, or the dialog box the Kiv pop-up frames inside its window-wide layer.
+  static bool isPopupItem(const QQuickItem* item) {
+    return item->inherits("QQuickPopupItem") || item->objectName() == QLatin1String("xinterBox");
+  }
+
+  void walk(QQuickItem* item, QQuickItem* frame, QQuickItem* root, const QString& where, QStringList* faults,
+            QHash<QString, QString>* shownAs) const {
+    if (item == nullptr || !item->isVisible() || item->opacity() <= 0.0) return;
+    if (isPopupItem(item)) frame = item;
+    if (item->inherits("QQuickText")) checkText(item, frame, root, where, faults, shownAs);
+    if (item->inherits("QQuickComboBox")) checkEntries(item, where, faults);
+    if (item->inherits("QQuickTextInput")) checkBox(item, frame, where, faults);
+    for (QQuickItem* c : item->childItems()) walk(c, frame, root, where, faults, shownAs);
+  }
+
+  // A value box lies inside its pop-up.
+  void checkBox(QQuickItem* box, QQuickItem* frame, const QString& where, QStringList* faults) const {
+    if (frame->width() <= 0) return;
+    const QRectF r = box->mapRectToItem(frame, QRectF(0, 0, box->width(), box->height()));
+    if (r.left() < -1.0 || r.right() > frame->width() + 1.0)
+      faults->append(where + QStringLiteral(": the value box %1 sticks out of its pop-up (%2..%3 of %4 px)")
+                                 .arg(box->objectName().isEmpty() ? box->parentItem()->objectName() : box->objectName())
+                                 .arg(r.left()).arg(r.right()).arg(frame->width()));
+  }
+
+  // A combo box shows its chosen entry in its box: each entry of the program's words fits there.
+  void checkEntries(QQuickItem* combo, const QString& where, QStringList* faults) const {
+    auto* box = qvariant_cast<QQuickItem*>(combo->property("contentItem"));
+    if (box == nullptr || !box->inherits("QQuickText")) return;
+    const qreal room = box->width() - box->property("leftPadding").toReal() - box->property("rightPadding").toReal();
+    const QFontMetricsF fm(box->property("font").value<QFont>());
+    const int count = combo->property("count").toInt();
+    QHash<QString, QString> shownAs;
+    for (int i = 0; i < count; ++i) {
+      QString entry;
+      QMetaObject::invokeMethod(combo, "textAt", Q_RETURN_ARG(QString, entry), Q_ARG(int, i));
+      if (!ownWords(entry)) continue;
+      ++seen_;
+      const qreal w = fm.horizontalAdvance(entry);
+      if (w <= room + 1.0) continue;
+      const QString shown = fm.elidedText(entry, Qt::ElideRight, room);
+      faults->append(where + QStringLiteral(": entry \"%1\" is %2 px wide in a box of %3 px").arg(entry).arg(w).arg(room));
+      const QString before = shownAs.value(shown);
+      if (!before.isNull())
+        faults->append(where + QStringLiteral(": entry \"%1\" reads alike with \"%2\" as \"%3\"").arg(entry, before, shown));
+      shownAs.insert(shown, entry);
+    }
+  }
+
+  // The least room between a pop-up's side and the lines of a text that wraps there.
+  static constexpr qreal kMargin = 6.0;
+
+  void checkText(QQuickItem* item, QQuickItem* frame, QQuickItem* root, const QString& where, QStringList* faults,
+                 QHash<QString, QString>* shownAs) const {
+    const QString text = item->property("text").toString();
+    if (!ownWords(text)) return;
+    ++seen_;
+    const QString name = where + QStringLiteral(": \"") + text + QLatin1Char('"');
+    const QFont font = item->property("font").value<QFont>();
+    const qreal w = item->width();
+    const qreal h = item->height();
+    const qreal cw = item->property("contentWidth").toReal();
+    const qreal ch = item->property("contentHeight").toReal();
+    const bool truncated = item->property("truncated").toBool();
+    const bool wraps = item->property("wrapMode").toInt() != 0;
+    QString shown = text;
+    if (truncated) {
+      faults->append(name + QStringLiteral(" is cut to fit %1 px").arg(w));
+      shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, w);
+    } else if (!wraps && item->implicitWidth() > w + 1.0) {
+      faults->append(name + QStringLiteral(" is %1 px wide in a place of %2 px").arg(item->implicitWidth()).arg(w));
+    } else if (h > 0 && ch > h + 2.0) {
+      faults->append(name + QStringLiteral(" is %1 px tall in a place of %2 px").arg(ch).arg(h));
+    }
+    if (QFontInfo(font).pixelSize() < smallestPixels())
+      faults->append(name + QStringLiteral(" is in a %1 px font").arg(QFontInfo(font).pixelSize()));
+    // Where the words are painted, by the text's alignment.
+    const int ha = item->property("effectiveHorizontalAlignment").toInt();
+    const int va = item->property("verticalAlignment").toInt();
+    const qreal pw = std::min(cw, truncated ? w : cw);
+    const qreal left = (ha & Qt::AlignRight) ? w - pw : (ha & Qt::AlignHCenter) ? (w - pw) / 2 : 0.0;
+    const qreal top = (va & Qt::AlignBottom) ? h - ch : (va & Qt::AlignVCenter) ? (h - ch) / 2 : 0.0;
+    const QRectF painted(left, top, pw, ch);
+    const QRectF inFrame = item->mapRectToItem(frame, painted);
+    // A window's root item that was never laid out has no size: the window's is the place.
+    const qreal frameWidth = frame->width() > 0 || frame->window() == nullptr ? frame->width() : frame->window()->width();
+    if (inFrame.left() < -1.0 || inFrame.right() > frameWidth + 1.0)
+      faults->append(name + QStringLiteral(" runs out of its view (%1..%2 of %3 px)")
+                                .arg(inFrame.left()).arg(inFrame.right()).arg(frameWidth));
+    else if (frame != root && wraps && (inFrame.left() < kMargin || inFrame.right() > frameWidth - kMargin))
+      faults->append(name + QStringLiteral(" touches the side of its pop-up (%1..%2 of %3 px)")
+                                .arg(inFrame.left()).arg(inFrame.right()).arg(frameWidth));
+    // A clipping parent cuts what lies across its side; what lies wholly outside is scrolled away.
+    for (QQuickItem* p = item->parentItem(); p != nullptr && p != frame; p = p->parentItem()) {
+      if (!p->clip()) continue;
+      const QRectF r = item->mapRectToItem(p, painted);
+      const bool across = r.right() > 0 && r.left() < p->width() && r.bottom() > 0 && r.top() < p->height();
+      if (across && (r.left() < -1.0 || r.right() > p->width() + 1.0))
+        faults->append(name + QStringLiteral(" is cut by a clipping parent %1 px wide at %2..%3")
+                                  .arg(p->width()).arg(r.left()).arg(r.right()));
+    }
+    const QString before = shownAs->value(shown);
+    if (!before.isNull() && before != text)
+      faults->append(name + QStringLiteral(" reads alike with \"%1\" as \"%2\"").arg(before, shown));
+    else
+      shownAs->insert(shown, text);
+  }
+
+  QSet<QString> words_;
+  QStringList parts_;
+  mutable int seen_ = 0;
+};
+
+}  // namespace ostrel::test
