@@ -117,8 +117,9 @@ OSTREL_API int Com_ProcessVideo(const CaliVideo* video, const char* listPath, co
 /* ---- High-temperature calibration ---------------------------------------------------------- */
 
 /* A high-temperature calibration on `cali` (which stays the caller's and must outlive the object):
- * mode 0 until GaoWen_LoadFile, every table the identity. Null when cali is null or memory runs
- * out. One heap block, released with GaoWen_Free (OstrelAlgFrame.h). */
+ * mode 0 until GaoWen_LoadFile, its tables the identity apart from the conversion to high-range
+ * codes (scale 5, offset 800 °C). Null when cali is null or memory runs out. One heap block,
+ * released with GaoWen_Free (OstrelAlgFrame.h). */
 OSTREL_API GaoWen* GaoWen_Create(CaliContext* cali);
 /* 5600-byte table file: 0; OSTREL_E_ARGUMENT null; OSTREL_E_OPEN / OSTREL_E_READ unreadable (both
  * tables invalid, mode 1). */

@@ -52,8 +52,7 @@ OSTREL_API int Ostrel_GetCameraBasicInfo(int userId, CameraBasicInfoRecord* reco
 OSTREL_API int Ostrel_SetCameraBasicInfo(int userId, const CameraBasicInfoRecord* record);
 /* Reads the 52-byte network record (request 11). */
 OSTREL_API int Ostrel_GetCameraNetworkInfo(int userId, CameraNetworkInfoRecord* record);
-/* Writes the 52-byte network record (request 13); the camera may take its new address at once,
- * so later calls of this login may fail with OSTREL_E_CONNECT. */
+/* Writes the 52-byte network record (request 13). The login keeps the address it was made with. */
 OSTREL_API int Ostrel_SetCameraNetworkInfo(int userId, const CameraNetworkInfoRecord* record);
 /* Reads the 16-byte flat-field correction record (request 15). */
 OSTREL_API int Ostrel_GetFFCInfo(int userId, FFCInfoRecord* record);
