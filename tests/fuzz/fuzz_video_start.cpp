@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "preview/VideoPreview.h"
+#include "preview/VideoStreamChannel.h"
 
 using namespace ostrel::sdk;
 

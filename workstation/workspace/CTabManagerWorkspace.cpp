@@ -1,32 +1,14 @@
-// The tab manager's type registration and its workspace-file operations.
+// The tab manager's workspace-file operations: a new workspace, loading a ".workspace" file into
+// new tabs with the modules' settings in two rounds, and saving the tabs.
 #include <QFileInfo>
-#include <QtQml>
-#include <type_traits>
 
 #include "foundation/Logger.h"
 #include "inputs/CInputManager.h"
-#include "modules/CModuleInputIr.h"
-#include "modules/CModuleInputJpg.h"
-#include "modules/CModuleInputStream.h"
-#include "modules/CModuleTableInput.h"
-#include "modules/CModuleTableMea.h"
-#include "charts/CModuleChartMesh.h"
-#include "charts/CModuleChartSpace.h"
-#include "charts/CModuleChartTime.h"
-#include "modules/CModulePtz.h"
-#include "modules/CModuleTableRecorder.h"
+#include "modules/CModule.h"
 #include "workspace/CTabManager.h"
 #include "workspace/WorkspaceFile.h"
 
 namespace {
-
-template <class T>
-int registerType(const char* name) {
-  if constexpr (std::is_default_constructible_v<T>)
-    return qmlRegisterType<T>("Ostrel", 1, 0, name);
-  else
-    return qmlRegisterUncreatableType<T>("Ostrel", 1, 0, name, QStringLiteral("made by the workspace"));
-}
 
 template <class Visit>
 void walkModules(const QList<CTab*>& tabs, Visit visit) {
@@ -37,29 +19,6 @@ void walkModules(const QList<CTab*>& tabs, Visit visit) {
 }
 
 }  // namespace
-
-int CTabManager::init() {
-  // The module classes of the other types register here as they join the program.
-  registerType<CViewBackend>("CViewBackend");
-  registerType<CTab>("CTab");
-  registerType<CFrame>("CFrame");
-  registerType<CModule>("CModule");
-  registerType<CModuleInputIr>("CModuleInputIr");
-  registerType<CModuleInputJpg>("CModuleInputJpg");
-  registerType<CModuleInputStream>("CModuleInputStream");
-  registerType<CModuleTableInput>("CModuleTableInput");
-  registerType<CModuleTableMea>("CModuleTableMea");
-  registerType<CModuleChartTime>("CModuleChartTime");
-  registerType<CModuleChartSpace>("CModuleChartSpace");
-  registerType<CPtzPreset>("CPtzPreset");
-  registerType<CModulePtz>("CModulePtz");
-  registerType<CModuleChartMesh>("CModuleChartMesh");
-  registerType<CModuleTableRecorder>("CModuleTableRecorder");
-  registerType<CTabManagerState>("CTabManagerState");
-  const int rc = registerType<CTabManager>("CTabManager");
-  registerInputQmlTypes();
-  return rc < 0 ? rc : 0;
-}
 
 void CTabManager::setWorkspaceName(const QString& name) {
   if (name == workspaceName_) return;

@@ -52,11 +52,11 @@ typedef struct AlgMeanContext AlgMeanContext;
 OSTREL_API AlgMeanContext* Alg_MeanCreate(void);
 /* Alg_MeanFree(&ctx): the same entry point as mixFree. */
 OSTREL_API void Alg_MeanFree(void* pointerAddress);
-/* dst = the mean of the windowSize x windowSize window around each pixel of src, truncated
- * toward zero. An even size acts as the next smaller odd size. src and dst are separate buffers
- * of width x height values. Returns 0; -1 when width or height is below 32 or the window size
- * lies outside 3..130; -2 without memory (the object is then unsized and the next call sizes it
- * again); -8 for null pointers. A refused call writes nothing. */
+/* dst = the mean of the windowSize x windowSize window around each pixel of src, truncated toward
+ * zero. An even size acts as the next smaller odd size. src and dst are separate buffers of width x
+ * height values. Returns 0; OSTREL_E_FAILED when width or height is below 32 or the window size
+ * lies outside 3..130; -2, a code of its own, without memory (the object is then unsized and the
+ * next call sizes it again); OSTREL_E_ARGUMENT for null pointers. A refused call writes nothing. */
 OSTREL_API int Alg_MeanExecute(AlgMeanContext* ctx, int windowSize, int width, int height, const int16_t* src,
                                int16_t* dst);
 
@@ -88,32 +88,34 @@ OSTREL_API NetdContext* NETD_Create(void);
 /* NETD_Free(&ctx): frees the meter and sets ctx to null; null is ignored. */
 OSTREL_API void NETD_Free(NetdContext** pctx);
 /* Applies a configuration. Returns 0 (also when it equals the applied one, which keeps the ring);
- * -8 for a field out of range, a frame over 16 Mi pixels or null pointers; -5 without memory
- * (the meter keeps its previous configuration and ring). A new configuration starts with an
- * empty (zero) ring and zero results. */
+ * OSTREL_E_ARGUMENT for a field out of range, a frame over 16 Mi pixels or null pointers;
+ * OSTREL_E_NO_MEMORY without memory (the meter keeps its previous configuration and ring). A new
+ * configuration starts with an empty (zero) ring and zero results. */
 OSTREL_API int NETD_SetConfig(NetdContext* ctx, const NetdConfig* config);
 /* Adds a frame (head and width x height codes) to the ring; when the head's capture time lies
  * more than the interval away from the last computation (always for the first frame after
  * configuring), computes both results. Writes the current results at `result`, which need not be
- * aligned. Returns 0; -7 when the frame size differs from the configured one (or no
- * configuration was applied; nothing changes); -8 for null pointers. */
+ * aligned. Returns 0; OSTREL_E_STATE when the frame size differs from the configured one (or no
+ * configuration was applied; nothing changes); OSTREL_E_ARGUMENT for null pointers. */
 OSTREL_API int NETD_Execute(NetdContext* ctx, const DataFrameHead* head, const int16_t* codes, void* result);
 
 /* ---------------------------------------------------------------------------------------------
- * Detector histogram of a raw frame (data kind 0). params[0] is the detector type code,
- * params[1] the tail count t. out[0] = high level, out[1] = low level, out[2] = mean level, in
- * detector output volts; out[3 + i] = percentage of the frame's pixels with codes 32 i .. 32 i + 31
- * (i = 0..1023). Codes outside 0..32767 are not counted. low is the first code at which the
- * running count exceeds t, high the first code after it at which the running count reaches the
- * counted pixels minus t, mean the mean code above low up to high. Returns 0; -1 when the frame is
- * not raw or has fewer than 100 pixels; -5 without memory; -8 for null pointers. */
+ * Detector histogram of a raw frame (data kind 0). params[0] is the detector type code, params[1]
+ * the tail count t. out[0] = high level, out[1] = low level, out[2] = mean level, in detector
+ * output volts; out[3 + i] = percentage of the frame's pixels with codes 32 i .. 32 i + 31 (i =
+ * 0..1023). Codes outside 0..32767 are not counted. low is the first code at which the running
+ * count exceeds t, high the first code after it at which the running count reaches the counted
+ * pixels minus t, mean the mean code above low up to high. Returns 0; OSTREL_E_FAILED when the
+ * frame is not raw or has fewer than 100 pixels; OSTREL_E_NO_MEMORY without memory;
+ * OSTREL_E_ARGUMENT for null pointers. */
 OSTREL_API int Cali_HistVol(const DataFrameHead* head, const int16_t* codes, const int16_t* params, float* out);
 
-/* Writes a lone temperature block file: the frame head at `frame` followed directly by its
- * width x height codes, in a block of 2 x width x height + 16684 bytes with its dated trailer.
- * The file is replaced through a temporary file, so a failed write leaves an old file whole.
- * `path` is UTF-8. Returns 0; -1 for an empty frame; -2 without memory; -3 when the file cannot
- * be created; -197 when it cannot be written whole; -8 for null pointers. Blocks on the write. */
+/* Writes a lone temperature block file: the frame head at `frame` followed directly by its width x
+ * height codes, in a block of 2 x width x height + 16684 bytes with its dated trailer. The file is
+ * replaced through a temporary file, so a failed write leaves an old file whole. `path` is UTF-8.
+ * Returns 0; OSTREL_E_FAILED for an empty frame; codes of its own, not those of OstrelTypes.h, -2
+ * without memory and -3 when the file cannot be created; OSTREL_E_WRITE when it cannot be written
+ * whole; OSTREL_E_ARGUMENT for null pointers. Blocks on the write. */
 OSTREL_API int Cali_SaveJpg(const char* path, const void* frame);
 
 OSTREL_END_DECLS

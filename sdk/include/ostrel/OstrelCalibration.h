@@ -54,29 +54,30 @@ OSTREL_API CaliContext* Cali_CreateX(const CaliCreateInfo* info);
 /* Frees the object and everything it owns; sets *ctx to null. Null is ignored. */
 OSTREL_API void Cali_Free(CaliContext** ctx);
 /* 0 when the file's identity (up to 32 characters from byte 5) equals the one of the 128-byte
- * expected head and the file holds everything its head announces; -11 on a mismatch, a short
- * file or an impossible head; -198 head unreadable; -200 cannot open; -8 null arguments. */
+ * expected head and the file holds everything its head announces; OSTREL_E_MISMATCH on a mismatch,
+ * a short file or an impossible head; OSTREL_E_READ head unreadable; OSTREL_E_OPEN cannot open;
+ * OSTREL_E_ARGUMENT null arguments. */
 OSTREL_API int Cali_CheckFile(const char* path, const void* expectedHead);
 
 /* Converts P raw values (window size) in place to temperature codes. */
 OSTREL_API void Cali_Execute(CaliContext* ctx, int16_t* frame);
 /* The same without the final LUT: the frame receives the per-pixel intermediate values. */
 OSTREL_API void Cali_Execute_C1(CaliContext* ctx, int16_t* frame);
-/* Follows the FPA and shell temperatures (m°C): 0 nothing to do; 2 one step of a running
- * update done (frames keep the previous tables until the last step); 1 the final LUT was
- * rebuilt (a new update started, or a jump of 3 °C or more was applied at once); -8 null. */
+/* Follows the FPA and shell temperatures (m°C): 0 nothing to do; 2 one step of a running update
+ * done (frames keep the previous tables until the last step); 1 the final LUT was rebuilt (a new
+ * update started, or a jump of 3 °C or more was applied at once); OSTREL_E_ARGUMENT null. */
 OSTREL_API int Cali_InitEnv(CaliContext* ctx, int32_t fpaTemp, int32_t shellTemp);
 /* Re-interpolates every pixel at once and rebuilds the final LUT; ends any running update. */
 OSTREL_API void Cali_InitEnvWhole(CaliContext* ctx, int32_t fpaTemp, int32_t shellTemp);
-/* 0, or -8 for a null context or a record that Alg_FixIsValid refuses (nothing changed). The
- * settings reach the frames at the next Cali_InitEnv. */
+/* 0, or OSTREL_E_ARGUMENT for a null context or a record that Alg_FixIsValid refuses (nothing
+ * changed). The settings reach the frames at the next Cali_InitEnv. */
 OSTREL_API int Cali_SetFixInfo(CaliContext* ctx, const struct FixInfoRecord* fixInfo);
 /* Bit 0: the next Cali_InitEnv starts an update; bit 1: the non-uniformity plane is recomputed
  * at its next frame. */
 OSTREL_API void Cali_SetHackFlags(CaliContext* ctx, int32_t flags);
-/* Reads a 656-byte custom correction record and builds the custom LUT from it. 0; -8 null
- * context; -200 / -198 when the file cannot be opened or is short (the record is then zero and
- * the custom LUT the identity). */
+/* Reads a 656-byte custom correction record and builds the custom LUT from it. 0; OSTREL_E_ARGUMENT
+ * null context; OSTREL_E_OPEN / OSTREL_E_READ when the file cannot be opened or is short (the
+ * record is then zero and the custom LUT the identity). */
 OSTREL_API int Cali_LoadCust(CaliContext* ctx, const char* path);
 /* Custom-point LUT of a 656-byte record for the calibration's scale and code of 0 °C: the node
  * count (points + 4), or 0 with the identity LUT (also for null arguments, lut excepted). */
@@ -84,9 +85,9 @@ OSTREL_API int Cali_InitCustLut(int16_t* lut, const void* record, const CaliCont
 /* Repairs the bad pixels of a P-value frame in place. */
 OSTREL_API void Cali_Com(const CaliContext* ctx, int16_t* frame);
 
-/* Loads a distance record (FixDist_Init) for the calibration's scale and offset into ctx, or,
- * when ctx is null, into the calibration's own distance correction, which its final LUT reads.
- * Marks the calibration for an update at the next Cali_InitEnv. Codes of FixDist_Init; -8 for
+/* Loads a distance record (FixDist_Init) for the calibration's scale and offset into ctx, or, when
+ * ctx is null, into the calibration's own distance correction, which its final LUT reads. Marks the
+ * calibration for an update at the next Cali_InitEnv. Codes of FixDist_Init; OSTREL_E_ARGUMENT for
  * a null calibration or path. */
 OSTREL_API int FixDist_Init2(FixDistContext* ctx, const char* path, CaliContext* cali);
 
@@ -106,15 +107,17 @@ OSTREL_API int32_t Fpa_GetEnv(FpaContext* fpa, int32_t fpaTemp);
  * *entries to a new block (free with Ostrel_FreePaletteData or any shared free); 0 and null when
  * the list is empty, invalid, has no good pixel left, or memory runs out. */
 OSTREL_API int Com_ProcessX(const void* list, CompEntry** entries);
-/* Merges the bad-point list file with the calibration's own bad pixels and writes the
- * compensation file: 0; -1 null calibration or list of another camera or size; -2 list
- * unreadable or invalid; -3 no memory; -4 maps, -5 repair order (no good pixel), -6 wave order
- * failed; -7 writing failed. Nothing new in the list: 0, and an existing compensation file is
- * deleted when the calibration was created with repair entries of its own. */
+/* Merges the bad-point list file with the calibration's own bad pixels and writes the compensation
+ * file. Returns 0 or one of its own step codes, not those of OstrelTypes.h: -1 null calibration or
+ * list of another camera or size; -2 list unreadable or invalid; -3 no memory; -4 maps, -5 repair
+ * order (no good pixel), -6 wave order failed; -7 writing failed. Nothing new in the list: 0, and
+ * an existing compensation file is deleted when the calibration was created with repair entries of
+ * its own. */
 OSTREL_API int Com_Process(const CaliContext* cali, const char* listPath, const char* outPath);
-/* Checks a bad-point list file against a 40-byte check record (identity text at 5, int32 width
- * at 32, height at 36): 0; -200; -198; -194 identity (27 characters from byte 5), size or more
- * than 500 points; -11 a point outside; -5 no memory; -8 null arguments. */
+/* Checks a bad-point list file against a 40-byte check record (identity text at 5, int32 width at
+ * 32, height at 36): 0; OSTREL_E_OPEN; OSTREL_E_READ; OSTREL_E_FRAME_HEADER identity (27 characters
+ * from byte 5), size or more than 500 points; OSTREL_E_MISMATCH a point outside; OSTREL_E_NO_MEMORY
+ * no memory; OSTREL_E_ARGUMENT null arguments. */
 OSTREL_API int Com_CheckFile(const char* path, const void* check);
 
 /* ---- Non-uniformity correction (Nst_Free: the shared free, OstrelAlgFrame.h) --------------- */
@@ -126,7 +129,7 @@ OSTREL_API NstContext* Nst_Create(CaliContext* cali, const char* path);
 OSTREL_API NstContext* Nst_CreateX(CaliContext* cali, const CaliCreateInfo* info);
 /* out = in - offset plane (saturated), the plane recomputed for fpaTemp (m°C) at the first frame,
  * when forced, or after more than 50 frames once the FPA temperature moved by more than the
- * threshold; extra is added to a recomputed plane. 0; -8 null arguments. */
+ * threshold; extra is added to a recomputed plane. 0; OSTREL_E_ARGUMENT null arguments. */
 OSTREL_API int Nst_Execute(NstContext* nst, int32_t fpaTemp, int32_t extra, const int16_t* in, int16_t* out);
 /* Threshold in m°C (default 100); values below 100 are ignored. */
 OSTREL_API void Nst_SetConfig(NstContext* nst, int32_t threshold);

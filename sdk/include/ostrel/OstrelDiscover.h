@@ -43,11 +43,11 @@ OSTREL_API void Ostrel_DiscoverCamerasFree(DiscoverNode** list);
 
 /* Broadcasts new network settings to the camera named in `info` and waits, up to one receive
  * time-out, for its confirmation. Returns 0 when the camera confirmed; 0 with nothing sent when
- * `info` is null; -7 when the SDK has no reply listener (not initialised, or UDP port 55511 could
- * not be bound); -98 when the request went out on no interface; -97 when no confirmation from
- * that camera arrived in time (other datagrams, confirmations of other cameras among them, are
- * skipped). Blocks; any thread; serialised with Ostrel_DiscoverCameras. `info` stays the
- * caller's. */
+ * `info` is null; OSTREL_E_STATE when the SDK has no reply listener (not initialised, or UDP port
+ * 55511 could not be bound); OSTREL_E_SEND when the request went out on no interface;
+ * OSTREL_E_REPLY when no confirmation from that camera arrived in time (other datagrams,
+ * confirmations of other cameras among them, are skipped). Blocks; any thread; serialised with
+ * Ostrel_DiscoverCameras. `info` stays the caller's. */
 OSTREL_API int Ostrel_DiscoverConfigIP(const ConfigIpInfo* info);
 
 OSTREL_END_DECLS

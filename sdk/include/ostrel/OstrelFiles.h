@@ -170,8 +170,8 @@ typedef struct TempStreamGeometry {
   int64_t firstFrame;  /* 4*P + 1216: the end of the head area, the first frame */
 } TempStreamGeometry;
 
-/* Fills `g` for a w x h stream. Returns 0, or -8 when w or h is not positive or P lies outside
- * minPixels..maxPixels. Pure computation; any thread. */
+/* Fills `g` for a w x h stream. Returns 0, or OSTREL_E_ARGUMENT when w or h is not positive or P
+ * lies outside minPixels..maxPixels. Pure computation; any thread. */
 static inline int TempStream_Geometry(int64_t w, int64_t h, int64_t minPixels, int64_t maxPixels,
                                       TempStreamGeometry* g) {
   if (w <= 0 || h <= 0 || w > 0xFFFF || h > 0xFFFF) return OSTREL_E_ARGUMENT;
@@ -193,9 +193,10 @@ static inline int64_t TempStream_FrameCount(const TempStreamGeometry* g, int64_t
 }
 
 /* Builds the head area of a stream file in `area` (g->firstFrame bytes, which must fit `capacity`):
- * the bitmap head, a zero cover, 1024 zero bytes and `head` with its width and height set from
- * `g`. Returns 0, or -5 when the area does not fit. The caller then writes the area at offset 0,
- * the first frame's BGRA picture at offset 64 as the cover, and appends frames. Any thread. */
+ * the bitmap head, a zero cover, 1024 zero bytes and `head` with its width and height set from `g`.
+ * Returns 0, or OSTREL_E_NO_MEMORY when the area does not fit. The caller then writes the area at
+ * offset 0, the first frame's BGRA picture at offset 64 as the cover, and appends frames. Any
+ * thread. */
 static inline int TempStream_BuildHeadArea(const TempStreamGeometry* g, const TempFileHead* head,
                                            void* area, int64_t capacity) {
   TempStreamHead bm;
@@ -280,71 +281,75 @@ OSTREL_API TFContext* TF_Create(void);
 OSTREL_API void TF_Free(TFContext** pctx);
 
 /* Sets the palette when 0 <= paletteIndex < 12 (else keeps it) and, when ctl is not null, applies
- * the StretchCtl fields named by its own flags (copied; the caller keeps ctl). They take effect
- * at the next TF_ReadFrame. Returns 0; -7 when closed; -10 for a null handle. */
+ * the StretchCtl fields named by its own flags (copied; the caller keeps ctl). They take effect at
+ * the next TF_ReadFrame. Returns 0; OSTREL_E_STATE when closed; OSTREL_E_HANDLE for a null
+ * handle. */
 OSTREL_API int TF_SetImage(TFContext* ctx, int paletteIndex, const StretchCtl* ctl);
 
-/* Reads and colours a frame: a picture's frame (index ignored, slot 0) or frame `index` of a
- * stream (the next ring slot; it stays valid until four later ring reads have passed). The
- * pointers in *frame belong to the handle. Returns 0; -7 closed, -8 null frame or index outside
- * 0..count-1, -193, -198, -194 (frame of another size), or the stretch engine's error. Blocks on
- * one frame read. */
+/* Reads and colours a frame: a picture's frame (index ignored, slot 0) or frame `index` of a stream
+ * (the next ring slot; it stays valid until four later ring reads have passed). The pointers in
+ * *frame belong to the handle. Returns 0; OSTREL_E_STATE closed, OSTREL_E_ARGUMENT null frame or
+ * index outside 0..count-1, OSTREL_E_SEEK, OSTREL_E_READ, OSTREL_E_FRAME_HEADER (frame of another
+ * size), or the stretch engine's error. Blocks on one frame read. */
 OSTREL_API int TF_ReadFrame(TFContext* ctx, int index, TFFrame* frame);
 
-/* TF_ReadFrame, then the legend of that colouring into *map (the caller's). Same results; -8 for
- * a null map. */
+/* TF_ReadFrame, then the legend of that colouring into *map (the caller's). Same results;
+ * OSTREL_E_ARGUMENT for a null map. */
 OSTREL_API int TF_ReadFrameWithMap(TFContext* ctx, int index, TFFrame* frame, TFColorMap* map);
 
-/* Measures every item of `list` (count 1..32) on every frame of the open stream. On success *out
- * is one malloc'd block (head, frame times, frame-major results) that the caller frees with
- * free(), and the result is 0. Errors set *out to null: -7 no stream open, -8 null arguments or a
- * bad count, -5 no memory, -193, -198, -11 a frame of another size, or the measurement engine's
- * error for an item. Uses one ring slot; blocks on reading the whole file. */
+/* Measures every item of `list` (count 1..32) on every frame of the open stream. On success *out is
+ * one malloc'd block (head, frame times, frame-major results) that the caller frees with free(),
+ * and the result is 0. Errors set *out to null: OSTREL_E_STATE no stream open, OSTREL_E_ARGUMENT
+ * null arguments or a bad count, OSTREL_E_NO_MEMORY no memory, OSTREL_E_SEEK, OSTREL_E_READ,
+ * OSTREL_E_MISMATCH a frame of another size, or the measurement engine's error for an item. Uses
+ * one ring slot; blocks on reading the whole file. */
 OSTREL_API int TF_CreateMeaResultData(TFContext* ctx, const MeaItemList* list, MeaResultData** out);
 
-/* Closes the handle's file first when one is open. Returns 0, or -8 (bad type or null path),
- * -200 (cannot open), -193 (seek), -198 (short read), -194 (not such a file). A failed open leaves
- * the handle closed. A stream that cannot be opened for writing is opened read-only; storing its
- * configuration then fails with -200. */
+/* Closes the handle's file first when one is open. Returns 0, or OSTREL_E_ARGUMENT (bad type or
+ * null path), OSTREL_E_OPEN (cannot open), OSTREL_E_SEEK (seek), OSTREL_E_READ (short read),
+ * OSTREL_E_FRAME_HEADER (not such a file). A failed open leaves the handle closed. A stream that
+ * cannot be opened for writing is opened read-only; storing its configuration then fails with
+ * OSTREL_E_OPEN. */
 OSTREL_API int TF_Open(TFContext* ctx, const char* path, int openType);
 
-/* Closes. Returns 0 when nothing was open, 1 after a picture, 0 after a stream (-1 when closing
- * the stream file failed); -10 for a null handle. */
+/* Closes. Returns 0 when nothing was open, 1 after a picture, 0 after a stream (OSTREL_E_FAILED
+ * when closing the stream file failed); OSTREL_E_HANDLE for a null handle. */
 OSTREL_API int TF_Close(TFContext* ctx);
 
-/* Frame head of frame `index` of a stream (only the 128-byte head is read, into the next ring
- * slot, whose codes and picture keep an older frame), or slot 0 of a picture (index ignored).
- * Returns 0; -7 closed, -8 index outside 0..count-1, -193, -198, -194 (frame of another size). */
+/* Frame head of frame `index` of a stream (only the 128-byte head is read, into the next ring slot,
+ * whose codes and picture keep an older frame), or slot 0 of a picture (index ignored). Returns 0;
+ * OSTREL_E_STATE closed, OSTREL_E_ARGUMENT index outside 0..count-1, OSTREL_E_SEEK, OSTREL_E_READ,
+ * OSTREL_E_FRAME_HEADER (frame of another size). */
 OSTREL_API int TF_ReadFrameHead(TFContext* ctx, int index, TFFrame* frame);
 
 /* The read side: image, TEMP payload and configuration of the open file with their sizes
- * (a stream has image and TEMP size 0). Returns 0, or -7 when closed. */
+ * (a stream has image and TEMP size 0). Returns 0, or OSTREL_E_STATE when closed. */
 OSTREL_API int TF_ReadRaw(TFContext* ctx, TFRaw* raw);
 
 /* The write side: three buffers the caller fills before TF_WriteRawEnd. imageSize is handed out
  * as 0 (keep the file's own image) unless the caller sets a new image; tempSize and confSize are
  * the capacities (2638080 and 0x200000). The buffers keep their bytes between calls.
- * Returns 0, or -7 when closed. */
+ * Returns 0, or OSTREL_E_STATE when closed. */
 OSTREL_API int TF_WriteRawBegin(TFContext* ctx, TFRaw* raw);
 
 /* Merges the caller's record into the handle's (cameraType and bytes 276..confSize-1; the capture
  * part stays) and stores it. Picture: when 1 <= imageSize <= 0x200000 the caller's image replaces
- * the file's; the file at `path` becomes image + ConfBlock + TempBlock, written to a temporary
- * file beside it and renamed over it, so a failed write leaves the old file whole; returns 1.
- * Stream: the ConfBlock is written after the last whole frame, or over the last n + 44 bytes when
- * the file is already that long (the path is not used); returns 0.
- * Errors: -7 closed; -8 null path (picture), confSize outside 7264..0x200000, or a ConfBlock as
- * long as a stream frame; -200 cannot create (or the stream was opened read-only); -197 short
- * write or failed seek. Blocks on file I/O. */
+ * the file's; the file at `path` becomes image + ConfBlock + TempBlock, written to a temporary file
+ * beside it and renamed over it, so a failed write leaves the old file whole; returns 1. Stream:
+ * the ConfBlock is written after the last whole frame, or over the last n + 44 bytes when the file
+ * is already that long (the path is not used); returns 0. Errors: OSTREL_E_STATE closed;
+ * OSTREL_E_ARGUMENT null path (picture), confSize outside 7264..0x200000, or a ConfBlock as long as
+ * a stream frame; OSTREL_E_OPEN cannot create (or the stream was opened read-only); OSTREL_E_WRITE
+ * short write or failed seek. Blocks on file I/O. */
 OSTREL_API int TF_WriteRawEnd(TFContext* ctx, const TFRaw* raw, const char* path);
 
 /* 1 when the caller's view-and-measurement part (palette index, stretch area, item count and the
- * used items) differs from the handle's record, 0 when equal; -7 when closed. */
+ * used items) differs from the handle's record, 0 when equal; OSTREL_E_STATE when closed. */
 OSTREL_API int TF_WriteRawCheckConf(TFContext* ctx, const TFRaw* raw);
 
 /* Writes the handle's TempBlock alone (tagged form) to `path`, through a temporary file and a
- * rename. Returns 1; -7 when closed or when a stream is open (a stream has no TEMP block), -8 null
- * path, -200 cannot create, -197 short write. */
+ * rename. Returns 1; OSTREL_E_STATE when closed or when a stream is open (a stream has no TEMP
+ * block), OSTREL_E_ARGUMENT null path, OSTREL_E_OPEN cannot create, OSTREL_E_WRITE short write. */
 OSTREL_API int TF_SaveTemp(TFContext* ctx, const char* path);
 
 OSTREL_END_DECLS

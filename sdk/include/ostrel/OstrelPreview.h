@@ -87,13 +87,14 @@ typedef struct PreviewFrame {
 } PreviewFrame;
 
 /* Called on the preview's own worker thread, never under the SDK's lock: status 0 with a frame,
- * -17 (connection lost, recovery starts) or -18 (connection restored) with a null frame. */
+ * OSTREL_E_CONN_LOST (connection lost, recovery starts) or OSTREL_E_CONN_RESTORED (connection
+ * restored) with a null frame. */
 typedef void (*PreviewCallback)(int status, PreviewFrame* frame, void* userData);
 
 /* The caller's preview request. */
 typedef struct PreviewInfo {
   uint8_t dataType;   /* a PreviewDataType */
-  uint8_t transport;  /* 0 TCP; any other value is unsupported (-2) */
+  uint8_t transport;  /* 0 TCP; any other value is unsupported (OSTREL_E_UNSUPPORTED) */
   uint8_t reserved[6];
   void* window;       /* X11 window id to draw into, or null for callback only */
   PreviewCallback callback; /* may be null */
@@ -108,39 +109,47 @@ OSTREL_STATIC_ASSERT(offsetof(PreviewInfo, width) == 32, "width at 32");
 
 struct StretchCtl;
 
-/* Starts a preview of a logged-in camera (data types 2, 3, 5). Returns the preview id 0..255, or
- * -4 not initialised, -10 bad user id, -6 no free preview slot, -1 unsupported data type,
- * -2 unsupported transport, -8 null info, -12 no frame store, -13 no stream worker (connection,
- * buffers), -14 no renderer or window set-up. On success info->width/height hold the output
- * size: temperature: the display size with a window, 0 x 0 without; video (3) and mixed (5): the
- * camera's picture size. Video and mixed frames stay valid for 16 frames; a lost stream gives -17,
- * reconnection -18, and reconnection goes on until the stop. Blocks for the connection; any thread.
- * The callback may call any export except Ostrel_StopPreview of its own preview. */
+/* Starts a preview of a logged-in camera: data type 2 (temperature), 3 (video) or 5 (mixed).
+ * Returns the preview id 0..255, or in the order checked: OSTREL_E_NOT_INIT not initialised;
+ * OSTREL_E_HANDLE a user id outside 0..255; OSTREL_E_ARGUMENT null info; OSTREL_E_UNSUPPORTED a
+ * transport other than TCP; OSTREL_E_FAILED any other data type, 4 (RTSP, started by
+ * Ostrel_StartPreviewRtsp) among them; OSTREL_E_HANDLE a login slot not in use; OSTREL_E_NO_SLOT
+ * all 256 preview slots in use; OSTREL_E_RECEIVER no frame store (picture above 16 Mi pixels, no
+ * memory); OSTREL_E_WORKER no stream worker (connection, buffers); OSTREL_E_THREAD no renderer or
+ * window set-up. After a failure the slot is free again. On success info->width/height hold the
+ * output size: temperature: the display size with a window, 0 x 0 without; video (3) and mixed
+ * (5): the camera's picture size. *info is copied; the SDK keeps no pointer to it. Frames stay
+ * valid for 16 frames; a lost stream gives OSTREL_E_CONN_LOST, reconnection
+ * OSTREL_E_CONN_RESTORED, and reconnection goes on until the stop. The preview keeps its own copy
+ * of the login's camera records, so a logout does not end it. Blocks for the connection; any thread.
+ * The callback runs on the preview's worker thread and may call any export except
+ * Ostrel_StopPreview of its own preview. */
 OSTREL_API int Ostrel_StartPreview(int userId, PreviewInfo* info);
 
 /* As Ostrel_StartPreview for data type 2 without a window, with a transform code 0..5
- * (Alg_Transform's codes); -2 for another type, a window or a code above 5. */
+ * (Alg_Transform's codes); OSTREL_E_UNSUPPORTED for another type, a window or a code above 5. */
 OSTREL_API int Ostrel_StartPreviewTempTransform(int userId, PreviewInfo* info, int transform);
 
-/* Stops the preview and frees everything it owns: 0 (also for a free slot), -4, -10. Blocks
- * until its threads have ended; never call it from the preview's own callback. */
+/* Stops the preview and frees everything it owns: 0 (also for a free slot), OSTREL_E_NOT_INIT,
+ * OSTREL_E_HANDLE. Blocks until its threads have ended; never call it from the preview's own
+ * callback. */
 OSTREL_API int Ostrel_StopPreview(int previewId);
 
 /* pause 1 pauses (frames are still received but neither drawn nor called back), any other value
- * resumes: 0, -4, -10. */
+ * resumes: 0, OSTREL_E_NOT_INIT, OSTREL_E_HANDLE. */
 OSTREL_API int Ostrel_PausePreview(int previewId, int pause);
 
 /* Temperature previews: image settings (fields chosen by the record's flag word; null keeps
  * them) and palette index (outside the table keeps the current one). Applied from the next
- * frame on. 0, -4, -10. */
+ * frame on. 0, OSTREL_E_NOT_INIT, OSTREL_E_HANDLE. */
 OSTREL_API int Ostrel_PreviewSetImage(int previewId, const struct StretchCtl* ctl, int palette);
 
 /* Temperature previews: enable non-zero captures the next frame as the mask and subtracts it
- * from every later frame; 0 switches the mask off. 0, -4, -10. */
+ * from every later frame; 0 switches the mask off. 0, OSTREL_E_NOT_INIT, OSTREL_E_HANDLE. */
 OSTREL_API int Ostrel_PreviewEnableMask(int previewId, int enable);
 
-/* Temperature previews without transform: from the 16th frame on, deliver the frame `delay`
- * frames older than the newest. 0..15, else -8; 0, -4, -10. */
+/* Temperature previews without transform: from the 16th frame on, deliver the frame `delay` frames
+ * older than the newest. 0..15, else OSTREL_E_ARGUMENT; 0, OSTREL_E_NOT_INIT, OSTREL_E_HANDLE. */
 OSTREL_API int Ostrel_PreviewSetDelay(int previewId, unsigned delay);
 
 /* An RTSP preview request (268 bytes). */
@@ -156,25 +165,28 @@ OSTREL_STATIC_ASSERT(sizeof(RtspPreviewInfo) == 268, "RtspPreviewInfo is 268 byt
 /* Previews an RTSP source (no login needed); info->dataType becomes 4. Frames of video, mixed and
  * RTSP previews carry the decoded picture in `image`; `extra` holds the received frame header and
  * H.264 data (video, mixed) or the picture width and height at bytes 4 and 6 and, when asked for,
- * one byte a pixel from byte 16384 (RTSP). An RTSP frame stays valid for 8 frames. A failing
- * source reports the video library's code to the callback, about ten times a second. Returns the
- * preview id, -4, -6, -8 or -13 (the source cannot be opened); info->width/height get the
- * picture size. */
+ * one byte a pixel from byte 16384 (RTSP). An RTSP frame stays valid for 8 frames. A failing source
+ * reports the video library's code to the callback, about ten times a second. Returns the preview
+ * id, OSTREL_E_NOT_INIT, OSTREL_E_NO_SLOT, OSTREL_E_ARGUMENT or OSTREL_E_WORKER (the source cannot
+ * be opened); info->width/height get the picture size. */
 OSTREL_API int Ostrel_StartPreviewRtsp(const RtspPreviewInfo* rtsp, PreviewInfo* info);
 
 /* Recording of a running preview. type 1: PNG snapshot of the last picture (RTSP); 2: temperature
  * stream file (temperature); 3: video file (every kind: temperature pictures encoded as H.264,
- * video and mixed streams stored as received, RTSP as received). Paths are UTF-8. Returns 0, -4,
- * -10, -2 (type not for this kind; RTSP: -195), -7 (connection lost; RTSP: nothing to snapshot),
- * -200, -197, -1 (RTSP: already recording, snapshot failed) or the video library's result. A
- * stream file's head carries the correction record of the preview's login as last read or written
- * (Ostrel_GetFixInfo, Ostrel_SetFixInfo), while that login is still to this camera. */
+ * video and mixed streams stored as received, RTSP as received). Paths are UTF-8. Returns 0,
+ * OSTREL_E_NOT_INIT, OSTREL_E_HANDLE, OSTREL_E_UNSUPPORTED (type not for this kind; RTSP:
+ * OSTREL_E_SAVE_TYPE), OSTREL_E_STATE (connection lost; RTSP: nothing to snapshot), OSTREL_E_OPEN,
+ * OSTREL_E_WRITE, OSTREL_E_FAILED (RTSP: already recording, snapshot failed) or the video library's
+ * result. A stream file's head carries the correction record of the preview's login as last read or
+ * written (Ostrel_GetFixInfo, Ostrel_SetFixInfo), while that login is still to this camera. */
 OSTREL_API int Ostrel_BeginSave(int previewId, const char* path, int type);
-/* Temperature stream file keeping every n-th frame (n > 0), one frame per -n seconds of camera
- * time (n < 0; the first frame is always kept) or every frame (0); n outside -100..100: -8. */
+/* Temperature stream file keeping every n-th frame (n > 0), one frame per -n seconds of camera time
+ * (n < 0; the first frame is always kept) or every frame (0); n outside -100..100:
+ * OSTREL_E_ARGUMENT. */
 OSTREL_API int Ostrel_BeginSaveStream(int previewId, const char* path, int cadence);
 /* Ends a recording of the type. A stream file that could not be written whole ends at its last
- * whole frame, and its end returns -197. RTSP: -7 when not recording, -195 for type 1. */
+ * whole frame, and its end returns OSTREL_E_WRITE. RTSP: OSTREL_E_STATE when not recording,
+ * OSTREL_E_SAVE_TYPE for type 1. */
 OSTREL_API int Ostrel_EndSave(int previewId, int type);
 
 OSTREL_END_DECLS

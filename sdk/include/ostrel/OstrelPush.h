@@ -2,21 +2,21 @@
  *
  * An alarm message is a 512-byte AlarmMessage header followed by up to four attachments back to
  * back (16 MiB in all); a business-data message is a 512-byte BusiMessage header followed by a
- * payload (4 GiB in all), sent from memory or straight from a message file. Each message travels
- * as its own connection carrying exactly `totalSize` bytes; nothing comes back. Once it has sent
- * the whole message the client ends its direction and waits (up to its time-out) for the server
- * to close the connection, which the server does when it holds the message.
+ * payload (4 GiB in all), sent from memory or straight from a message file. Each message travels as
+ * its own connection carrying exactly `totalSize` bytes; nothing comes back. Once it has sent the
+ * whole message the client ends its direction and waits (up to its time-out) for the server to
+ * close the connection, which the server does when it holds the message.
  *
  * Objects: a client queues messages and its worker thread delivers them, newest first; a server
- * listens on 0.0.0.0:port and receives from up to 16 connections side by side, each message
- * under one deadline: the header within timeoutMs, the rest at 1 MiB/s or faster on average
- * (so a 16 MiB message has timeoutMs + 16 s), and never a silence longer than timeoutMs. A
- * connection that misses it is closed and its partial message dropped, logged as a failed
- * receive (-97). The server keeps the whole messages in a list and hands them to the callback one
- * at a time, in the order they completed, on its delivering thread. Callbacks never run under the
- * object's lock, so they may call the object's PostData/PostFile/FreeData but not Stop or Free.
- * Times are FILETIME (100-ns ticks since 1601-01-01 UTC); texts and paths are UTF-8; integers are
- * little-endian. Nothing here needs Ostrel_InitSDK. Results: >= 0 success, < 0 a status code. */
+ * listens on 0.0.0.0:port and receives from up to 16 connections side by side, each message under
+ * one deadline: the header within timeoutMs, the rest at 1 MiB/s or faster on average (so a 16 MiB
+ * message has timeoutMs + 16 s), and never a silence longer than timeoutMs. A connection that
+ * misses it is closed and its partial message dropped, logged as a failed receive (OSTREL_E_REPLY).
+ * The server keeps the whole messages in a list and hands them to the callback one at a time, in
+ * the order they completed, on its delivering thread. Callbacks never run under the object's lock,
+ * so they may call the object's PostData/PostFile/FreeData but not Stop or Free. Times are FILETIME
+ * (100-ns ticks since 1601-01-01 UTC); texts and paths are UTF-8; integers are little-endian.
+ * Nothing here needs Ostrel_InitSDK. Results: >= 0 success, < 0 a status code. */
 #ifndef OSTREL_PUSH_H
 #define OSTREL_PUSH_H
 
@@ -131,48 +131,58 @@ typedef struct AlarmServer AlarmServer;
 typedef struct BusiClient BusiClient;
 typedef struct BusiServer BusiServer;
 
-/* Client callback: the result of one delivery attempt (0 delivered; -100 socket, -99 connect,
- * -98 send) and the message, which belongs to the client and is valid only during the call;
- * called on the client's worker thread. Server callback: 0 and the received message, which
- * stays valid until the server's FreeData, Stop or Free; called on the server's delivering
- * thread, one call at a time. */
+/* Client callback: the result of one delivery attempt (0 delivered; OSTREL_E_SOCKET socket,
+ * OSTREL_E_CONNECT connect, OSTREL_E_SEND send) and the message, which belongs to the client and is
+ * valid only during the call; called on the client's worker thread. Server callback: 0 and the
+ * received message, which stays valid until the server's FreeData, Stop or Free; called on the
+ * server's delivering thread, one call at a time. */
 typedef void (*AlarmCallback)(int result, AlarmMessage* message, void* user);
 typedef void (*BusiCallback)(int result, BusiMessage* message, void* user);
 
 /* ---- Alarm push ---- */
 
-/* A stopped client or server, or null when out of memory. Free it with the matching Free. */
+/* A stopped client, or null when out of memory. The caller owns it and frees it with
+ * AlarmClient_Free. Any thread; does not block. */
 OSTREL_API AlarmClient* AlarmClient_Create(void);
+/* A stopped server, or null when out of memory. The caller owns it and frees it with
+ * AlarmServer_Free. Any thread; does not block. */
 OSTREL_API AlarmServer* AlarmServer_Create(void);
-/* Stops the object when running, frees everything it holds and sets *p to null; a null address
- * or object is ignored. Not from the object's own callback. */
+/* Stops the client when running (as AlarmClient_Stop), frees everything it holds and sets *p to
+ * null; a null address or object is ignored. Not from the client's own callback. */
 OSTREL_API void AlarmClient_Free(AlarmClient** p);
+/* Stops the server when running (as AlarmServer_Stop), frees every message it still keeps (the
+ * callback's messages become invalid) and sets *p to null; a null address or object is ignored.
+ * Not from the server's own callback. */
 OSTREL_API void AlarmServer_Free(AlarmServer** p);
 
-/* Copies the config and starts the delivery thread. 0; -7 already running; -8 null config or
- * callback, or an ip that is not a dotted IPv4 address; -10 null client; -5 no memory. */
+/* Copies the config and starts the delivery thread. 0; OSTREL_E_STATE already running;
+ * OSTREL_E_ARGUMENT null config or callback, or an ip that is not a dotted IPv4 address;
+ * OSTREL_E_HANDLE null client; OSTREL_E_NO_MEMORY no memory. */
 OSTREL_API int AlarmClient_Start(AlarmClient* client, const AlarmClientConfig* config,
                                  AlarmCallback callback, void* user);
 /* Ends the delivery thread (an exchange in progress is cut off at once) and frees every queued
- * message. 0 (also when stopped); -10 null client. Blocks until the thread has ended. */
+ * message. 0 (also when stopped); OSTREL_E_HANDLE null client. Blocks until the thread has
+ * ended. */
 OSTREL_API int AlarmClient_Stop(AlarmClient* client);
 /* Queues a copy of `message` (its totalSize bytes) to go out before every older one. 0 queued;
- * -7 stopped, maxQueue messages already waiting, or no memory; -8 null message or a header that
- * is not valid (totalSize outside 512..16 MiB, a negative length, lengths not adding up);
- * -10 null client. A failed delivery is retried 1000 ms later, until delivered or stopped. */
+ * OSTREL_E_STATE stopped, maxQueue messages already waiting, or no memory; OSTREL_E_ARGUMENT null
+ * message or a header that is not valid (totalSize outside 512..16 MiB, a negative length, lengths
+ * not adding up); OSTREL_E_HANDLE null client. A failed delivery is retried 1000 ms later, until
+ * delivered or stopped. */
 OSTREL_API int AlarmClient_PostData(AlarmClient* client, const AlarmMessage* message);
 
 /* Listens on 0.0.0.0:port (SO_REUSEADDR, backlog 8) and starts the receiving and the delivering
- * thread. 0; -7 running; -8 null config or callback; -10 null server; -96 the port cannot be
- * bound. */
+ * thread. 0; OSTREL_E_STATE running; OSTREL_E_ARGUMENT null config or callback; OSTREL_E_HANDLE
+ * null server; OSTREL_E_BIND the port cannot be bound. */
 OSTREL_API int AlarmServer_Start(AlarmServer* server, const AlarmServerConfig* config,
                                  AlarmCallback callback, void* user);
 /* Closes the listener, cuts off every receive in progress, ends the threads and frees every kept
- * message and every one not yet handed to the callback. 0 (also when stopped); -7 from the
- * callback; -10 null server. Returns within a moment, once a callback in progress has returned. */
+ * message and every one not yet handed to the callback. 0 (also when stopped); OSTREL_E_STATE from
+ * the callback; OSTREL_E_HANDLE null server. Returns within a moment, once a callback in progress
+ * has returned. */
 OSTREL_API int AlarmServer_Stop(AlarmServer* server);
 /* Removes `message` from the kept list and frees it; a message that is not kept is left alone.
- * 0; -10 null server. Any thread. */
+ * 0; OSTREL_E_HANDLE null server. Any thread. */
 OSTREL_API int AlarmServer_FreeData(AlarmServer* server, AlarmMessage* message);
 
 /* A new message: the 512-byte header template, then the attachments `data[i]` of `lengths[i]`
@@ -185,10 +195,10 @@ OSTREL_API AlarmMessage* AlarmData_Create(const AlarmMessage* header, const void
 /* Stores the message in `dir` under the base name "<dir>/<type>_<sender>_<YYYYMMDD>_<hhmmss>"
  * (local time of alarmTime, zeros when it cannot be converted; unsafe characters of the sender
  * become '_'), which is also written to `name`. flag 0: the whole message to "<base>.alarm";
- * otherwise each attachment up to the first empty slot to "<base>.<kind extension>".
- * Each file is written through a temporary file and a rename. 0 written; -11 the header is not
- * valid; -8 null argument, capacity < 128 or a name longer than the capacity; -200 a file cannot
- * be created; -197 a write failed. Blocks on file I/O. */
+ * otherwise each attachment up to the first empty slot to "<base>.<kind extension>". Each file is
+ * written through a temporary file and a rename. 0 written; OSTREL_E_MISMATCH the header is not
+ * valid; OSTREL_E_ARGUMENT null argument, capacity < 128 or a name longer than the capacity;
+ * OSTREL_E_OPEN a file cannot be created; OSTREL_E_WRITE a write failed. Blocks on file I/O. */
 OSTREL_API int AlarmData_Save(const AlarmMessage* message, const char* dir, int flag, char* name,
                               int capacity);
 /* "None", "SmokeFirePerson" or "unknown"; a static text. */
@@ -196,9 +206,19 @@ OSTREL_API const char* AlarmDataType_num2str(int type);
 
 /* ---- Business-data push ---- */
 
+/* A stopped client, or null when out of memory. The caller owns it and frees it with
+ * BusiClient_Free. Any thread; does not block. */
 OSTREL_API BusiClient* BusiClient_Create(void);
+/* A stopped server, or null when out of memory. The caller owns it and frees it with
+ * BusiServer_Free. Any thread; does not block. */
 OSTREL_API BusiServer* BusiServer_Create(void);
+/* Stops the client when running (as BusiClient_Stop; queued files stay on disk), frees everything
+ * it holds and sets *p to null; a null address or object is ignored. Not from the client's own
+ * callback. */
 OSTREL_API void BusiClient_Free(BusiClient** p);
+/* Stops the server when running (as BusiServer_Stop), frees every message it still keeps (the
+ * callback's messages become invalid) and sets *p to null; a null address or object is ignored.
+ * Not from the server's own callback. */
 OSTREL_API void BusiServer_Free(BusiServer** p);
 
 /* As AlarmClient_Start. Each pass of the thread tries the newest message and the newest file
@@ -207,16 +227,17 @@ OSTREL_API int BusiClient_Start(BusiClient* client, const BusiClientConfig* conf
                                 void* user);
 /* As AlarmClient_Stop; both queues are emptied (queued files stay on disk). */
 OSTREL_API int BusiClient_Stop(BusiClient* client);
-/* Queues a copy of the message. 0; -8 null message, busiType < 0 or totalSize outside
- * 512..4 GiB; -7 stopped or the message queue full; -5 no memory; -10 null client. The callback
- * reports deliveries only (result 0). */
+/* Queues a copy of the message. 0; OSTREL_E_ARGUMENT null message, busiType < 0 or totalSize
+ * outside 512..4 GiB; OSTREL_E_STATE stopped or the message queue full; OSTREL_E_NO_MEMORY no
+ * memory; OSTREL_E_HANDLE null client. The callback reports deliveries only (result 0). */
 OSTREL_API int BusiClient_PostData(BusiClient* client, const BusiMessage* message);
-/* Queues a message file (a whole BusiMessage as stored) to be sent from disk. 0; -7 stopped or the
- * file queue full; -5 no memory; -8 null or a path of 512 bytes or more; -200 cannot open;
- * -198 fewer than 512 bytes; -194 busiType < 0, totalSize not the file length, or above 4 GiB;
- * -10 null client. A file that no longer has totalSize bytes when sent counts as not delivered:
- * it stays queued and on disk. With deleteAfterSend the file is deleted after a delivery. The
- * callback gets a copy of the file's header. Blocks on reading the header. */
+/* Queues a message file (a whole BusiMessage as stored) to be sent from disk. 0; OSTREL_E_STATE
+ * stopped or the file queue full; OSTREL_E_NO_MEMORY no memory; OSTREL_E_ARGUMENT null or a path of
+ * 512 bytes or more; OSTREL_E_OPEN cannot open; OSTREL_E_READ fewer than 512 bytes;
+ * OSTREL_E_FRAME_HEADER busiType < 0, totalSize not the file length, or above 4 GiB;
+ * OSTREL_E_HANDLE null client. A file that no longer has totalSize bytes when sent counts as not
+ * delivered: it stays queued and on disk. With deleteAfterSend the file is deleted after a
+ * delivery. The callback gets a copy of the file's header. Blocks on reading the header. */
 OSTREL_API int BusiClient_PostFile(BusiClient* client, const char* path);
 
 /* As AlarmServer_Start. With saveEnable each received message is also stored in saveFolder as
@@ -225,15 +246,24 @@ OSTREL_API int BusiClient_PostFile(BusiClient* client, const char* path);
  * the whole message). A failed save is logged; the message is kept and handed on all the same. */
 OSTREL_API int BusiServer_Start(BusiServer* server, const BusiServerConfig* config, BusiCallback callback,
                                 void* user);
+/* Closes the listener, cuts off every receive in progress, ends the receiving and the delivering
+ * thread and frees every kept message and every one not yet handed to the callback (pointers the
+ * callback received become invalid). OSTREL_OK (also when stopped); OSTREL_E_STATE when called
+ * from the server's own callback (nothing stops); OSTREL_E_HANDLE for a null server. Blocks until
+ * both threads have ended, which is at once apart from a callback in progress. */
 OSTREL_API int BusiServer_Stop(BusiServer* server);
+/* Hands back a message the callback received: removes it from the server's kept list and frees
+ * it; null or a message that is not kept is left alone. OSTREL_OK; OSTREL_E_HANDLE for a null
+ * server. Any thread, also the callback's; takes the server's queue lock briefly. */
 OSTREL_API int BusiServer_FreeData(BusiServer* server, BusiMessage* message);
 
 /* A zeroed message of `totalSize` bytes with busiType and totalSize set; null when type < 0, the
  * size lies outside 512..4 GiB or memory runs out. The caller frees it with free(). */
 OSTREL_API BusiMessage* BusiData_Create(int type, int64_t totalSize);
 /* Writes the payload (totalSize - 512 bytes) to "<dir>/<type>_<sender>_<YYYYMMDD>_<hhmmss>" (local
- * time of receiveTime), through a temporary file and a rename. 1 written; -8 null argument or
- * totalSize <= 512 or above 4 GiB; -200 cannot create; -197 short write. Blocks on file I/O. */
+ * time of receiveTime), through a temporary file and a rename. 1 written; OSTREL_E_ARGUMENT null
+ * argument or totalSize <= 512 or above 4 GiB; OSTREL_E_OPEN cannot create; OSTREL_E_WRITE short
+ * write. Blocks on file I/O. */
 OSTREL_API int BusiData_Save(const BusiMessage* message, const char* dir);
 /* "None", "TLZW" or "unknown"; a static text. */
 OSTREL_API const char* BusiType_num2str(int type);

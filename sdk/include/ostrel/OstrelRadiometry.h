@@ -104,7 +104,8 @@ typedef struct MeaResultData {
  * Frames: codes are int16 row-major width x height; degrees Celsius = code / scale + offset.
  * ------------------------------------------------------------------------------------------- */
 
-/* Creates the engine state. 0; -5 when memory runs out; a second call does nothing (0). */
+/* Creates the engine state. 0; OSTREL_E_NO_MEMORY when memory runs out; a second call does nothing
+ * (0). */
 OSTREL_API int VEZ2024_Init(void);
 
 /* Releases the code tables and every profile buffer; nothing when not initialised. Pointers
@@ -116,27 +117,27 @@ OSTREL_API void VEZ2024_Free(void);
  * engine owns it until VEZ2024_Free. Null when not initialised or out of memory. */
 OSTREL_API const double* VEZ2024_GetLut(uint16_t scale, int16_t offset);
 
-/* Checks an item against a frame of width x height: 0, or -8 for a bad point count or a used
- * point outside the frame. A null item gives -8. */
+/* Checks an item against a frame of width x height: 0, or OSTREL_E_ARGUMENT for a bad point count
+ * or a used point outside the frame. A null item gives OSTREL_E_ARGUMENT. */
 OSTREL_API int VEZ2024_CheckMea(const MeaItem* item, int width, int height);
 
-/* Measures one item (null = whole frame) on a frame and writes *result (bytes 0..3 untouched).
- * 0; -8 for a null head, codes or result, a frame of 0 or more than 16 Mi pixels, an item that
- * fails VEZ2024_CheckMea, an unmeasurable type, or a box whose second corner lies left of or
- * above the first. Needs no VEZ2024_Init. The caller owns all buffers. */
+/* Measures one item (null = whole frame) on a frame and writes *result (bytes 0..3 untouched). 0;
+ * OSTREL_E_ARGUMENT for a null head, codes or result, a frame of 0 or more than 16 Mi pixels, an
+ * item that fails VEZ2024_CheckMea, an unmeasurable type, or a box whose second corner lies left of
+ * or above the first. Needs no VEZ2024_Init. The caller owns all buffers. */
 OSTREL_API int VEZ2024_GetResult(const MeaItem* item, const DataFrameHead* head, const int16_t* codes,
                                  MeaResult* result);
 
-/* Temperature profile of an item, in degrees Celsius. statsType: 0 minimum, 1 maximum, 2 mean,
- * 3 sum, 4 population standard deviation (anything else: minimum); dimType 1 gives one value
- * per row, anything else one per column. A polyline (type 5) gives one value per visited pixel
- * (at most 131072). Boxes are clipped to the frame. For ellipses, circles and polygons a line
- * without an inside pixel gives 2.2250738585072014e-308 (0 for the sum); such a line at the
- * start and at the end is dropped.
- * Returns the count (>= 0) and sets *out to the calling thread's profile buffer (owned by the
- * engine, valid until this thread's next call or VEZ2024_Free) and *count; -7 when not
- * initialised; -3 for a type without profile (points, type 4, unlisted); -8 for null
- * arguments, a frame of 0 or more than 16 Mi pixels or a bad point count; -5 out of memory. */
+/* Temperature profile of an item, in degrees Celsius. statsType: 0 minimum, 1 maximum, 2 mean, 3
+ * sum, 4 population standard deviation (anything else: minimum); dimType 1 gives one value per row,
+ * anything else one per column. A polyline (type 5) gives one value per visited pixel (at most
+ * 131072). Boxes are clipped to the frame. For ellipses, circles and polygons a line without an
+ * inside pixel gives 2.2250738585072014e-308 (0 for the sum); such a line at the start and at the
+ * end is dropped. Returns the count (>= 0) and sets *out to the calling thread's profile buffer
+ * (owned by the engine, valid until this thread's next call or VEZ2024_Free) and *count;
+ * OSTREL_E_STATE when not initialised; -3 (a code of its own) for a type without profile (points,
+ * type 4, unlisted); OSTREL_E_ARGUMENT for null arguments, a frame of 0 or more than 16 Mi pixels
+ * or a bad point count; OSTREL_E_NO_MEMORY out of memory. */
 OSTREL_API int VEZ2024_GetSpaceData(const MeaItem* item, const DataFrameHead* head, const int16_t* codes,
                                     int statsType, int dimType, double** out, int* count);
 
@@ -161,15 +162,15 @@ OSTREL_API FixTransContext* FixTrans_Create(int band);
 /* Frees *ctx and sets it to null; a null pointer or null context is ignored. */
 /* FixTrans_Free(&ctx): the shared free of single-block objects, declared in OstrelAlgFrame.h. */
 /* Builds the code <-> m°C tables for (scale, offset) when scale is non-zero and the pair
- * differs from the last one. 0; -8 for a null context. */
+ * differs from the last one. 0; OSTREL_E_ARGUMENT for a null context. */
 OSTREL_API int FixTrans_Init(FixTransContext* ctx, uint16_t scale, int16_t offset);
-/* Window transmittance LUT for a window at windowTemp_mC: 0; -8 for null arguments; -7 while
- * the context has no scale (lut untouched). A transmittance outside (0, 1.01) or not finite gives
- * the identity. */
+/* Window transmittance LUT for a window at windowTemp_mC: 0; OSTREL_E_ARGUMENT for null arguments;
+ * OSTREL_E_STATE while the context has no scale (lut untouched). A transmittance outside (0, 1.01)
+ * or not finite gives the identity. */
 OSTREL_API int FixTrans_UpdateLut(FixTransContext* ctx, int32_t windowTemp_mC, double trans, int16_t* lut);
-/* Emissivity LUT for the ambient temperature ambient_mC, plus tempOffset degrees: 0; -8 for
- * null arguments; -7 while the context has no scale. An emissivity outside (0, 1.01) or not
- * finite gives the identity (with the offset). */
+/* Emissivity LUT for the ambient temperature ambient_mC, plus tempOffset degrees: 0;
+ * OSTREL_E_ARGUMENT for null arguments; OSTREL_E_STATE while the context has no scale. An
+ * emissivity outside (0, 1.01) or not finite gives the identity (with the offset). */
 OSTREL_API int FixEmi_UpdateLut(FixTransContext* ctx, int32_t ambient_mC, double emissivity,
                                 double tempOffset, int16_t* lut);
 
@@ -186,7 +187,7 @@ OSTREL_API double FixEmi_CalcEmi(double tAmbient, double tMeasured, double emiss
 OSTREL_API double FixEmi_CalcTemp(double tAmbient, double tObject, double emissivity, double secondEmissivity,
                                   int band);
 /* dir != 0: *energy := E(*temp degrees Celsius); dir == 0: *temp := T(*energy) in degrees
- * Celsius. Returns 0; -8 for a null pointer (nothing written). */
+ * Celsius. Returns 0; OSTREL_E_ARGUMENT for a null pointer (nothing written). */
 OSTREL_API int FixTrans_Temp2Energy(int dir, int band, double* temp, double* energy);
 
 /* A distance correction with no distances (identity); null when out of memory. The caller owns
@@ -194,12 +195,13 @@ OSTREL_API int FixTrans_Temp2Energy(int dir, int band, double* temp, double* ene
 OSTREL_API FixDistContext* FixDist_Create(void);
 /* Frees *ctx and sets it to null; a null pointer or null context is ignored. */
 /* FixDist_Free(&ctx): the shared free of single-block objects, declared in OstrelAlgFrame.h. */
-/* Loads a 696-byte distance record file (UTF-8 path) and builds one code LUT per distance for
- * the frame scale and offset. 0; -200 cannot open; -198 short file; -11 bad content (the
- * active record stays as it was); -8 null arguments. Blocks on the file read. */
+/* Loads a 696-byte distance record file (UTF-8 path) and builds one code LUT per distance for the
+ * frame scale and offset. 0; OSTREL_E_OPEN cannot open; OSTREL_E_READ short file; OSTREL_E_MISMATCH
+ * bad content (the active record stays as it was); OSTREL_E_ARGUMENT null arguments. Blocks on the
+ * file read. */
 OSTREL_API int FixDist_Init(FixDistContext* ctx, const char* path, uint16_t scale, int16_t offset);
 /* The distance LUT for a target distance in whole metres, blended between the neighbouring
- * distances of the record. 0; -8 for null arguments. */
+ * distances of the record. 0; OSTREL_E_ARGUMENT for null arguments. */
 OSTREL_API int FixDist_UpdateLut(FixDistContext* ctx, int32_t distance_m, int16_t* lut);
 
 /* 1 when the record's window transmittance, window temperature offset, emissivity and

@@ -103,17 +103,18 @@ OSTREL_API StretchContext* strCreate(void);
 OSTREL_API void strFree(StretchContext* ctx);
 /* Queues the fields of *ctl named by ctl->flags (refused out-of-range fields keep the previous
  * value); they apply at the start of the next frame function. The record stays the caller's.
- * Returns 0, or -8 for a null argument. */
+ * Returns 0, or OSTREL_E_ARGUMENT for a null argument. */
 OSTREL_API int strSetCtl(StretchContext* ctx, const StretchCtl* ctl);
 /* Writes the current settings (including queued ones) to *out as a StretchCtl with flags 0 and
- * reserved bytes 0. Returns 0, or -8 for a null argument. */
+ * reserved bytes 0. Returns 0, or OSTREL_E_ARGUMENT for a null argument. */
 OSTREL_API int strGetCtl(StretchContext* ctx, StretchCtl* out);
 
 /* The frame functions: codes (width x height int16 from head), head (the frame's DataFrameHead,
  * read only), outputs of width x height entries owned by the caller. They return 0 (or a
- * non-negative value) on success and write nothing on failure: -8 for null pointers or a zero
- * width or height, -1 when the detail path is on and the frame is narrower or lower than 32
- * pixels, -2 when the detail engine's buffers cannot be allocated. */
+ * non-negative value) on success and write nothing on failure: OSTREL_E_ARGUMENT for null pointers
+ * or a zero width or height, OSTREL_E_FAILED when the detail path is on and the frame is narrower
+ * or lower than 32 pixels, -2 (a code of its own) when the detail engine's buffers cannot be
+ * allocated. */
 /* One gray level per pixel (no isotherms). */
 OSTREL_API int strTemp2Gray(StretchContext* ctx, const int16_t* codes, const DataFrameHead* head,
                             uint8_t* gray);
@@ -125,13 +126,13 @@ OSTREL_API int strTemp2Bgra(StretchContext* ctx, const int16_t* codes, const Dat
 OSTREL_API int strTemp2Yuv(StretchContext* ctx, const int16_t* codes, const DataFrameHead* head,
                            uint8_t* plane0, uint8_t* plane1, uint8_t* plane2, const uint32_t* table);
 /* Histogram read-out of the last frame, treating the histogram as cumulative counts (as the
- * raw-value rule leaves it): writes bins floats to out (caller's). Nothing is written when bins
- * is not 1..16384 or the count at the stored highest code is 0. Returns the number of values
- * written (0 or bins), or -8 for null pointers. Call on the engine's frame thread. */
+ * raw-value rule leaves it): writes bins floats to out (caller's). Nothing is written when bins is
+ * not 1..16384 or the count at the stored highest code is 0. Returns the number of values written
+ * (0 or bins), or OSTREL_E_ARGUMENT for null pointers. Call on the engine's frame thread. */
 OSTREL_API int strHist(StretchContext* ctx, float* out, int bins, int16_t first, int16_t last);
-/* Bar chart of count values into an 8-bit width x height image (caller's, rows top to bottom):
- * 255 background, bars 0 rising from the bottom row, scaled to the largest value. Nothing
- * happens unless count equals width (returns -8); all values 0 or below give an empty chart.
+/* Bar chart of count values into an 8-bit width x height image (caller's, rows top to bottom): 255
+ * background, bars 0 rising from the bottom row, scaled to the largest value. Nothing happens
+ * unless count equals width (returns OSTREL_E_ARGUMENT); all values 0 or below give an empty chart.
  * Returns 0. Any thread. */
 OSTREL_API int strHist2(const float* values, int count, uint8_t* image, int width, int height);
 
@@ -156,12 +157,14 @@ OSTREL_API DenoiseState* IRDenoise_Create(void);
 OSTREL_API void IRDenoise_Free(DenoiseState** state);
 /* Returns 1 when the record is usable (width, height >= 32, radius 1..16, strength 1..40), else 0. */
 OSTREL_API int IRDenoise_IsValid(const DenoiseInfoRecord* rec);
-/* Applies the record (copied; the caller keeps it). Returns 0; -8 for an invalid record (state
- * unchanged); -5 when the work buffer cannot be allocated (the state is then unconfigured and
- * the next call allocates again). Allocates and fills tables (milliseconds); no per-frame cost. */
+/* Applies the record (copied; the caller keeps it). Returns 0; OSTREL_E_ARGUMENT for an invalid
+ * record (state unchanged); OSTREL_E_NO_MEMORY when the work buffer cannot be allocated (the state
+ * is then unconfigured and the next call allocates again). Allocates and fills tables
+ * (milliseconds); no per-frame cost. */
 OSTREL_API int IRDenoise_SetConfig(DenoiseState* state, const DenoiseInfoRecord* rec);
-/* Filters width x height codes in place. Returns 0; -7 when the size differs from the configured
- * one, the state is unconfigured or the type is 0 (frame untouched); -8 for null pointers. */
+/* Filters width x height codes in place. Returns 0; OSTREL_E_STATE when the size differs from the
+ * configured one, the state is unconfigured or the type is 0 (frame untouched); OSTREL_E_ARGUMENT
+ * for null pointers. */
 OSTREL_API int IRDenoise_Execute(DenoiseState* state, int16_t* codes, int width, int height);
 
 /* ---- Destripe filter -------------------------------------------------------------------------
@@ -174,13 +177,14 @@ OSTREL_API void IRDestrip_Free(DestripState** state);
 /* Returns 1 when the record is usable (width >= 80, height >= 60, radii 1..16, strengths not 0,
  * sub_y and sub_t 1..16), else 0. */
 OSTREL_API int IRDestrip_IsValid(const DestripInfoRecord* rec);
-/* Applies the record (copied). Returns 0; -8 for an invalid record (state unchanged); -5 when the
- * work buffer (about 32 MiB of reciprocal table plus planes) cannot be allocated (the state is
- * then unconfigured). Filling the table takes a fraction of a second. */
+/* Applies the record (copied). Returns 0; OSTREL_E_ARGUMENT for an invalid record (state
+ * unchanged); OSTREL_E_NO_MEMORY when the work buffer (about 32 MiB of reciprocal table plus
+ * planes) cannot be allocated (the state is then unconfigured). Filling the table takes a fraction
+ * of a second. */
 OSTREL_API int IRDestrip_SetConfig(DestripState* state, const DestripInfoRecord* rec);
 /* Destripes width x height codes in place. cadence 0 refreshes the estimate on every frame;
- * non-zero refreshes every sub_t-th frame. Returns 0 (type 0: frame untouched); -8 when the size
- * differs from the configured one, the state is unconfigured or a pointer is null. */
+ * non-zero refreshes every sub_t-th frame. Returns 0 (type 0: frame untouched); OSTREL_E_ARGUMENT
+ * when the size differs from the configured one, the state is unconfigured or a pointer is null. */
 OSTREL_API int IRDestrip_Execute(DestripState* state, int16_t* codes, int width, int height, int cadence);
 
 OSTREL_END_DECLS

@@ -1,6 +1,7 @@
 /* Common definitions of the OstrelSDK interface: export macro, status codes, layout checks.
  * Every exported function returns one of these codes (0 or a positive count or id is success)
- * unless its comment says otherwise. Nothing is thrown across the interface. */
+ * unless its comment says otherwise; the comments name them (OSTREL_E_STATE, not -7). Nothing is
+ * thrown across the interface. */
 #ifndef OSTREL_TYPES_H
 #define OSTREL_TYPES_H
 

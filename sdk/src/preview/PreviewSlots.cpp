@@ -15,6 +15,7 @@
 #include "link/LoginSessions.h"
 #include "link/PreviewAccess.h"
 #include "preview/FrameQueue.h"
+#include "preview/RtspPreview.h"
 #include "preview/TempPreview.h"
 #include "preview/VideoPreview.h"
 #include "preview/WindowRender.h"

@@ -1,9 +1,10 @@
+#include "preview/RtspPreview.h"
+
 #include <chrono>
 #include <cstring>
 
 #include "foundation/ByteOrder.h"
 #include "foundation/Logger.h"
-#include "preview/VideoPreview.h"
 
 namespace ostrel::sdk {
 
