@@ -4,6 +4,7 @@
 #include <cstring>
 #include <new>
 
+#include "Denoise.h"
 #include "GuidedAvx2.h"
 #include "GuidedCore.h"
 #include "GuidedFused.h"
@@ -115,7 +116,8 @@ extern "C" OSTREL_API int IRDenoise_SetConfig(DenoiseState* s, const DenoiseInfo
   return OSTREL_OK;
 }
 
-extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int width, int height) {
+// range: the frame's lowest and highest code when the caller knows them, else null.
+static int denoiseRun(DenoiseState* s, int16_t* codes, int width, int height, const int* range) {
   if (!s || !codes) return OSTREL_E_ARGUMENT;
   if (!s->configured || width != s->width || height != s->height || s->type == 0) return OSTREL_E_STATE;
 
@@ -148,7 +150,11 @@ extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int
     SquarePlan squares;
     if (!wide512()) {
       int lo = 0, hi = 0;
-      codeRange(codes, static_cast<int64_t>(width) * height, &lo, &hi);
+      if (range) {
+        lo = range[0], hi = range[1];
+      } else {
+        codeRange(codes, static_cast<int64_t>(width) * height, &lo, &hi);
+      }
       squares = squaresFit(s->r, lo, hi);
     }
     const bool done = guidedFused(
@@ -202,3 +208,16 @@ extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int
   });
   return OSTREL_OK;
 }
+
+extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int width, int height) {
+  return denoiseRun(s, codes, width, height, nullptr);
+}
+
+namespace ostrel::alg {
+
+int denoiseExecuteRange(DenoiseState* s, int16_t* codes, int width, int height, int lo, int hi) {
+  const int range[2] = {lo, hi};
+  return denoiseRun(s, codes, width, height, range);
+}
+
+}  // namespace ostrel::alg

@@ -564,7 +564,8 @@ Thresholds isoThresholds(const StretchContext* c, const DataFrameHead* head) {
 
 // The shared front of the frame functions: set-up, level table and, when on, the detail layer.
 // Returns 0 (plain), 1 (detail path), or a negative code (nothing is to be written).
-int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head) {
+// With runDetail false the detail engine is laid out but not run (the caller runs it by rows).
+int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head, bool runDetail = true) {
   applyPending(c);
   const int w = head->width, h = head->height;
   if (w == 0 || h == 0 || static_cast<int64_t>(w) * h > kMaxPixels) return OSTREL_E_ARGUMENT;
@@ -594,8 +595,51 @@ int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head) {
     const int r = detailSetup(c->detail, w, h, head->scale);
     if (r < 0) return r;
   }
-  detailRun(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode);
+  if (runDetail) detailRun(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode);
   return 1;
+}
+
+// n pixels of BGRA from the codes src (the denoised codes on the detail path when its denoise is
+// on) and the detail det (null off the detail path), as strTemp2Bgra colours them; `centre` is
+// the widened palette (AVX2 with detail only).
+void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src, const int16_t* det, uint32_t* out,
+                int64_t n, const uint32_t* palette, const uint32_t* centre) {
+  const uint8_t* L = c->level + kBias;
+  const uint32_t* r0 = c->ramp0;
+  const uint32_t* r1 = c->ramp1;
+  auto each = [&](auto&& put) {
+    if (!det) {
+      for (int64_t i = 0; i < n; ++i) put(i, src[i], L[src[i]]);
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+      const int code = src[i];
+      put(i, code, static_cast<uint8_t>(std::clamp(L[code] + static_cast<int>(det[i]), 0, 255)));
+    }
+  };
+  switch (c->set.ctType) {
+    case ColorTempType_High:
+      each([&](int64_t i, int code, uint8_t l) { out[i] = code > t.thr0 ? r0[l] : palette[l]; });
+      break;
+    case ColorTempType_Low:
+      each([&](int64_t i, int code, uint8_t l) { out[i] = code < t.thr0 ? r0[l] : palette[l]; });
+      break;
+    case ColorTempType_Mid:
+      each([&](int64_t i, int code, uint8_t l) { out[i] = (code > t.thr0 && code < t.thr1) ? r0[l] : palette[l]; });
+      break;
+    case ColorTempType_ExMid:
+      each([&](int64_t i, int code, uint8_t l) {
+        out[i] = code < t.thr0 ? r0[l] : (code > t.thr1 ? r1[l] : palette[l]);
+      });
+      break;
+    default:
+      if (simdLevel() >= SimdLevel::Avx2) {
+        if (det) return stretchBgraWideAvx2(src, det, L, centre, out, n);
+        return stretchBgraAvx2(src, nullptr, L, palette, out, n);
+      }
+      each([&](int64_t i, int, uint8_t l) { out[i] = palette[l]; });
+      break;
+  }
 }
 
 // Calls put(i, code, level) for every pixel: the plain level, or on the detail path the level of
@@ -791,6 +835,43 @@ extern "C" OSTREL_API int strTemp2Bgra(StretchContext* c, const int16_t* codes, 
   }
   return OSTREL_OK;
 }
+
+namespace ostrel::alg {
+
+int stretchBgraRows(StretchContext* c, const int16_t* codes, const DataFrameHead* head, uint32_t* bgra,
+                    const uint32_t* palette) {
+  if (!c || !codes || !head || !bgra || !palette) return OSTREL_E_ARGUMENT;
+  const int r = front(c, codes, head, false);
+  if (r < 0) return r;
+  const Thresholds t = isoThresholds(c, head);
+  if (r == 0) {
+    colourSpan(c, t, codes, nullptr, bgra, c->pixels, palette, nullptr);
+    return OSTREL_OK;
+  }
+  alignas(64) uint32_t wide[768];
+  widePalette(palette, wide);
+  struct Ctx {
+    const StretchContext* c;
+    const Thresholds* t;
+    const int16_t* codes;
+    uint32_t* bgra;
+    const uint32_t* palette;
+    const uint32_t* centre;
+  } ctx{c, &t, codes, bgra, palette, wide + 256};
+  DetailRowSink sink;
+  sink.ctx = &ctx;
+  sink.put = [](void* p, int y, const int16_t* det, const int16_t* dn) {
+    const Ctx& k = *static_cast<const Ctx*>(p);
+    const int w = k.c->width;
+    const size_t off = static_cast<size_t>(y) * w;
+    const int16_t* src = k.c->set.denoise ? dn : k.codes + off;
+    colourSpan(k.c, *k.t, src, det, k.bgra + off, w, k.palette, k.centre);
+  };
+  detailRunRows(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode, sink);
+  return OSTREL_OK;
+}
+
+}  // namespace ostrel::alg
 
 extern "C" OSTREL_API int strTemp2Yuv(StretchContext* c, const int16_t* codes, const DataFrameHead* head,
                                       uint8_t* plane0, uint8_t* plane1, uint8_t* plane2,
