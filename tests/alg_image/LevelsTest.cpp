@@ -17,6 +17,7 @@
 #include "alg/image/Destripe.h"
 #include "alg/image/GuidedCore.h"
 #include "alg/image/Stretch.h"
+#include "preview/TempPreview.h"
 
 using namespace ostrel::alg;
 using namespace ostrel::test;
@@ -273,11 +274,12 @@ namespace {
 
 // The filter chain of the live preview on one state set: destripe (refreshed as configured),
 // denoise, frame statistics, stretch with detail to BGRA; either step by step through the
-// exported functions or in the preview's few passes.
+// exported functions or in the preview's few passes (the calls the preview makes).
 struct Chain {
   DestripState* ds = IRDestrip_Create();
   DenoiseState* dn = IRDenoise_Create();
   StretchContext* sc = strCreate();
+  int frames = 0;
   Chain(const DestripInfoRecord& d, const DenoiseInfoRecord& n, const StretchCtl& ctl) {
     EXPECT_EQ(IRDestrip_SetConfig(ds, &d), 0);
     EXPECT_EQ(IRDenoise_SetConfig(dn, &n), 0);
@@ -292,19 +294,32 @@ struct Chain {
   void run(bool fused, TestFrame& f, std::vector<uint32_t>& bgra, const std::vector<uint32_t>& pal, MtResult& r) {
     const int w = f.head.width, h = f.head.height;
     if (fused) {
-      int lo = 0, hi = 0;
-      ASSERT_EQ(destripExecuteRange(ds, f.codes.data(), w, h, 1, &lo, &hi), 0);
-      int tlo = 0, thi = 0;
-      codeRange(f.codes.data(), int64_t(w) * h, &tlo, &thi);
-      ASSERT_EQ(lo, tlo);
-      ASSERT_EQ(hi, thi);
-      ASSERT_EQ(denoiseExecuteRange(dn, f.codes.data(), w, h, lo, hi), 0);
+      if (frames % 2 == 0) {
+        ASSERT_EQ(destripeDenoise(ds, dn, f.codes.data(), w, h, 1), 0);
+      } else {
+        // The same two steps, with a look at the range destripe hands on: the frame's.
+        int lo = 0, hi = 0, tlo = 0, thi = 0;
+        ASSERT_EQ(destripExecuteRange(ds, f.codes.data(), w, h, 1, &lo, &hi), 0);
+        codeRange(f.codes.data(), int64_t(w) * h, &tlo, &thi);
+        ASSERT_EQ(lo, tlo);
+        ASSERT_EQ(hi, thi);
+        ASSERT_EQ(denoiseExecuteRange(dn, f.codes.data(), w, h, lo, hi), 0);
+      }
+      // The preview's statistics with the histogram in one pass; the player's colouring alone.
+      const bool counted = frames % 2 == 0;
+      if (counted) {
+        ASSERT_GE(ostrel::sdk::previewTally(&f.head, f.codes.data(), sc, &r), 0);
+      } else {
+        ASSERT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &r), 0);
+      }
+      ASSERT_EQ(stretchBgraRows(sc, f.codes.data(), &f.head, bgra.data(), pal.data(), counted), 0);
     } else {
       ASSERT_EQ(IRDestrip_Execute(ds, f.codes.data(), w, h, 1), 0);
       ASSERT_EQ(IRDenoise_Execute(dn, f.codes.data(), w, h), 0);
+      ASSERT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &r), 0);
+      ASSERT_EQ(strTemp2Bgra(sc, f.codes.data(), &f.head, bgra.data(), pal.data()), 0);
     }
-    ASSERT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &r), 0);
-    ASSERT_EQ((fused ? stretchBgraRows : strTemp2Bgra)(sc, f.codes.data(), &f.head, bgra.data(), pal.data()), 0);
+    ++frames;
   }
 };
 

@@ -1,8 +1,12 @@
 #include "preview/TempPreview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
+#include "alg/image/Denoise.h"
+#include "alg/image/Stretch.h"
+#include "alg/measure/MtTools.h"
 #include "foundation/Logger.h"
 #include "frame/SdkState.h"
 
@@ -10,7 +14,24 @@ namespace ostrel::sdk {
 
 namespace {
 constexpr int kRecoverIntervalMs = 1000;
+constexpr int kTallyRows = 16;  // rows a band of the statistics pass holds (in the first-level cache)
 }  // namespace
+
+int previewTally(const DataFrameHead* head, const int16_t* codes, StretchContext* stretch, MtResult* stats) {
+  const int w = head->width, h = head->height;
+  if (w <= 0 || h <= 0) return -1;
+  if (stretch) alg::stretchCountBegin(stretch);
+  alg::GmoRows scan;
+  for (int y = 0; y < h; y += kTallyRows) {
+    const int rows = std::min(kTallyRows, h - y);
+    const int16_t* band = codes + static_cast<size_t>(y) * w;
+    scan.add(band, w, y, rows);
+    if (stretch) alg::stretchCountRows(stretch, band, static_cast<int64_t>(rows) * w);
+  }
+  alg::GmoScan g;
+  scan.finish(codes, w, h, &g);
+  return alg::gmoResult(head, codes, g, stats);
+}
 
 // ---- PreviewTempInput -------------------------------------------------------------------
 
@@ -177,16 +198,20 @@ void PreviewTempInput::filterStep(PreviewFrame* f) {
   const int w = f->head->width, h = f->head->height;
   if (destrip_ && w == camera_.destrip.width && h == camera_.destrip.height) {
     // The stripe estimate is refreshed on the first frame and then every sub_t-th frame: the
-    // state counts the frames itself when asked to keep its cadence.
-    IRDestrip_Execute(destrip_, f->data, w, h, 1);
+    // state counts the frames itself when asked to keep its cadence. Destripe and denoise run in
+    // one pass over the frame each.
+    alg::destripeDenoise(destrip_, denoise_, f->data, w, h, 1);
+    return;
   }
   if (denoise_) IRDenoise_Execute(denoise_, f->data, w, h);
 }
 
 void PreviewTempInput::colourStep(PreviewFrame* f) {
   if (!colouring_) return;
+  // The statistics and the stretch's histogram share one pass, the detail and colour another.
+  const uint32_t* palette = palette_.load();
   MtResult r{};
-  if (mtGetResult_GMO(f->head, f->data, &r) >= 0) {
+  if (previewTally(f->head, f->data, palette ? stretch_ : nullptr, &r) >= 0) {
     auto* stats = static_cast<FrameStats*>(f->extra);
     stats->max = r.max;
     stats->min = r.min;
@@ -196,8 +221,7 @@ void PreviewTempInput::colourStep(PreviewFrame* f) {
     stats->minX = r.minX;
     stats->minY = r.minY;
   }
-  const uint32_t* palette = palette_.load();
-  if (palette) strTemp2Bgra(stretch_, f->data, f->head, f->image, palette);
+  if (palette) alg::stretchBgraRows(stretch_, f->data, f->head, f->image, palette, true);
 }
 
 void PreviewTempInput::deliver(PreviewFrame* f) {

@@ -18,6 +18,11 @@
 
 namespace ostrel::sdk {
 
+// The frame statistics (mtGetResult_GMO's result) and, with a stretch engine, its histogram for
+// alg::stretchBgraRows(..., counted true), in one pass over the frame. Returns
+// mtGetResult_GMO's result code.
+int previewTally(const DataFrameHead* head, const int16_t* codes, StretchContext* stretch, MtResult* stats);
+
 // The camera side of one preview, copied from its login at the start: the preview does not
 // depend on the login afterwards.
 struct PreviewCamera {

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "Denoise.h"
+#include "Destripe.h"
 #include "GuidedAvx2.h"
 #include "GuidedCore.h"
 #include "GuidedFused.h"
@@ -218,6 +219,16 @@ namespace ostrel::alg {
 int denoiseExecuteRange(DenoiseState* s, int16_t* codes, int width, int height, int lo, int hi) {
   const int range[2] = {lo, hi};
   return denoiseRun(s, codes, width, height, range);
+}
+
+int destripeDenoise(DestripState* destrip, DenoiseState* denoise, int16_t* codes, int width, int height,
+                    int cadence) {
+  int range[2] = {32767, -32768};
+  const bool ranged = destrip &&
+                      destripExecuteRange(destrip, codes, width, height, cadence, &range[0], &range[1]) == OSTREL_OK &&
+                      range[0] <= range[1];
+  if (!denoise) return OSTREL_OK;
+  return denoiseRun(denoise, codes, width, height, ranged ? range : nullptr);
 }
 
 }  // namespace ostrel::alg

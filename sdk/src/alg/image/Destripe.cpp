@@ -333,10 +333,7 @@ int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, 
   *hi = -32768;
   const size_t w = s->width;
   const int rows = s->reducedRows, k = s->k;
-  if (s->applied.type == 0) {
-    foldRange(codes, static_cast<int64_t>(w) * height, lo, hi);
-    return OSTREL_OK;
-  }
+  if (s->applied.type == 0) return OSTREL_OK;  // the frame untouched, its range not known
   const bool refresh = destripShouldRefresh(s, cadence);
   // The column window reflects at most once at either end when the rows reach past its radius.
   if (refresh && rows >= 2 * s->r1 + 2) {

@@ -43,7 +43,11 @@ void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail, const uint
 // strTemp2Bgra giving the same pixels in fewer passes over the frame: with detail enhancement on,
 // each row of the detail layer is coloured as soon as it is computed, so the detail (and
 // denoised) planes are never written. The detail engine's planes are then left as they were.
+// With `counted` the frame's histogram was counted by stretchCountBegin and stretchCountRows over
+// all its codes (in any order and pieces), in a pass the caller shares with other work.
 int stretchBgraRows(StretchContext* c, const int16_t* codes, const DataFrameHead* head, uint32_t* bgra,
-                    const uint32_t* palette);
+                    const uint32_t* palette, bool counted = false);
+void stretchCountBegin(StretchContext* c);
+void stretchCountRows(StretchContext* c, const int16_t* codes, int64_t n);
 
 }  // namespace ostrel::alg
