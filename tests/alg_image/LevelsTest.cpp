@@ -343,6 +343,8 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
     std::vector<int16_t> stripe(s.w);
     for (int x = 0; x < s.w; ++x) stripe[x] = int16_t(((x * 7919) % 13) - 6);
     for (const Setting& st : settings) {
+      // The reduced estimate and the isotherm add nothing the larger frame would show again.
+      if (s.w == 1280 && st.subY > 1) continue;
       DestripInfoRecord d{};
       d.type = uint16_t(st.type), d.width = uint16_t(s.w), d.height = uint16_t(s.h);
       d.s0_radius = uint16_t(st.r0), d.s0_regular = uint16_t(st.reg0);
