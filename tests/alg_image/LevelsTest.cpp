@@ -328,23 +328,26 @@ struct Chain {
 // The preview's fused chain gives the codes, statistics and BGRA of the chain run step by step,
 // frame after frame (the states carry over), at both camera sizes and every level, for the
 // benchmark's settings, the player's defaults with the estimate from every row, and a reduced,
-// every-other-frame estimate with the detail's own denoise and an isotherm.
+// every-other-frame estimate with the detail's own denoise, an isotherm and codes far from 0
+// (also on an odd size).
 TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
   SimdGuard guard;
   struct Setting {
-    int type, r0, reg0, r1, reg1, subY, subT, gfRadius, gfRegular, dde, detailDenoise, iso;
+    int type, r0, reg0, r1, reg1, subY, subT, gfRadius, gfRegular, dde, detailDenoise, iso, base;
   };
-  const Setting settings[] = {{2, 4, 60, 8, 1, 1, 1, 2, 10, 8, 0, 0},
-                              {2, 5, 10, 5, 10, 1, 1, 5, 5, 8, 0, 0},
-                              {1, 3, 20, 2, 5, 3, 2, 3, 8, 6, 3, ColorTempType_High}};
+  const Setting settings[] = {{2, 4, 60, 8, 1, 1, 1, 2, 10, 8, 0, 0, 2500},
+                              {2, 5, 10, 5, 10, 1, 1, 5, 5, 8, 0, 0, 2500},
+                              {1, 3, 20, 2, 5, 4, 2, 3, 8, 6, 3, ColorTempType_High, 20000}};
   std::vector<uint32_t> pal(256);
   for (uint32_t i = 0; i < 256; ++i) pal[i] = i | (i << 8) | (255 - i) << 16 | 0xFF000000u;
-  for (const Size s : {Size{640, 512}, Size{1280, 1024}}) {
+  for (const Size s : {Size{640, 512}, Size{1280, 1024}, Size{641, 514}}) {
     std::vector<int16_t> stripe(s.w);
     for (int x = 0; x < s.w; ++x) stripe[x] = int16_t(((x * 7919) % 13) - 6);
     for (const Setting& st : settings) {
-      // The reduced estimate and the isotherm add nothing the larger frame would show again.
-      if (s.w == 1280 && st.subY > 1) continue;
+      // The reduced estimate (its last row left over at 641 x 514), the isotherm and the codes
+      // far from 0 (a centred guide for the detail) add nothing the larger frame would show
+      // again; the odd size takes only them.
+      if ((s.w == 1280 && st.subY > 1) || (s.w == 641 && st.subY == 1)) continue;
       DestripInfoRecord d{};
       d.type = uint16_t(st.type), d.width = uint16_t(s.w), d.height = uint16_t(s.h);
       d.s0_radius = uint16_t(st.r0), d.s0_regular = uint16_t(st.reg0);
@@ -358,14 +361,14 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
       ctl.ddeLevel = uint8_t(st.dde);
       ctl.denoise = uint8_t(st.detailDenoise);
       ctl.ct_type = uint8_t(st.iso);
-      ctl.ct_temp0 = 300;
+      ctl.ct_temp0 = int16_t((st.base + 600) / 10);  // scale 100, offset 0: the warm body and the right side
       ctl.ct_color0 = 0xFF00FF00u;
       for (SimdLevel level : kLevels) {
         setSimdLevel(level);
         Chain steps(d, n, ctl), fused(d, n, ctl);
         for (int k = 0; k < 3; ++k) {
           // A gradient, a warm body moving from frame to frame, column stripes and fresh noise.
-          TestFrame a = noiseFrame(s.w, s.h, 2500, 25, 77 + k);
+          TestFrame a = noiseFrame(s.w, s.h, int16_t(st.base), 25, 77 + k);
           const int cx = s.w / 4 + k * s.w / 8, cy = s.h / 2, rr = s.w / 10;
           for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x) {
@@ -374,6 +377,7 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
               if (dx * dx + dy * dy < rr * rr) v += 1200 - (dx * dx + dy * dy) / 16;
               a.at(x, y) = int16_t(v);
             }
+          a.at(s.w / 2, s.h - 1) = int16_t(st.base + 3000);  // the hottest pixel on the last row
           TestFrame b = a;
           std::vector<uint32_t> ia(a.codes.size()), ib(a.codes.size());
           MtResult ra{}, rb{};
