@@ -4,7 +4,7 @@
 // stretch with detail level 8 to BGRA. Each size and kernel level runs with the benchmark's own
 // filter settings and with the players' defaults (destripe radii 5 and 5, estimate from every row,
 // denoise radius 5 and regularisation 5), each step by step through the exported functions and
-// in the preview's fused passes. Prints the processor, ms per frame per step, the total and its
+// in the preview's fused passes (there the mask is subtracted in destripe's pass). Prints the processor, ms per frame per step, the total and its
 // ratio to the goal (3 ms at 640x512, 12 ms at 1280x1024) and to the frame budget of the camera's
 // peak rate (5 ms, 20 ms), and the fused total against the step-by-step one.
 #include <benchmark/benchmark.h>
@@ -113,6 +113,15 @@ void BM_Pipeline(benchmark::State& st) {
   std::vector<uint32_t> bgra(pixels);
   const std::vector<uint32_t> pal = palette();
   for (size_t i = 0; i < pixels; ++i) mask[i] = static_cast<int16_t>(i % 3);  // a captured dark frame
+  // The fused path subtracts the mask in destripe's pass, after the mirror: with the mask mirrored
+  // once (a mirror only moves codes, so mirror(codes - mask) = mirror(codes) - mirror(mask)).
+  std::vector<int16_t> mirroredMask = mask;
+  {
+    DataFrameHead mh = head;
+    mh.width = static_cast<uint16_t>(w);
+    mh.height = static_cast<uint16_t>(h);
+    Alg_Transform(&mh, mirroredMask.data(), scratch.data(), 4);
+  }
 
   DestripState* ds = IRDestrip_Create();
   DestripInfoRecord dr{};
@@ -164,17 +173,18 @@ void BM_Pipeline(benchmark::State& st) {
     t[0] = Clock::now();
     failures += ostrel::alg::uncompressBounded(p.data(), p.size(), codes.data(), pixels) != 0;
     t[1] = Clock::now();
-    for (size_t i = 0; i < pixels; ++i)
-      codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
+    if (!fused)
+      for (size_t i = 0; i < pixels; ++i)
+        codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
     t[2] = Clock::now();
     failures += Alg_Transform(&fh, codes.data(), scratch.data(), 4) != 0;
     t[3] = Clock::now();
     MtResult r{};
     if (fused) {
-      // The preview's calls: destripe in one pass handing on the code range, denoise in one pass,
-      // statistics and histogram in one pass, detail and colour in one pass.
+      // The preview's calls: the mask and destripe in one pass handing on the code range, denoise
+      // in one pass, statistics and histogram in one pass, detail and colour in one pass.
       int lo = 0, hi = 0;
-      failures += ostrel::alg::destripExecuteRange(ds, codes.data(), w, h, 1, &lo, &hi) != 0;
+      failures += ostrel::alg::destripExecuteRange(ds, codes.data(), w, h, 1, &lo, &hi, mirroredMask.data()) != 0;
       t[4] = Clock::now();
       failures += ostrel::alg::denoiseExecuteRange(dn, codes.data(), w, h, lo, hi) != 0;
       t[5] = Clock::now();

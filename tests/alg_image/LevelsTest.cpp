@@ -291,15 +291,17 @@ struct Chain {
     strFree(sc);
   }
   // Codes filtered in place; BGRA and statistics out.
-  void run(bool fused, TestFrame& f, std::vector<uint32_t>& bgra, const std::vector<uint32_t>& pal, MtResult& r) {
+  // A captured dark frame the codes lose first (the preview's mask).
+  void run(bool fused, TestFrame& f, const std::vector<int16_t>& mask, std::vector<uint32_t>& bgra,
+           const std::vector<uint32_t>& pal, MtResult& r) {
     const int w = f.head.width, h = f.head.height;
     if (fused) {
       if (frames % 2 == 0) {
-        ASSERT_EQ(destripeDenoise(ds, dn, f.codes.data(), w, h, 1), 0);
+        ASSERT_EQ(destripeDenoise(ds, dn, f.codes.data(), w, h, 1, mask.data()), 0);
       } else {
         // The same two steps, with a look at the range destripe hands on: the frame's.
         int lo = 0, hi = 0, tlo = 0, thi = 0;
-        ASSERT_EQ(destripExecuteRange(ds, f.codes.data(), w, h, 1, &lo, &hi), 0);
+        ASSERT_EQ(destripExecuteRange(ds, f.codes.data(), w, h, 1, &lo, &hi, mask.data()), 0);
         codeRange(f.codes.data(), int64_t(w) * h, &tlo, &thi);
         ASSERT_EQ(lo, tlo);
         ASSERT_EQ(hi, thi);
@@ -314,6 +316,8 @@ struct Chain {
       }
       ASSERT_EQ(stretchBgraRows(sc, f.codes.data(), &f.head, bgra.data(), pal.data(), counted), 0);
     } else {
+      for (size_t i = 0; i < f.codes.size(); ++i)
+        f.codes[i] = int16_t(uint16_t(f.codes[i]) - uint16_t(mask[i]));
       ASSERT_EQ(IRDestrip_Execute(ds, f.codes.data(), w, h, 1), 0);
       ASSERT_EQ(IRDenoise_Execute(dn, f.codes.data(), w, h), 0);
       ASSERT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &r), 0);
@@ -325,11 +329,11 @@ struct Chain {
 
 }  // namespace
 
-// The preview's fused chain gives the codes, statistics and BGRA of the chain run step by step,
-// frame after frame (the states carry over), at both camera sizes and every level, for the
-// benchmark's settings, the player's defaults with the estimate from every row, and a reduced,
-// every-other-frame estimate with the detail's own denoise, an isotherm and codes far from 0
-// (also on an odd size).
+// The preview's fused chain (the mask subtracted in destripe's pass) gives the codes, statistics
+// and BGRA of the chain run step by step, frame after frame (the states carry over), at both
+// camera sizes and every level, for the benchmark's settings, the player's defaults with the
+// estimate from every row, and a reduced, every-other-frame estimate with the detail's own
+// denoise, an isotherm and codes far from 0 (also on an odd size).
 TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
   SimdGuard guard;
   struct Setting {
@@ -379,10 +383,12 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
             }
           a.at(s.w / 2, s.h - 1) = int16_t(st.base + 3000);  // the hottest pixel on the last row
           TestFrame b = a;
+          std::vector<int16_t> mask(a.codes.size());
+          for (size_t i = 0; i < mask.size(); ++i) mask[i] = int16_t((i * 7) % 11) - 3;
           std::vector<uint32_t> ia(a.codes.size()), ib(a.codes.size());
           MtResult ra{}, rb{};
-          steps.run(false, a, ia, pal, ra);
-          fused.run(true, b, ib, pal, rb);
+          steps.run(false, a, mask, ia, pal, ra);
+          fused.run(true, b, mask, ib, pal, rb);
           const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h) + " destripe type " +
                                  std::to_string(st.type) + " level " + std::to_string(int(level)) + " frame " +
                                  std::to_string(k);

@@ -154,7 +154,8 @@ void PreviewTempInput::recover() {
   receiver_->disconnect();
 }
 
-PreviewFrame* PreviewTempInput::receiveOne() {
+PreviewFrame* PreviewTempInput::receiveOne(const int16_t** deferred) {
+  if (deferred) *deferred = nullptr;
   if (lost_) {
     recover();
     return nullptr;
@@ -171,14 +172,23 @@ PreviewFrame* PreviewTempInput::receiveOne() {
     return nullptr;
   }
   if (rc != 0) return nullptr;
-  maskStep(f);
+  const int16_t* mask = maskStep(f, deferred && filtersTake(f));
+  if (deferred) *deferred = mask;
   return f;
 }
 
-void PreviewTempInput::maskStep(PreviewFrame* f) {
-  if (!maskEnabled_) return;
+// Frames destripe takes (it then runs denoise in the same chain).
+bool PreviewTempInput::filtersTake(const PreviewFrame* f) const {
+  return f->head->kind == 2 && destrip_ && f->head->width == camera_.destrip.width &&
+         f->head->height == camera_.destrip.height;
+}
+
+// Returns the mask left for the filters to subtract when `defer` (else null).
+const int16_t* PreviewTempInput::maskStep(PreviewFrame* f, bool defer) {
+  if (!maskEnabled_) return nullptr;
   const size_t pixels = static_cast<size_t>(f->head->width) * f->head->height;
-  if (pixels != mask_.size()) return;
+  if (pixels != mask_.size()) return nullptr;
+  if (maskCaptured_ && defer) return mask_.data();
   if (maskCaptured_) {
     for (size_t i = 0; i < pixels; ++i)
       f->data[i] = static_cast<int16_t>(static_cast<uint16_t>(f->data[i]) - static_cast<uint16_t>(mask_[i]));
@@ -186,6 +196,7 @@ void PreviewTempInput::maskStep(PreviewFrame* f) {
     std::memcpy(mask_.data(), f->data, pixels * 2);
     maskCaptured_ = true;
   }
+  return nullptr;
 }
 
 // Only the two-thread mode filters. The model probe turns that mode on for exactly the cameras
@@ -193,16 +204,16 @@ void PreviewTempInput::maskStep(PreviewFrame* f) {
 // could not also colour and deliver within a frame period: the receiving thread filters while the
 // delivering thread colours. The transform variant zeroes both filter records, and the one-thread
 // modes keep their per-frame work to what one thread can do at the camera's rate.
-void PreviewTempInput::filterStep(PreviewFrame* f) {
-  if (f->head->kind != 2) return;
+void PreviewTempInput::filterStep(PreviewFrame* f, const int16_t* mask) {
   const int w = f->head->width, h = f->head->height;
-  if (destrip_ && w == camera_.destrip.width && h == camera_.destrip.height) {
+  if (filtersTake(f)) {
     // The stripe estimate is refreshed on the first frame and then every sub_t-th frame: the
     // state counts the frames itself when asked to keep its cadence. Destripe and denoise run in
-    // one pass over the frame each.
-    alg::destripeDenoise(destrip_, denoise_, f->data, w, h, 1);
+    // one pass over the frame each, the mask subtracted in destripe's pass.
+    alg::destripeDenoise(destrip_, denoise_, f->data, w, h, 1, mask);
     return;
   }
+  if (f->head->kind != 2) return;
   if (denoise_) IRDenoise_Execute(denoise_, f->data, w, h);
 }
 
@@ -266,9 +277,10 @@ void PreviewTempInput::delayWorker() {
 
 void PreviewTempInput::receiveThread() {
   while (running_) {
-    PreviewFrame* f = receiveOne();
+    const int16_t* mask = nullptr;
+    PreviewFrame* f = receiveOne(&mask);
     if (!f) continue;
-    filterStep(f);
+    filterStep(f, mask);
     queue_->commit();
     if (!handoff_->push(f)) break;
   }

@@ -15,7 +15,8 @@ int denoiseExecuteRange(DenoiseState* s, int16_t* codes, int width, int height, 
 // estimate made and subtracted in one pass, refreshed by `cadence` as IRDestrip_Execute does)
 // then denoise, each one pass over the frame; either state may be null. The codes
 // IRDestrip_Execute followed by IRDenoise_Execute give; returns the denoise's result (0 without).
+// With `mask` the codes lose the mask first (maskCodes), in destripe's pass where it runs.
 int destripeDenoise(DestripState* destrip, DenoiseState* denoise, int16_t* codes, int width, int height,
-                    int cadence);
+                    int cadence, const int16_t* mask = nullptr);
 
 }  // namespace ostrel::alg

@@ -326,14 +326,28 @@ static void foldRange(const int16_t* codes, int64_t n, int* lo, int* hi) {
   *hi = std::max(*hi, h);
 }
 
-int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, int cadence, int* lo, int* hi) {
+void maskCodes(int16_t* codes, const int16_t* mask, int64_t n) {
+  for (int64_t i = 0; i < n; ++i)
+    codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
+}
+
+int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, int cadence, int* lo, int* hi,
+                        const int16_t* mask) {
   if (!s || !codes || !lo || !hi) return OSTREL_E_ARGUMENT;
   if (!s->configured || width != s->width || height != s->height) return OSTREL_E_ARGUMENT;
   *lo = 32767;
   *hi = -32768;
   const size_t w = s->width;
   const int rows = s->reducedRows, k = s->k;
-  if (s->applied.type == 0) return OSTREL_OK;  // the frame untouched, its range not known
+  const int64_t pixels = static_cast<int64_t>(w) * height;
+  if (s->applied.type == 0) {
+    if (mask) maskCodes(codes, mask, pixels);
+    return OSTREL_OK;  // the frame not destriped, its range not known
+  }
+  // A code row loses the mask just before it is first read.
+  auto maskRow = [&](size_t row) {
+    if (mask) maskCodes(codes + row * w, mask + row * w, static_cast<int64_t>(w));
+  };
   const bool refresh = destripShouldRefresh(s, cadence);
   // The column window reflects at most once at either end when the rows reach past its radius.
   if (refresh && rows >= 2 * s->r1 + 2) {
@@ -345,19 +359,25 @@ int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, 
     auto slot = [&](int i) { return s->ring + static_cast<size_t>(i % ringRows) * w; };
     // A cadence of more than one frame reuses the estimate: keep it as a plane then.
     const bool keep = s->period >= 2;
-    int produced = 0;
+    int produced = 0, masked = 0;  // reduced rows whose first code row lost the mask
     for (int y = 0; y < rows; ++y) {
       const int need = std::min(y + s->r1, rows - 1);
-      while (produced <= need) produced = rowChunk(s, codes, produced, slot);
+      while (produced <= need) {
+        // The row step reads the first code row of each reduced row, at most sixteen at a time.
+        for (const int to = std::min(produced + 16, rows); masked < to; ++masked) maskRow(static_cast<size_t>(masked) * k);
+        produced = rowChunk(s, codes, produced, slot);
+      }
       int16_t* est = keep ? s->estimate + y * w : s->estRow;
       columnRow(s, y, slot, est);
       for (int j = 0; j < k; ++j) {
+        if (j > 0) maskRow(static_cast<size_t>(y) * k + j);
         int16_t* row = codes + (static_cast<size_t>(y) * k + j) * w;
         subtractRow(row, est, static_cast<int>(w));
         foldRange(row, static_cast<int64_t>(w), lo, hi);
       }
     }
   } else {
+    if (mask) maskCodes(codes, mask, static_cast<int64_t>(rows) * k * w);
     if (refresh) {
       destripRowStep(s, codes);
       destripColumnStep(s);
@@ -373,6 +393,7 @@ int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, 
   }
   // Rows below the last whole group of k keep their codes.
   const size_t done = static_cast<size_t>(rows) * k;
+  for (size_t row = done; row < static_cast<size_t>(height); ++row) maskRow(row);
   if (done < static_cast<size_t>(height)) foldRange(codes + done * w, static_cast<int64_t>(w) * (height - done), lo, hi);
   return OSTREL_OK;
 }
