@@ -4,9 +4,10 @@
 // stretch with detail level 8 to BGRA. Each size and kernel level runs with the benchmark's own
 // filter settings and with the players' defaults (destripe radii 5 and 5, estimate from every row,
 // denoise radius 5 and regularisation 5), each step by step through the exported functions and
-// in the preview's fused passes (there the mask is subtracted in destripe's pass). Prints the processor, ms per frame per step, the total and its
-// ratio to the goal (3 ms at 640x512, 12 ms at 1280x1024) and to the frame budget of the camera's
-// peak rate (5 ms, 20 ms), and the fused total against the step-by-step one.
+// in the preview's fused passes (there the mask is subtracted in destripe's pass). Prints the
+// processor, ms per frame per step, the total and its ratio to the goal (3 ms at 640x512, 12 ms
+// at 1280x1024) and to the frame budget of the camera's peak rate (5 ms, 20 ms), and the fused
+// total against the step-by-step one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
