@@ -624,7 +624,7 @@ int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head, bo
 // on) and the detail det (null off the detail path), as strTemp2Bgra colours them; `centre` is
 // the widened palette (AVX2 with detail only).
 void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src, const int16_t* det, uint32_t* out,
-                int64_t n, const uint32_t* palette, const uint32_t* centre) {
+                int64_t n, const uint32_t* palette, const uint32_t* centre, bool fence = true) {
   const uint8_t* L = c->level + kBias;
   const uint32_t* r0 = c->ramp0;
   const uint32_t* r1 = c->ramp1;
@@ -655,7 +655,7 @@ void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src
       break;
     default:
       if (simdLevel() >= SimdLevel::Avx2) {
-        if (det) return stretchBgraWideAvx2(src, det, L, centre, out, n);
+        if (det) return stretchBgraWideAvx2(src, det, L, centre, out, n, fence);
         return stretchBgraAvx2(src, nullptr, L, palette, out, n);
       }
       each([&](int64_t i, int, uint8_t l) { out[i] = palette[l]; });
@@ -904,9 +904,11 @@ int stretchBgraRows(StretchContext* c, const int16_t* codes, const DataFrameHead
     const int w = k.c->width;
     const size_t off = static_cast<size_t>(y) * w;
     const int16_t* src = k.c->set.denoise ? dn : k.codes + off;
-    colourSpan(k.c, *k.t, src, det, k.bgra + off, w, k.palette, k.centre);
+    colourSpan(k.c, *k.t, src, det, k.bgra + off, w, k.palette, k.centre, false);
   };
   detailRunRows(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode, sink);
+  // The rows' streaming stores are ordered once, before the picture is handed on.
+  if (simdLevel() >= SimdLevel::Avx2) stretchFence();
   return OSTREL_OK;
 }
 

@@ -37,8 +37,11 @@ void stretchBgraAvx2(const int16_t* codes, const int16_t* detail, const uint8_t*
                      uint32_t* out, int64_t n);
 // The same with detail, on a palette widened by widePalette (768 entries; centre = wide + 256).
 void widePalette(const uint32_t* palette, uint32_t* wide);
+// Without `fence` the streaming stores are left unordered: the caller fences once after its rows.
 void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail, const uint8_t* level, const uint32_t* centre,
-                         uint32_t* out, int64_t n);
+                         uint32_t* out, int64_t n, bool fence = true);
+// Orders the streaming stores made so far (sfence).
+void stretchFence();
 
 // strTemp2Bgra giving the same pixels in fewer passes over the frame: with detail enhancement on,
 // each row of the detail layer is coloured as soon as it is computed, so the detail (and

@@ -46,13 +46,17 @@ __attribute__((target("avx2"))) void stretchBgraAvx2(const int16_t* codes, const
   stretchBgraWideAvx2(codes, detail, level, wide + 256, out, n);
 }
 
+void stretchFence() {
+  _mm_sfence();
+}
+
 void widePalette(const uint32_t* palette, uint32_t* wide) {
   for (int k = 0; k < 768; ++k) wide[k] = palette[std::clamp(k - 256, 0, 255)];
 }
 
 __attribute__((target("avx2"))) void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail,
                                                          const uint8_t* level, const uint32_t* centre, uint32_t* out,
-                                                         int64_t n) {
+                                                         int64_t n, bool fence) {
   const __m256i lo = _mm256_set1_epi16(-256), hi = _mm256_set1_epi16(256);
   alignas(32) int16_t d16[16];
   alignas(32) uint32_t o16[16];
@@ -72,7 +76,7 @@ __attribute__((target("avx2"))) void stretchBgraWideAvx2(const int16_t* codes, c
     _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i + 8),
                         _mm256_load_si256(reinterpret_cast<const __m256i*>(o16 + 8)));
   }
-  _mm_sfence();
+  if (fence) _mm_sfence();
   for (; i < n; ++i) {
     int l = level[codes[i]];
     l = l + detail[i] < 0 ? 0 : (l + detail[i] > 255 ? 255 : l + detail[i]);
