@@ -12,9 +12,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <tuple>
@@ -35,7 +35,8 @@ using namespace ostrel::test;
 namespace {
 
 constexpr int kSequence = 16;  // frames in the looped sequence
-constexpr const char* kSteps[] = {"unpack", "mask", "transform", "destripe", "denoise", "statistics(+histogram fused)", "stretch+BGRA"};
+constexpr const char* kSteps[] = {
+    "unpack", "mask", "transform", "destripe", "denoise", "statistics(+histogram fused)", "stretch+BGRA"};
 constexpr int kStepCount = 7;
 
 // A sequence of thermal-looking frames as a camera sends them: a gradient, a warm body that moves
@@ -100,8 +101,8 @@ void BM_Pipeline(benchmark::State& st) {
     return;
   }
   static const char* const kLevelNames[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
-  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + kLevelNames[st.range(2)] + ", " +
-                          kSettingNames[setting] + ", " + kPathNames[fused];
+  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + kLevelNames[st.range(2)] +
+                          ", " + kSettingNames[setting] + ", " + kPathNames[fused];
   DataFrameHead head{};
   const auto packed = recordSequence(w, h, head);
   for (const auto& p : packed)
@@ -185,7 +186,8 @@ void BM_Pipeline(benchmark::State& st) {
       // The preview's calls: the mask and destripe in one pass handing on the code range, denoise
       // in one pass, statistics and histogram in one pass, detail and colour in one pass.
       int lo = 0, hi = 0;
-      failures += ostrel::alg::destripExecuteRange(ds, codes.data(), w, h, 1, &lo, &hi, mirroredMask.data()) != 0;
+      failures +=
+          ostrel::alg::destripExecuteRange(ds, codes.data(), w, h, 1, &lo, &hi, mirroredMask.data()) != 0;
       t[4] = Clock::now();
       failures += ostrel::alg::denoiseExecuteRange(dn, codes.data(), w, h, lo, hi) != 0;
       t[5] = Clock::now();
@@ -276,7 +278,8 @@ int main(int argc, char** argv) {
   static const char* const levels[] = {"AVX-512", "AVX2", "SSE2"};
   for (const char* level : levels)
     for (const char* setting : kSettingNames)
-      for (const auto& [size, budget, goal] : {std::tuple{"640x512", 5.0, 3.0}, std::tuple{"1280x1024", 20.0, 12.0}}) {
+      for (const auto& [size, budget, goal] :
+           {std::tuple{"640x512", 5.0, 3.0}, std::tuple{"1280x1024", 20.0, 12.0}}) {
         double totals[2] = {};
         bool both = true;
         for (int path = 0; path < 2; ++path) {
@@ -293,17 +296,18 @@ int main(int argc, char** argv) {
             total += it->second[s];
           }
           totals[path] = total;
-          std::printf("\n%s: total %.3f ms per frame = %.2f of the %.0f ms goal, %.2f of the %.0f ms frame budget (CPU "
-                      "time %.3f ms per frame)\n",
-                      key.c_str(), total, total / goal, goal, total / budget, budget, g_cpuMs[key]);
+          std::printf(
+              "\n%s: total %.3f ms per frame = %.2f of the %.0f ms goal, %.2f of the %.0f ms frame budget "
+              "(CPU time %.3f ms per frame)\n",
+              key.c_str(), total, total / goal, goal, total / budget, budget, g_cpuMs[key]);
           const std::vector<double>& f = g_fastestMs[key];
           std::printf("%s fastest frame:", key.c_str());
           for (int s = 0; s < kStepCount; ++s) std::printf(" %s %.3f ms", kSteps[s], f[s]);
           std::printf(", total %.3f ms\n", f[kStepCount]);
         }
         if (both)
-          std::printf("%s %s, %s: fused %.3f ms against step by step %.3f ms per frame (%.2f)\n", size, level, setting,
-                      totals[1], totals[0], totals[1] / totals[0]);
+          std::printf("%s %s, %s: fused %.3f ms against step by step %.3f ms per frame (%.2f)\n", size, level,
+                      setting, totals[1], totals[0], totals[1] / totals[0]);
       }
   benchmark::Shutdown();
   return 0;

@@ -390,8 +390,8 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
           steps.run(false, a, mask, ia, pal, ra);
           fused.run(true, b, mask, ib, pal, rb);
           const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h) + " destripe type " +
-                                 std::to_string(st.type) + " level " + std::to_string(int(level)) + " frame " +
-                                 std::to_string(k);
+                                 std::to_string(st.type) + " level " + std::to_string(int(level)) +
+                                 " frame " + std::to_string(k);
           ASSERT_TRUE(a.codes == b.codes) << at;
           ASSERT_EQ(std::memcmp(&ra, &rb, sizeof(ra)), 0) << at;
           ASSERT_TRUE(ia == ib) << at;

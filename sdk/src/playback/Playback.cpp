@@ -221,7 +221,8 @@ int readFrame(PlaybackContext* c, int index, PreviewFrame* out) {
   // Pictures refresh the stripe estimate every time; streams every sub_t-th frame. Destripe,
   // denoise and the detail with the colouring take one pass over the frame each.
   alg::destripeDenoise(c->destrip, c->denoise, s->data, c->width, c->height, picture ? 0 : 1);
-  const int rc = alg::stretchBgraRows(c->stretch, s->data, s->head, s->image, palettes[c->paletteIndex].colors);
+  const int rc =
+      alg::stretchBgraRows(c->stretch, s->data, s->head, s->image, palettes[c->paletteIndex].colors);
   if (rc < 0) return rc;
   out->head = s->head;
   out->data = s->data;

@@ -224,8 +224,8 @@ int denoiseExecuteRange(DenoiseState* s, int16_t* codes, int width, int height, 
 int destripeDenoise(DestripState* destrip, DenoiseState* denoise, int16_t* codes, int width, int height,
                     int cadence, const int16_t* mask) {
   int range[2] = {32767, -32768};
-  const bool done =
-      destrip && destripExecuteRange(destrip, codes, width, height, cadence, &range[0], &range[1], mask) == OSTREL_OK;
+  const bool done = destrip && destripExecuteRange(destrip, codes, width, height, cadence, &range[0],
+                                                   &range[1], mask) == OSTREL_OK;
   if (!done && mask) maskCodes(codes, mask, static_cast<int64_t>(width) * height);
   const bool ranged = done && range[0] <= range[1];
   if (!denoise) return OSTREL_OK;

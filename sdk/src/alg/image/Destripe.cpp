@@ -286,8 +286,8 @@ static void columnRow(DestripState* s, int y, Row&& row, int16_t* est) {
   }
   if (simdLevel() >= SimdLevel::Avx2) {
     const bool next = y > 0;
-    destripColumnRowAvx2(acc, next ? row(my[y + 2 * r] / w) : nullptr, next ? row(my[y - 1] / w) : nullptr, w, w1,
-                         est);
+    destripColumnRowAvx2(acc, next ? row(my[y + 2 * r] / w) : nullptr, next ? row(my[y - 1] / w) : nullptr, w,
+                         w1, est);
     return;
   }
   (void)rows;
@@ -364,7 +364,8 @@ int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, 
       const int need = std::min(y + s->r1, rows - 1);
       while (produced <= need) {
         // The row step reads the first code row of each reduced row, at most sixteen at a time.
-        for (const int to = std::min(produced + 16, rows); masked < to; ++masked) maskRow(static_cast<size_t>(masked) * k);
+        for (const int to = std::min(produced + 16, rows); masked < to; ++masked)
+          maskRow(static_cast<size_t>(masked) * k);
         produced = rowChunk(s, codes, produced, slot);
       }
       int16_t* est = keep ? s->estimate + y * w : s->estRow;
@@ -394,7 +395,8 @@ int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, 
   // Rows below the last whole group of k keep their codes.
   const size_t done = static_cast<size_t>(rows) * k;
   for (size_t row = done; row < static_cast<size_t>(height); ++row) maskRow(row);
-  if (done < static_cast<size_t>(height)) foldRange(codes + done * w, static_cast<int64_t>(w) * (height - done), lo, hi);
+  if (done < static_cast<size_t>(height))
+    foldRange(codes + done * w, static_cast<int64_t>(w) * (height - done), lo, hi);
   return OSTREL_OK;
 }
 

@@ -177,8 +177,8 @@ static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest
   guidedWindowSums(plan, e.planes, filters, row);
 }
 
-static void detailRunWith(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest,
-                          int minCode, int maxCode, const DetailRowSink* sink) {
+static void detailRunWith(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest,
+                          int highest, int minCode, int maxCode, const DetailRowSink* sink) {
   constexpr int64_t nn = DetailEngine::kN * DetailEngine::kN;
   // Tables follow the regularisation in force; a change of denoise changes eps2.
   if (e.builtEps1 != e.eps1) {
@@ -204,8 +204,8 @@ static void detailRunWith(DetailEngine& e, const int16_t* codes, int lowTail, in
   detailFilter(e, e.work, c0, lowest, highest, SquarePlan{}, sink);
 }
 
-void detailRun(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest, int minCode,
-               int maxCode) {
+void detailRun(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest,
+               int minCode, int maxCode) {
   detailRunWith(e, codes, lowTail, highTail, lowest, highest, minCode, maxCode, nullptr);
 }
 

@@ -30,7 +30,7 @@ struct DetailEngine {
   int32_t* work = nullptr;      // centred codes
   int16_t* detail = nullptr;    // detail layer in gray levels (saturated)
   int16_t* denoised = nullptr;  // denoised codes, clamped to the frame's lowest..highest
-  int16_t* detailRow = nullptr;    // one row of each, for the row-by-row form
+  int16_t* detailRow = nullptr;  // one row of each, for the row-by-row form
   int16_t* denoisedRow = nullptr;
   GuidedPlanes planes;
   FloorDiv divNN;

@@ -616,15 +616,17 @@ int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head, bo
     const int r = detailSetup(c->detail, w, h, head->scale);
     if (r < 0) return r;
   }
-  if (runDetail) detailRun(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode);
+  if (runDetail)
+    detailRun(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode);
   return 1;
 }
 
 // n pixels of BGRA from the codes src (the denoised codes on the detail path when its denoise is
 // on) and the detail det (null off the detail path), as strTemp2Bgra colours them; `centre` is
 // the widened palette (AVX2 with detail only).
-void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src, const int16_t* det, uint32_t* out,
-                int64_t n, const uint32_t* palette, const uint32_t* centre, bool fence = true) {
+void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src, const int16_t* det,
+                uint32_t* out, int64_t n, const uint32_t* palette, const uint32_t* centre,
+                bool fence = true) {
   const uint8_t* L = c->level + kBias;
   const uint32_t* r0 = c->ramp0;
   const uint32_t* r1 = c->ramp1;
@@ -646,7 +648,9 @@ void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src
       each([&](int64_t i, int code, uint8_t l) { out[i] = code < t.thr0 ? r0[l] : palette[l]; });
       break;
     case ColorTempType_Mid:
-      each([&](int64_t i, int code, uint8_t l) { out[i] = (code > t.thr0 && code < t.thr1) ? r0[l] : palette[l]; });
+      each([&](int64_t i, int code, uint8_t l) {
+        out[i] = (code > t.thr0 && code < t.thr1) ? r0[l] : palette[l];
+      });
       break;
     case ColorTempType_ExMid:
       each([&](int64_t i, int code, uint8_t l) {
@@ -906,7 +910,8 @@ int stretchBgraRows(StretchContext* c, const int16_t* codes, const DataFrameHead
     const int16_t* src = k.c->set.denoise ? dn : k.codes + off;
     colourSpan(k.c, *k.t, src, det, k.bgra + off, w, k.palette, k.centre, false);
   };
-  detailRunRows(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode, sink);
+  detailRunRows(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode,
+                sink);
   // The rows' streaming stores are ordered once, before the picture is handed on.
   if (simdLevel() >= SimdLevel::Avx2) stretchFence();
   return OSTREL_OK;

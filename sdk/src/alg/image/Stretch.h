@@ -38,8 +38,8 @@ void stretchBgraAvx2(const int16_t* codes, const int16_t* detail, const uint8_t*
 // The same with detail, on a palette widened by widePalette (768 entries; centre = wide + 256).
 void widePalette(const uint32_t* palette, uint32_t* wide);
 // Without `fence` the streaming stores are left unordered: the caller fences once after its rows.
-void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail, const uint8_t* level, const uint32_t* centre,
-                         uint32_t* out, int64_t n, bool fence = true);
+void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail, const uint8_t* level,
+                         const uint32_t* centre, uint32_t* out, int64_t n, bool fence = true);
 // Orders the streaming stores made so far (sfence).
 void stretchFence();
 

@@ -55,8 +55,8 @@ void widePalette(const uint32_t* palette, uint32_t* wide) {
 }
 
 __attribute__((target("avx2"))) void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail,
-                                                         const uint8_t* level, const uint32_t* centre, uint32_t* out,
-                                                         int64_t n, bool fence) {
+                                                         const uint8_t* level, const uint32_t* centre,
+                                                         uint32_t* out, int64_t n, bool fence) {
   const __m256i lo = _mm256_set1_epi16(-256), hi = _mm256_set1_epi16(256);
   alignas(32) int16_t d16[16];
   alignas(32) uint32_t o16[16];

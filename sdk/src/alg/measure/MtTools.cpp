@@ -232,7 +232,8 @@ void GmoRows::add(const int16_t* rows, int w, int y0, int count) {
   const bool vector = simdLevel() >= SimdLevel::Avx2;
   for (int j = 0; j < count; ++j) {
     const int16_t* row = rows + static_cast<size_t>(j) * w;
-    const Extremes e = vector ? extremesAvx2(row, static_cast<size_t>(w)) : extremesScalar(row, static_cast<size_t>(w));
+    const Extremes e =
+        vector ? extremesAvx2(row, static_cast<size_t>(w)) : extremesScalar(row, static_cast<size_t>(w));
     const int y = y0 + j;
     if (maxRow < 0 || e.max > max) max = e.max, maxRow = y;
     if (minRow < 0 || e.min < min) min = e.min, minRow = y;
@@ -574,7 +575,8 @@ extern "C" OSTREL_API int mtGetResult_GMO(const DataFrameHead* head, const int16
   return gmoResult(head, codes, g, result);
 }
 
-int ostrel::alg::gmoResult(const DataFrameHead* head, const int16_t* codes, const GmoScan& g, MtResult* result) {
+int ostrel::alg::gmoResult(const DataFrameHead* head, const int16_t* codes, const GmoScan& g,
+                           MtResult* result) {
   const int w = head->width, h = head->height;
   result->maxX = static_cast<uint16_t>(g.maxX);
   result->maxY = static_cast<uint16_t>(g.maxY);
