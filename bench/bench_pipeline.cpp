@@ -1,30 +1,42 @@
 // The preview receiver's per-frame work with every filter on, step by step, on a looped sequence
 // of camera frames at 640x512 and 1280x1024: unpack (packed frames as they arrive), mask,
 // transform (mirror), destripe (refreshed every frame), denoise type 1, frame statistics, and
-// stretch with detail level 8 to BGRA. Prints ms per frame per step, the total and its ratio to
-// the frame budget of the camera's peak rate (5 ms at 640x512, 20 ms at 1280x1024).
+// stretch with detail level 8 to BGRA. Each size and kernel level runs with the benchmark's own
+// filter settings and with the players' defaults (destripe radii 5 and 5, estimate from every row,
+// denoise radius 5 and regularisation 5), each step by step through the exported functions and
+// in the preview's fused passes (there the mask is subtracted in destripe's pass). Prints the
+// processor, ms per frame per step, the total and its ratio to the goal (3 ms at 640x512, 12 ms
+// at 1280x1024) and to the frame budget of the camera's peak rate (5 ms, 20 ms), and the fused
+// total against the step-by-step one.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "FrameKit.h"
 #include "OstrelSDK.h"
 #include "alg/common/AlgCommon.h"
 #include "alg/frame/Compress.h"
+#include "alg/image/Denoise.h"
+#include "alg/image/Destripe.h"
+#include "alg/image/Stretch.h"
+#include "preview/TempPreview.h"
 
 using namespace ostrel::test;
 
 namespace {
 
 constexpr int kSequence = 16;  // frames in the looped sequence
-constexpr const char* kSteps[] = {"unpack", "mask", "transform", "destripe", "denoise", "statistics", "stretch+BGRA"};
+constexpr const char* kSteps[] = {
+    "unpack", "mask", "transform", "destripe", "denoise", "statistics(+histogram fused)", "stretch+BGRA"};
 constexpr int kStepCount = 7;
 
 // A sequence of thermal-looking frames as a camera sends them: a gradient, a warm body that moves
@@ -72,10 +84,16 @@ double threadCpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
+constexpr const char* kSettingNames[] = {"bench settings", "player defaults"};
+constexpr const char* kPathNames[] = {"step by step", "fused"};
+
 // Arguments: width, height, kernel level (1 SSE2 as before the vector rework, 2 AVX2, 3 AVX-512:
-// the same results, so the runs compare the cost of the same work).
+// the same results, so the runs compare the cost of the same work), filter settings (0 the
+// benchmark's, 1 the players' defaults), path (0 step by step, 1 fused).
 void BM_Pipeline(benchmark::State& st) {
   const int w = int(st.range(0)), h = int(st.range(1));
+  const int setting = int(st.range(3));
+  const bool fused = st.range(4) != 0;
   const auto level = static_cast<ostrel::alg::SimdLevel>(st.range(2));
   ostrel::alg::setSimdLevel(level);
   if (ostrel::alg::simdLevel() != level) {
@@ -83,7 +101,8 @@ void BM_Pipeline(benchmark::State& st) {
     return;
   }
   static const char* const kLevelNames[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
-  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + kLevelNames[st.range(2)];
+  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + kLevelNames[st.range(2)] +
+                          ", " + kSettingNames[setting] + ", " + kPathNames[fused];
   DataFrameHead head{};
   const auto packed = recordSequence(w, h, head);
   for (const auto& p : packed)
@@ -96,6 +115,15 @@ void BM_Pipeline(benchmark::State& st) {
   std::vector<uint32_t> bgra(pixels);
   const std::vector<uint32_t> pal = palette();
   for (size_t i = 0; i < pixels; ++i) mask[i] = static_cast<int16_t>(i % 3);  // a captured dark frame
+  // The fused path subtracts the mask in destripe's pass, after the mirror: with the mask mirrored
+  // once (a mirror only moves codes, so mirror(codes - mask) = mirror(codes) - mirror(mask)).
+  std::vector<int16_t> mirroredMask = mask;
+  {
+    DataFrameHead mh = head;
+    mh.width = static_cast<uint16_t>(w);
+    mh.height = static_cast<uint16_t>(h);
+    Alg_Transform(&mh, mirroredMask.data(), scratch.data(), 4);
+  }
 
   DestripState* ds = IRDestrip_Create();
   DestripInfoRecord dr{};
@@ -115,6 +143,14 @@ void BM_Pipeline(benchmark::State& st) {
   nr.height = static_cast<uint16_t>(h);
   nr.gf_radius = 2;
   nr.gf_regular = 10;
+  if (setting == 1) {
+    dr.s0_radius = 5;
+    dr.s0_regular = 10;
+    dr.s1_radius = 5;
+    dr.s1_regular = 10;
+    nr.gf_radius = 5;
+    nr.gf_regular = 5;
+  }
   StretchContext* sc = strCreate();
   StretchCtl ctl{};
   ctl.flags = StretchCtl_DdeLevel;
@@ -139,20 +175,36 @@ void BM_Pipeline(benchmark::State& st) {
     t[0] = Clock::now();
     failures += ostrel::alg::uncompressBounded(p.data(), p.size(), codes.data(), pixels) != 0;
     t[1] = Clock::now();
-    for (size_t i = 0; i < pixels; ++i)
-      codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
+    if (!fused)
+      for (size_t i = 0; i < pixels; ++i)
+        codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
     t[2] = Clock::now();
     failures += Alg_Transform(&fh, codes.data(), scratch.data(), 4) != 0;
     t[3] = Clock::now();
-    failures += IRDestrip_Execute(ds, codes.data(), w, h, 1) != 0;
-    t[4] = Clock::now();
-    failures += IRDenoise_Execute(dn, codes.data(), w, h) != 0;
-    t[5] = Clock::now();
     MtResult r{};
-    failures += mtGetResult_GMO(&fh, codes.data(), &r) < 0;
-    t[6] = Clock::now();
-    failures += strTemp2Bgra(sc, codes.data(), &fh, bgra.data(), pal.data()) < 0;
-    t[7] = Clock::now();
+    if (fused) {
+      // The preview's calls: the mask and destripe in one pass handing on the code range, denoise
+      // in one pass, statistics and histogram in one pass, detail and colour in one pass.
+      int lo = 0, hi = 0;
+      failures +=
+          ostrel::alg::destripExecuteRange(ds, codes.data(), w, h, 1, &lo, &hi, mirroredMask.data()) != 0;
+      t[4] = Clock::now();
+      failures += ostrel::alg::denoiseExecuteRange(dn, codes.data(), w, h, lo, hi) != 0;
+      t[5] = Clock::now();
+      failures += ostrel::sdk::previewTally(&fh, codes.data(), sc, &r) < 0;
+      t[6] = Clock::now();
+      failures += ostrel::alg::stretchBgraRows(sc, codes.data(), &fh, bgra.data(), pal.data(), true) < 0;
+      t[7] = Clock::now();
+    } else {
+      failures += IRDestrip_Execute(ds, codes.data(), w, h, 1) != 0;
+      t[4] = Clock::now();
+      failures += IRDenoise_Execute(dn, codes.data(), w, h) != 0;
+      t[5] = Clock::now();
+      failures += mtGetResult_GMO(&fh, codes.data(), &r) < 0;
+      t[6] = Clock::now();
+      failures += strTemp2Bgra(sc, codes.data(), &fh, bgra.data(), pal.data()) < 0;
+      t[7] = Clock::now();
+    }
     const double cpu1 = threadCpuMs();
     benchmark::DoNotOptimize(bgra.data());
     if (!timed) return;
@@ -186,46 +238,77 @@ void BM_Pipeline(benchmark::State& st) {
   ostrel::alg::setSimdLevel(ostrel::alg::simdBestLevel());
 }
 
+void registerRuns() {
+  for (int level : {3, 2, 1})
+    for (int setting : {0, 1})
+      for (const auto& [w, h] : {std::pair{640, 512}, std::pair{1280, 1024}})
+        for (int path : {0, 1})
+          benchmark::RegisterBenchmark("BM_Pipeline", BM_Pipeline)
+              ->Args({w, h, level, setting, path})
+              ->MinTime(1.0)
+              ->Unit(benchmark::kMillisecond);
+}
+
+std::string cpuModel() {
+  FILE* f = std::fopen("/proc/cpuinfo", "r");
+  if (!f) return "unknown";
+  char line[512];
+  std::string model = "unknown";
+  while (std::fgets(line, sizeof line, f)) {
+    if (std::strncmp(line, "model name", 10) != 0) continue;
+    const char* colon = std::strchr(line, ':');
+    if (!colon) continue;
+    model = colon + 1;
+    while (!model.empty() && (model.front() == ' ' || model.front() == '\t')) model.erase(model.begin());
+    while (!model.empty() && (model.back() == '\n' || model.back() == ' ')) model.pop_back();
+    break;
+  }
+  std::fclose(f);
+  return model;
+}
+
 }  // namespace
 
-BENCHMARK(BM_Pipeline)
-    ->Args({640, 512, 3})
-    ->Args({1280, 1024, 3})
-    ->Args({640, 512, 2})
-    ->Args({1280, 1024, 2})
-    ->Args({640, 512, 1})
-    ->Args({1280, 1024, 1})
-    ->MinTime(2.0)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv) {
+  registerRuns();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  std::printf("processor: %s\n", cpuModel().c_str());
   // Frame budget at the camera's peak rate, and the goal the whole chain is held to.
-  struct Run {
-    const char* key;
-    double budget, goal;
-  };
-  const Run runs[] = {{"640x512 AVX-512", 5.0, 3.0}, {"1280x1024 AVX-512", 20.0, 12.0},
-                      {"640x512 AVX2", 5.0, 3.0},    {"1280x1024 AVX2", 20.0, 12.0},
-                      {"640x512 SSE2", 5.0, 3.0},    {"1280x1024 SSE2", 20.0, 12.0}};
-  for (const auto& [size, budget, goal] : runs) {
-    auto it = g_stepMs.find(size);
-    if (it == g_stepMs.end()) continue;
-    double total = 0;
-    std::printf("%s:", size);
-    for (int s = 0; s < kStepCount; ++s) {
-      std::printf(" %s %.3f ms", kSteps[s], it->second[s]);
-      total += it->second[s];
-    }
-    std::printf("\n%s: total %.3f ms per frame = %.2f of the %.0f ms frame budget, %.2f of the %.0f ms goal (CPU "
-                "time %.3f ms per frame)\n",
-                size, total, total / budget, budget, total / goal, goal, g_cpuMs[size]);
-    const std::vector<double>& f = g_fastestMs[size];
-    std::printf("%s fastest frame:", size);
-    for (int s = 0; s < kStepCount; ++s) std::printf(" %s %.3f ms", kSteps[s], f[s]);
-    std::printf(", total %.3f ms\n", f[kStepCount]);
-  }
+  static const char* const levels[] = {"AVX-512", "AVX2", "SSE2"};
+  for (const char* level : levels)
+    for (const char* setting : kSettingNames)
+      for (const auto& [size, budget, goal] :
+           {std::tuple{"640x512", 5.0, 3.0}, std::tuple{"1280x1024", 20.0, 12.0}}) {
+        double totals[2] = {};
+        bool both = true;
+        for (int path = 0; path < 2; ++path) {
+          const std::string key = std::string(size) + " " + level + ", " + setting + ", " + kPathNames[path];
+          auto it = g_stepMs.find(key);
+          if (it == g_stepMs.end()) {
+            both = false;
+            continue;
+          }
+          double total = 0;
+          std::printf("%s:", key.c_str());
+          for (int s = 0; s < kStepCount; ++s) {
+            std::printf(" %s %.3f ms", kSteps[s], it->second[s]);
+            total += it->second[s];
+          }
+          totals[path] = total;
+          std::printf(
+              "\n%s: total %.3f ms per frame = %.2f of the %.0f ms goal, %.2f of the %.0f ms frame budget "
+              "(CPU time %.3f ms per frame)\n",
+              key.c_str(), total, total / goal, goal, total / budget, budget, g_cpuMs[key]);
+          const std::vector<double>& f = g_fastestMs[key];
+          std::printf("%s fastest frame:", key.c_str());
+          for (int s = 0; s < kStepCount; ++s) std::printf(" %s %.3f ms", kSteps[s], f[s]);
+          std::printf(", total %.3f ms\n", f[kStepCount]);
+        }
+        if (both)
+          std::printf("%s %s, %s: fused %.3f ms against step by step %.3f ms per frame (%.2f)\n", size, level,
+                      setting, totals[1], totals[0], totals[1] / totals[0]);
+      }
   benchmark::Shutdown();
   return 0;
 }

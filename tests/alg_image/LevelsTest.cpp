@@ -13,7 +13,11 @@
 #include "FrameKit.h"
 #include "OstrelSDK.h"
 #include "SimdGuard.h"
+#include "alg/image/Denoise.h"
+#include "alg/image/Destripe.h"
 #include "alg/image/GuidedCore.h"
+#include "alg/image/Stretch.h"
+#include "preview/TempPreview.h"
 
 using namespace ostrel::alg;
 using namespace ostrel::test;
@@ -261,6 +265,137 @@ TEST(KernelLevels, DestripeMatchesTheScalarReference) {
         for (SimdLevel level : kLevels)
           EXPECT_TRUE(destripeAt(level, rec, codes, 2) == ref)
               << s.w << "x" << s.h << " type " << type << " extremes " << extremes << " level " << int(level);
+      }
+    }
+  }
+}
+
+namespace {
+
+// The filter chain of the live preview on one state set: destripe (refreshed as configured),
+// denoise, frame statistics, stretch with detail to BGRA; either step by step through the
+// exported functions or in the preview's few passes (the calls the preview makes).
+struct Chain {
+  DestripState* ds = IRDestrip_Create();
+  DenoiseState* dn = IRDenoise_Create();
+  StretchContext* sc = strCreate();
+  int frames = 0;
+  Chain(const DestripInfoRecord& d, const DenoiseInfoRecord& n, const StretchCtl& ctl) {
+    EXPECT_EQ(IRDestrip_SetConfig(ds, &d), 0);
+    EXPECT_EQ(IRDenoise_SetConfig(dn, &n), 0);
+    EXPECT_EQ(strSetCtl(sc, &ctl), 0);
+  }
+  ~Chain() {
+    IRDestrip_Free(&ds);
+    IRDenoise_Free(&dn);
+    strFree(sc);
+  }
+  // Codes filtered in place; BGRA and statistics out.
+  // A captured dark frame the codes lose first (the preview's mask).
+  void run(bool fused, TestFrame& f, const std::vector<int16_t>& mask, std::vector<uint32_t>& bgra,
+           const std::vector<uint32_t>& pal, MtResult& r) {
+    const int w = f.head.width, h = f.head.height;
+    if (fused) {
+      if (frames % 2 == 0) {
+        ASSERT_EQ(destripeDenoise(ds, dn, f.codes.data(), w, h, 1, mask.data()), 0);
+      } else {
+        // The same two steps, with a look at the range destripe hands on: the frame's.
+        int lo = 0, hi = 0, tlo = 0, thi = 0;
+        ASSERT_EQ(destripExecuteRange(ds, f.codes.data(), w, h, 1, &lo, &hi, mask.data()), 0);
+        codeRange(f.codes.data(), int64_t(w) * h, &tlo, &thi);
+        ASSERT_EQ(lo, tlo);
+        ASSERT_EQ(hi, thi);
+        ASSERT_EQ(denoiseExecuteRange(dn, f.codes.data(), w, h, lo, hi), 0);
+      }
+      // The preview's statistics with the histogram in one pass; the player's colouring alone.
+      const bool counted = frames % 2 == 0;
+      if (counted) {
+        ASSERT_GE(ostrel::sdk::previewTally(&f.head, f.codes.data(), sc, &r), 0);
+      } else {
+        ASSERT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &r), 0);
+      }
+      ASSERT_EQ(stretchBgraRows(sc, f.codes.data(), &f.head, bgra.data(), pal.data(), counted), 0);
+    } else {
+      for (size_t i = 0; i < f.codes.size(); ++i)
+        f.codes[i] = int16_t(uint16_t(f.codes[i]) - uint16_t(mask[i]));
+      ASSERT_EQ(IRDestrip_Execute(ds, f.codes.data(), w, h, 1), 0);
+      ASSERT_EQ(IRDenoise_Execute(dn, f.codes.data(), w, h), 0);
+      ASSERT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &r), 0);
+      ASSERT_EQ(strTemp2Bgra(sc, f.codes.data(), &f.head, bgra.data(), pal.data()), 0);
+    }
+    ++frames;
+  }
+};
+
+}  // namespace
+
+// The preview's fused chain (the mask subtracted in destripe's pass) gives the codes, statistics
+// and BGRA of the chain run step by step, frame after frame (the states carry over), at both
+// camera sizes and every level, for the benchmark's settings, the player's defaults with the
+// estimate from every row, and a reduced, every-other-frame estimate with the detail's own
+// denoise, an isotherm and codes far from 0 (also on an odd size).
+TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
+  SimdGuard guard;
+  struct Setting {
+    int type, r0, reg0, r1, reg1, subY, subT, gfRadius, gfRegular, dde, detailDenoise, iso, base;
+  };
+  const Setting settings[] = {{2, 4, 60, 8, 1, 1, 1, 2, 10, 8, 0, 0, 2500},
+                              {2, 5, 10, 5, 10, 1, 1, 5, 5, 8, 0, 0, 2500},
+                              {1, 3, 20, 2, 5, 4, 2, 3, 8, 6, 3, ColorTempType_High, 20000}};
+  std::vector<uint32_t> pal(256);
+  for (uint32_t i = 0; i < 256; ++i) pal[i] = i | (i << 8) | (255 - i) << 16 | 0xFF000000u;
+  for (const Size s : {Size{640, 512}, Size{1280, 1024}, Size{641, 514}}) {
+    std::vector<int16_t> stripe(s.w);
+    for (int x = 0; x < s.w; ++x) stripe[x] = int16_t(((x * 7919) % 13) - 6);
+    for (const Setting& st : settings) {
+      // The reduced estimate (its last row left over at 641 x 514), the isotherm and the codes
+      // far from 0 (a centred guide for the detail) add nothing the larger frame would show
+      // again; the odd size takes only them.
+      if ((s.w == 1280 && st.subY > 1) || (s.w == 641 && st.subY == 1)) continue;
+      DestripInfoRecord d{};
+      d.type = uint16_t(st.type), d.width = uint16_t(s.w), d.height = uint16_t(s.h);
+      d.s0_radius = uint16_t(st.r0), d.s0_regular = uint16_t(st.reg0);
+      d.s1_radius = uint16_t(st.r1), d.s1_regular = uint16_t(st.reg1);
+      d.sub_y = uint16_t(st.subY), d.sub_t = uint16_t(st.subT);
+      DenoiseInfoRecord n{};
+      n.type = 1, n.width = uint16_t(s.w), n.height = uint16_t(s.h);
+      n.gf_radius = uint16_t(st.gfRadius), n.gf_regular = uint16_t(st.gfRegular);
+      StretchCtl ctl{};
+      ctl.flags = StretchCtl_DdeLevel | StretchCtl_Denoise | StretchCtl_ColorTemp;
+      ctl.ddeLevel = uint8_t(st.dde);
+      ctl.denoise = uint8_t(st.detailDenoise);
+      ctl.ct_type = uint8_t(st.iso);
+      ctl.ct_temp0 = int16_t((st.base + 600) / 10);  // scale 100, offset 0: the warm body and the right side
+      ctl.ct_color0 = 0xFF00FF00u;
+      for (SimdLevel level : kLevels) {
+        setSimdLevel(level);
+        Chain steps(d, n, ctl), fused(d, n, ctl);
+        for (int k = 0; k < 3; ++k) {
+          // A gradient, a warm body moving from frame to frame, column stripes and fresh noise.
+          TestFrame a = noiseFrame(s.w, s.h, int16_t(st.base), 25, 77 + k);
+          const int cx = s.w / 4 + k * s.w / 8, cy = s.h / 2, rr = s.w / 10;
+          for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) {
+              const int dx = x - cx, dy = y - cy;
+              int v = a.at(x, y) + x + y / 2 + stripe[x];
+              if (dx * dx + dy * dy < rr * rr) v += 1200 - (dx * dx + dy * dy) / 16;
+              a.at(x, y) = int16_t(v);
+            }
+          a.at(s.w / 2, s.h - 1) = int16_t(st.base + 3000);  // the hottest pixel on the last row
+          TestFrame b = a;
+          std::vector<int16_t> mask(a.codes.size());
+          for (size_t i = 0; i < mask.size(); ++i) mask[i] = int16_t((i * 7) % 11) - 3;
+          std::vector<uint32_t> ia(a.codes.size()), ib(a.codes.size());
+          MtResult ra{}, rb{};
+          steps.run(false, a, mask, ia, pal, ra);
+          fused.run(true, b, mask, ib, pal, rb);
+          const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h) + " destripe type " +
+                                 std::to_string(st.type) + " level " + std::to_string(int(level)) +
+                                 " frame " + std::to_string(k);
+          ASSERT_TRUE(a.codes == b.codes) << at;
+          ASSERT_EQ(std::memcmp(&ra, &rb, sizeof(ra)), 0) << at;
+          ASSERT_TRUE(ia == ib) << at;
+        }
       }
     }
   }

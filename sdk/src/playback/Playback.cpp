@@ -5,6 +5,8 @@
 #include <cstring>
 
 #include "alg/frame/Palette.h"
+#include "alg/image/Denoise.h"
+#include "alg/image/Stretch.h"
 #include "files/Blocks.h"
 #include "files/StreamFile.h"
 
@@ -216,10 +218,11 @@ int readFrame(PlaybackContext* c, int index, PreviewFrame* out) {
   int count = 0;
   const PaletteData* palettes = alg::paletteTable(&count);
   if (!palettes || c->paletteIndex < 0 || c->paletteIndex >= count) return OSTREL_E_NOT_INIT;
-  // Pictures refresh the stripe estimate every time; streams every sub_t-th frame.
-  IRDestrip_Execute(c->destrip, s->data, c->width, c->height, picture ? 0 : 1);
-  IRDenoise_Execute(c->denoise, s->data, c->width, c->height);
-  const int rc = strTemp2Bgra(c->stretch, s->data, s->head, s->image, palettes[c->paletteIndex].colors);
+  // Pictures refresh the stripe estimate every time; streams every sub_t-th frame. Destripe,
+  // denoise and the detail with the colouring take one pass over the frame each.
+  alg::destripeDenoise(c->destrip, c->denoise, s->data, c->width, c->height, picture ? 0 : 1);
+  const int rc =
+      alg::stretchBgraRows(c->stretch, s->data, s->head, s->image, palettes[c->paletteIndex].colors);
   if (rc < 0) return rc;
   out->head = s->head;
   out->data = s->data;

@@ -1,8 +1,12 @@
 #include "preview/TempPreview.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
+#include "alg/image/Denoise.h"
+#include "alg/image/Stretch.h"
+#include "alg/measure/MtTools.h"
 #include "foundation/Logger.h"
 #include "frame/SdkState.h"
 
@@ -10,7 +14,24 @@ namespace ostrel::sdk {
 
 namespace {
 constexpr int kRecoverIntervalMs = 1000;
+constexpr int kTallyRows = 16;  // rows a band of the statistics pass holds (in the first-level cache)
 }  // namespace
+
+int previewTally(const DataFrameHead* head, const int16_t* codes, StretchContext* stretch, MtResult* stats) {
+  const int w = head->width, h = head->height;
+  if (w <= 0 || h <= 0) return -1;
+  if (stretch) alg::stretchCountBegin(stretch);
+  alg::GmoRows scan;
+  for (int y = 0; y < h; y += kTallyRows) {
+    const int rows = std::min(kTallyRows, h - y);
+    const int16_t* band = codes + static_cast<size_t>(y) * w;
+    scan.add(band, w, y, rows);
+    if (stretch) alg::stretchCountRows(stretch, band, static_cast<int64_t>(rows) * w);
+  }
+  alg::GmoScan g;
+  scan.finish(codes, w, h, &g);
+  return alg::gmoResult(head, codes, g, stats);
+}
 
 // ---- PreviewTempInput -------------------------------------------------------------------
 
@@ -133,7 +154,8 @@ void PreviewTempInput::recover() {
   receiver_->disconnect();
 }
 
-PreviewFrame* PreviewTempInput::receiveOne() {
+PreviewFrame* PreviewTempInput::receiveOne(const int16_t** deferred) {
+  if (deferred) *deferred = nullptr;
   if (lost_) {
     recover();
     return nullptr;
@@ -150,14 +172,23 @@ PreviewFrame* PreviewTempInput::receiveOne() {
     return nullptr;
   }
   if (rc != 0) return nullptr;
-  maskStep(f);
+  const int16_t* mask = maskStep(f, deferred && filtersTake(f));
+  if (deferred) *deferred = mask;
   return f;
 }
 
-void PreviewTempInput::maskStep(PreviewFrame* f) {
-  if (!maskEnabled_) return;
+// Frames destripe takes (it then runs denoise in the same chain).
+bool PreviewTempInput::filtersTake(const PreviewFrame* f) const {
+  return f->head->kind == 2 && destrip_ && f->head->width == camera_.destrip.width &&
+         f->head->height == camera_.destrip.height;
+}
+
+// Returns the mask left for the filters to subtract when `defer` (else null).
+const int16_t* PreviewTempInput::maskStep(PreviewFrame* f, bool defer) {
+  if (!maskEnabled_) return nullptr;
   const size_t pixels = static_cast<size_t>(f->head->width) * f->head->height;
-  if (pixels != mask_.size()) return;
+  if (pixels != mask_.size()) return nullptr;
+  if (maskCaptured_ && defer) return mask_.data();
   if (maskCaptured_) {
     for (size_t i = 0; i < pixels; ++i)
       f->data[i] = static_cast<int16_t>(static_cast<uint16_t>(f->data[i]) - static_cast<uint16_t>(mask_[i]));
@@ -165,6 +196,7 @@ void PreviewTempInput::maskStep(PreviewFrame* f) {
     std::memcpy(mask_.data(), f->data, pixels * 2);
     maskCaptured_ = true;
   }
+  return nullptr;
 }
 
 // Only the two-thread mode filters. The model probe turns that mode on for exactly the cameras
@@ -172,21 +204,25 @@ void PreviewTempInput::maskStep(PreviewFrame* f) {
 // could not also colour and deliver within a frame period: the receiving thread filters while the
 // delivering thread colours. The transform variant zeroes both filter records, and the one-thread
 // modes keep their per-frame work to what one thread can do at the camera's rate.
-void PreviewTempInput::filterStep(PreviewFrame* f) {
-  if (f->head->kind != 2) return;
+void PreviewTempInput::filterStep(PreviewFrame* f, const int16_t* mask) {
   const int w = f->head->width, h = f->head->height;
-  if (destrip_ && w == camera_.destrip.width && h == camera_.destrip.height) {
+  if (filtersTake(f)) {
     // The stripe estimate is refreshed on the first frame and then every sub_t-th frame: the
-    // state counts the frames itself when asked to keep its cadence.
-    IRDestrip_Execute(destrip_, f->data, w, h, 1);
+    // state counts the frames itself when asked to keep its cadence. Destripe and denoise run in
+    // one pass over the frame each, the mask subtracted in destripe's pass.
+    alg::destripeDenoise(destrip_, denoise_, f->data, w, h, 1, mask);
+    return;
   }
+  if (f->head->kind != 2) return;
   if (denoise_) IRDenoise_Execute(denoise_, f->data, w, h);
 }
 
 void PreviewTempInput::colourStep(PreviewFrame* f) {
   if (!colouring_) return;
+  // The statistics and the stretch's histogram share one pass, the detail and colour another.
+  const uint32_t* palette = palette_.load();
   MtResult r{};
-  if (mtGetResult_GMO(f->head, f->data, &r) >= 0) {
+  if (previewTally(f->head, f->data, palette ? stretch_ : nullptr, &r) >= 0) {
     auto* stats = static_cast<FrameStats*>(f->extra);
     stats->max = r.max;
     stats->min = r.min;
@@ -196,8 +232,7 @@ void PreviewTempInput::colourStep(PreviewFrame* f) {
     stats->minX = r.minX;
     stats->minY = r.minY;
   }
-  const uint32_t* palette = palette_.load();
-  if (palette) strTemp2Bgra(stretch_, f->data, f->head, f->image, palette);
+  if (palette) alg::stretchBgraRows(stretch_, f->data, f->head, f->image, palette, true);
 }
 
 void PreviewTempInput::deliver(PreviewFrame* f) {
@@ -242,9 +277,10 @@ void PreviewTempInput::delayWorker() {
 
 void PreviewTempInput::receiveThread() {
   while (running_) {
-    PreviewFrame* f = receiveOne();
+    const int16_t* mask = nullptr;
+    PreviewFrame* f = receiveOne(&mask);
     if (!f) continue;
-    filterStep(f);
+    filterStep(f, mask);
     queue_->commit();
     if (!handoff_->push(f)) break;
   }

@@ -18,6 +18,11 @@
 
 namespace ostrel::sdk {
 
+// The frame statistics (mtGetResult_GMO's result) and, with a stretch engine, its histogram for
+// alg::stretchBgraRows(..., counted true), in one pass over the frame. Returns
+// mtGetResult_GMO's result code.
+int previewTally(const DataFrameHead* head, const int16_t* codes, StretchContext* stretch, MtResult* stats);
+
 // The camera side of one preview, copied from its login at the start: the preview does not
 // depend on the login afterwards.
 struct PreviewCamera {
@@ -61,10 +66,13 @@ class PreviewTempInput {
   void deliverThread();
   // Receives into the next record. Returns the record, or null when nothing is to be delivered
   // this pass (dropped frame, lost connection handled).
-  PreviewFrame* receiveOne();
+  // With `deferred`, a frame the filters will take keeps its mask: *deferred then points at it
+  // for the filters' first pass to subtract (else null).
+  PreviewFrame* receiveOne(const int16_t** deferred = nullptr);
+  bool filtersTake(const PreviewFrame* f) const;
   void recover();
-  void maskStep(PreviewFrame* f);
-  void filterStep(PreviewFrame* f);
+  const int16_t* maskStep(PreviewFrame* f, bool defer);
+  void filterStep(PreviewFrame* f, const int16_t* mask);
   void colourStep(PreviewFrame* f);
   void deliver(PreviewFrame* f);
   bool sleepFor(int ms);  // false when woken by stop

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "Denoise.h"
+#include "Destripe.h"
 #include "GuidedAvx2.h"
 #include "GuidedCore.h"
 #include "GuidedFused.h"
@@ -115,7 +117,8 @@ extern "C" OSTREL_API int IRDenoise_SetConfig(DenoiseState* s, const DenoiseInfo
   return OSTREL_OK;
 }
 
-extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int width, int height) {
+// range: the frame's lowest and highest code when the caller knows them, else null.
+static int denoiseRun(DenoiseState* s, int16_t* codes, int width, int height, const int* range) {
   if (!s || !codes) return OSTREL_E_ARGUMENT;
   if (!s->configured || width != s->width || height != s->height || s->type == 0) return OSTREL_E_STATE;
 
@@ -148,7 +151,11 @@ extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int
     SquarePlan squares;
     if (!wide512()) {
       int lo = 0, hi = 0;
-      codeRange(codes, static_cast<int64_t>(width) * height, &lo, &hi);
+      if (range) {
+        lo = range[0], hi = range[1];
+      } else {
+        codeRange(codes, static_cast<int64_t>(width) * height, &lo, &hi);
+      }
       squares = squaresFit(s->r, lo, hi);
     }
     const bool done = guidedFused(
@@ -202,3 +209,27 @@ extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int
   });
   return OSTREL_OK;
 }
+
+extern "C" OSTREL_API int IRDenoise_Execute(DenoiseState* s, int16_t* codes, int width, int height) {
+  return denoiseRun(s, codes, width, height, nullptr);
+}
+
+namespace ostrel::alg {
+
+int denoiseExecuteRange(DenoiseState* s, int16_t* codes, int width, int height, int lo, int hi) {
+  const int range[2] = {lo, hi};
+  return denoiseRun(s, codes, width, height, range);
+}
+
+int destripeDenoise(DestripState* destrip, DenoiseState* denoise, int16_t* codes, int width, int height,
+                    int cadence, const int16_t* mask) {
+  int range[2] = {32767, -32768};
+  const bool done = destrip && destripExecuteRange(destrip, codes, width, height, cadence, &range[0],
+                                                   &range[1], mask) == OSTREL_OK;
+  if (!done && mask) maskCodes(codes, mask, static_cast<int64_t>(width) * height);
+  const bool ranged = done && range[0] <= range[1];
+  if (!denoise) return OSTREL_OK;
+  return denoiseRun(denoise, codes, width, height, ranged ? range : nullptr);
+}
+
+}  // namespace ostrel::alg

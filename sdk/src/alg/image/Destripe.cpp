@@ -12,6 +12,7 @@
 #include "DestripeAvx2.h"
 #include "DestripeRowsAvx2.h"
 #include "GuidedCore.h"
+#include "Stretch.h"
 
 using namespace ostrel::alg;
 
@@ -43,6 +44,9 @@ struct DestripState {
   double* rowWork[4];  // vector row step: codes, squares, a and b with mirrored ends
   int32_t* groupWork[4];  // row groups: codes, squares, a and b, (w + 2r) x 16 each
   int16_t* groupDet;      // row groups: details, w x 16
+  int ringRows;           // rows of the ring of the banded form: 2 r1 + 18
+  int16_t* ring;          // banded form: the row-detail rows still in the column window
+  int16_t* estRow;        // banded form: the estimate row when the plane is not kept
   uint16_t* table;
 };
 
@@ -66,6 +70,9 @@ static size_t destripCarve(DestripState* s, void* base) {
   for (double*& r : s->rowWork) r = c.take<double>(w + 2 * 16 + 8);
   for (int32_t*& r : s->groupWork) r = c.take<int32_t>((w + 2 * 16) * 16);
   s->groupDet = c.take<int16_t>(w * 16);
+  s->ringRows = 2 * s->r1 + 18;
+  s->ring = c.take<int16_t>(w * s->ringRows);
+  s->estRow = c.take<int16_t>(w);
   s->table = c.take<uint16_t>(kTableSize);
   return c.used();
 }
@@ -164,123 +171,138 @@ bool destripShouldRefresh(DestripState* s, int cadence) {
   return refresh;
 }
 
-void destripRowStep(DestripState* s, const int16_t* codes) {
+// The scalar row step of one row: its fine detail along the row into det.
+static void scalarRow(DestripState* s, const int16_t* row, int16_t* det) {
   const int w = s->width, r = s->r0;
   const int64_t w0 = s->w0;
   const int32_t* mx = s->mx;
   const int64_t denom = w0 * w0 * 1024;
+  // Window sums of v and v x v along the row.
+  int32_t s1 = 0;
+  int64_t s2 = 0;
+  for (int i = -r; i <= r; ++i) {
+    const int32_t v = row[mx[i + r]];
+    s1 += v;
+    s2 += static_cast<int64_t>(v) * v;
+  }
+  for (int x = 0; x < w; ++x) {
+    if (x > 0) {
+      const int32_t in = row[mx[x + 2 * r]], out = row[mx[x - 1]];
+      s1 += in - out;
+      s2 += static_cast<int64_t>(in) * in - static_cast<int64_t>(out) * out;
+    }
+    const int64_t q = w0 * s2 - static_cast<int64_t>(s1) * s1;
+    const int64_t index = q < 0 ? kTableSize - 1 : (q >> 10);
+    const int32_t a = coefLookup(s->table, kTableSize, s->c0, index);
+    s->a[x] = a;
+    s->b[x] = static_cast<int64_t>(1024 - a) * s1;
+  }
+  // base = (Sa x w0 v + Sb) / (w0 w0 1024), detail = v - base.
+  int32_t sa = 0;
+  int64_t sb = 0;
+  for (int i = -r; i <= r; ++i) {
+    sa += s->a[mx[i + r]];
+    sb += s->b[mx[i + r]];
+  }
+  for (int x = 0; x < w; ++x) {
+    if (x > 0) {
+      sa += s->a[mx[x + 2 * r]] - s->a[mx[x - 1]];
+      sb += s->b[mx[x + 2 * r]] - s->b[mx[x - 1]];
+    }
+    const int64_t v = row[x];
+    const int64_t base = (static_cast<int64_t>(sa) * (w0 * v) + sb) / denom;
+    det[x] = sat16(v - base);
+  }
+}
+
+// The row step from reduced row y on, one group at a time: sixteen rows in 32-bit lanes where
+// the processor has the eight-lane level and their range allows, then eight (a short last group
+// repeats its last row), else row by row in double precision; without AVX2 one scalar row. Row
+// yy's detail goes to out(yy). Returns the first row not done. The groups fall the same whether
+// the rows are done all at once or a group at a time.
+template <class Out>
+static int rowChunk(DestripState* s, const int16_t* codes, int y, Out&& out) {
+  const int w = s->width, r = s->r0;
+  const int32_t* mx = s->mx;
+  if (simdLevel() < SimdLevel::Avx2) {
+    scalarRow(s, codes + static_cast<size_t>(y) * s->k * w, out(y));
+    return y + 1;
+  }
+  DestripRowPlan p;
+  p.w = w, p.r = r, p.w0 = s->w0, p.c0 = s->c0, p.tableSize = kTableSize;
+  p.mx = mx, p.table = s->table;
+  p.v = s->rowWork[0], p.v2 = s->rowWork[1], p.a = s->rowWork[2], p.b = s->rowWork[3];
+  DestripGroupPlan g;
+  g.w = w, g.r = r, g.w0 = s->w0, g.c0 = static_cast<int32_t>(std::min<int64_t>(s->c0, INT32_MAX));
+  g.mx = mx, g.d = s->groupWork[0], g.sq = s->groupWork[1], g.a = s->groupWork[2], g.b = s->groupWork[3];
+  g.det = s->groupDet;
+  const bool groups = s->c0 <= kDestripGroupMaxC0;
+  if (groups && simdLevel() >= SimdLevel::Avx512 && y + 16 <= s->reducedRows) {
+    const int16_t* in[16];
+    int16_t* o[16];
+    for (int j = 0; j < 16; ++j) {
+      in[j] = codes + static_cast<size_t>(y + j) * s->k * w;
+      o[j] = out(y + j);
+    }
+    if (destripRowGroupAvx512(in, g, o)) return y + 16;
+    for (int half = 0; half < 16; half += 8)
+      if (!destripRowGroupAvx2(in + half, g, o + half))
+        for (int j = half; j < half + 8; ++j) destripRowAvx2(in[j], p, o[j]);
+    return y + 16;
+  }
+  const int count = std::min(8, s->reducedRows - y);
+  const int16_t* in[8];
+  int16_t* o[8];
+  for (int j = 0; j < 8; ++j) {
+    const int yy = y + std::min(j, count - 1);
+    in[j] = codes + static_cast<size_t>(yy) * s->k * w;
+    o[j] = out(yy);
+  }
+  if (groups && destripRowGroupAvx2(in, g, o)) return y + count;
+  for (int j = 0; j < count; ++j) destripRowAvx2(in[j], p, o[j]);
+  return y + count;
+}
+
+void destripRowStep(DestripState* s, const int16_t* codes) {
+  const size_t w = s->width;
+  for (int y = 0; y < s->reducedRows;) y = rowChunk(s, codes, y, [&](int yy) { return s->detail + yy * w; });
+}
+
+// The column step's row y (rows in order from 0): the running column sums over the row-detail
+// rows y - r1 .. y + r1 (mirrored), reduced row i read from row(i), and the estimate row est.
+template <class Row>
+static void columnRow(DestripState* s, int y, Row&& row, int16_t* est) {
+  const int w = s->width, r = s->r1, rows = s->reducedRows;
+  const int32_t* my = s->myR;  // width x mirrored row
+  int32_t* acc = s->acc;
+  const bool magic = s->applied.type == 2;
+  const int32_t w1 = s->w1;
+  if (y == 0) {
+    std::memset(acc, 0, sizeof(int32_t) * w);
+    for (int i = -r; i <= r; ++i) {
+      const int16_t* d = row(my[i + r] / w);
+      for (int x = 0; x < w; ++x) acc[x] += d[x];
+    }
+  }
   if (simdLevel() >= SimdLevel::Avx2) {
-    DestripRowPlan p;
-    p.w = w, p.r = r, p.w0 = w0, p.c0 = s->c0, p.tableSize = kTableSize;
-    p.mx = mx, p.table = s->table;
-    p.v = s->rowWork[0], p.v2 = s->rowWork[1], p.a = s->rowWork[2], p.b = s->rowWork[3];
-    DestripGroupPlan g;
-    g.w = w, g.r = r, g.w0 = s->w0, g.c0 = static_cast<int32_t>(std::min<int64_t>(s->c0, INT32_MAX));
-    g.mx = mx, g.d = s->groupWork[0], g.sq = s->groupWork[1], g.a = s->groupWork[2], g.b = s->groupWork[3];
-    g.det = s->groupDet;
-    const bool groups = s->c0 <= kDestripGroupMaxC0;
-    // Sixteen rows at a time in 32-bit lanes where the processor has the eight-lane level and
-    // their range allows; then eight (a short last group repeats its last row); else row by row
-    // in double precision.
-    int y = 0;
-    if (groups && simdLevel() >= SimdLevel::Avx512) {
-      for (; y + 16 <= s->reducedRows; y += 16) {
-        const int16_t* in[16];
-        int16_t* out[16];
-        for (int j = 0; j < 16; ++j) {
-          in[j] = codes + static_cast<size_t>(y + j) * s->k * w;
-          out[j] = s->detail + static_cast<size_t>(y + j) * w;
-        }
-        if (destripRowGroupAvx512(in, g, out)) continue;
-        for (int half = 0; half < 16; half += 8)
-          if (!destripRowGroupAvx2(in + half, g, out + half))
-            for (int j = half; j < half + 8; ++j) destripRowAvx2(in[j], p, out[j]);
-      }
-    }
-    for (; y < s->reducedRows; y += 8) {
-      const int count = std::min(8, s->reducedRows - y);
-      const int16_t* in[8];
-      int16_t* out[8];
-      for (int j = 0; j < 8; ++j) {
-        const size_t yy = static_cast<size_t>(y + std::min(j, count - 1));
-        in[j] = codes + yy * s->k * w;
-        out[j] = s->detail + yy * w;
-      }
-      if (groups && destripRowGroupAvx2(in, g, out)) continue;
-      for (int j = 0; j < count; ++j) destripRowAvx2(in[j], p, out[j]);
-    }
+    const bool next = y > 0;
+    destripColumnRowAvx2(acc, next ? row(my[y + 2 * r] / w) : nullptr, next ? row(my[y - 1] / w) : nullptr, w,
+                         w1, est);
     return;
   }
-  for (int y = 0; y < s->reducedRows; ++y) {
-    const int16_t* row = codes + static_cast<size_t>(y) * s->k * w;
-    // Window sums of v and v x v along the row.
-    int32_t s1 = 0;
-    int64_t s2 = 0;
-    for (int i = -r; i <= r; ++i) {
-      const int32_t v = row[mx[i + r]];
-      s1 += v;
-      s2 += static_cast<int64_t>(v) * v;
-    }
-    for (int x = 0; x < w; ++x) {
-      if (x > 0) {
-        const int32_t in = row[mx[x + 2 * r]], out = row[mx[x - 1]];
-        s1 += in - out;
-        s2 += static_cast<int64_t>(in) * in - static_cast<int64_t>(out) * out;
-      }
-      const int64_t q = w0 * s2 - static_cast<int64_t>(s1) * s1;
-      const int64_t index = q < 0 ? kTableSize - 1 : (q >> 10);
-      const int32_t a = coefLookup(s->table, kTableSize, s->c0, index);
-      s->a[x] = a;
-      s->b[x] = static_cast<int64_t>(1024 - a) * s1;
-    }
-    // base = (Sa x w0 v + Sb) / (w0 w0 1024), detail = v - base.
-    int32_t sa = 0;
-    int64_t sb = 0;
-    for (int i = -r; i <= r; ++i) {
-      sa += s->a[mx[i + r]];
-      sb += s->b[mx[i + r]];
-    }
-    int16_t* det = s->detail + static_cast<size_t>(y) * w;
-    for (int x = 0; x < w; ++x) {
-      if (x > 0) {
-        sa += s->a[mx[x + 2 * r]] - s->a[mx[x - 1]];
-        sb += s->b[mx[x + 2 * r]] - s->b[mx[x - 1]];
-      }
-      const int64_t v = row[x];
-      const int64_t base = (static_cast<int64_t>(sa) * (w0 * v) + sb) / denom;
-      det[x] = sat16(v - base);
-    }
+  (void)rows;
+  if (y > 0) addSub16to32(acc, row(my[y + 2 * r] / w), row(my[y - 1] / w), w);
+  if (magic) {
+    for (int x = 0; x < w; ++x) est[x] = sat16(s->magic(acc[x]));
+  } else {
+    for (int x = 0; x < w; ++x) est[x] = sat16(acc[x] / w1);
   }
 }
 
 void destripColumnStep(DestripState* s) {
-  const int w = s->width, r = s->r1, rows = s->reducedRows;
-  const int32_t* my = s->myR;
-  int32_t* acc = s->acc;
-  const bool magic = s->applied.type == 2;
-  const int32_t w1 = s->w1;
-  for (int y = 0; y < rows; ++y) {
-    if (y == 0) {
-      std::memset(acc, 0, sizeof(int32_t) * w);
-      for (int i = -r; i <= r; ++i) {
-        const int16_t* d = s->detail + my[i + r];
-        for (int x = 0; x < w; ++x) acc[x] += d[x];
-      }
-    }
-    int16_t* est = s->estimate + static_cast<size_t>(y) * w;
-    if (simdLevel() >= SimdLevel::Avx2) {
-      const bool next = y > 0;
-      destripColumnRowAvx2(acc, next ? s->detail + my[y + 2 * r] : nullptr, next ? s->detail + my[y - 1] : nullptr, w,
-                           w1, est);
-      continue;
-    }
-    if (y > 0) addSub16to32(acc, s->detail + my[y + 2 * r], s->detail + my[y - 1], w);
-    if (magic) {
-      for (int x = 0; x < w; ++x) est[x] = sat16(s->magic(acc[x]));
-    } else {
-      for (int x = 0; x < w; ++x) est[x] = sat16(acc[x] / w1);
-    }
-  }
+  const size_t w = s->width;
+  auto row = [&](int i) { return s->detail + i * w; };
+  for (int y = 0; y < s->reducedRows; ++y) columnRow(s, y, row, s->estimate + y * w);
 }
 
 static void subtractRow(int16_t* row, const int16_t* est, int w) {
@@ -294,6 +316,88 @@ static void subtractRow(int16_t* row, const int16_t* est, int w) {
     }
   }
   for (; x < w; ++x) row[x] = sat16(static_cast<int32_t>(row[x]) - est[x]);
+}
+
+// Lowest and highest code of n codes, folded into lo..hi.
+static void foldRange(const int16_t* codes, int64_t n, int* lo, int* hi) {
+  int l = 32767, h = -32768;
+  codeRange(codes, n, &l, &h);
+  *lo = std::min(*lo, l);
+  *hi = std::max(*hi, h);
+}
+
+void maskCodes(int16_t* codes, const int16_t* mask, int64_t n) {
+  for (int64_t i = 0; i < n; ++i)
+    codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
+}
+
+int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, int cadence, int* lo, int* hi,
+                        const int16_t* mask) {
+  if (!s || !codes || !lo || !hi) return OSTREL_E_ARGUMENT;
+  if (!s->configured || width != s->width || height != s->height) return OSTREL_E_ARGUMENT;
+  *lo = 32767;
+  *hi = -32768;
+  const size_t w = s->width;
+  const int rows = s->reducedRows, k = s->k;
+  const int64_t pixels = static_cast<int64_t>(w) * height;
+  if (s->applied.type == 0) {
+    if (mask) maskCodes(codes, mask, pixels);
+    return OSTREL_OK;  // the frame not destriped, its range not known
+  }
+  // A code row loses the mask just before it is first read.
+  auto maskRow = [&](size_t row) {
+    if (mask) maskCodes(codes + row * w, mask + row * w, static_cast<int64_t>(w));
+  };
+  const bool refresh = destripShouldRefresh(s, cadence);
+  // The column window reflects at most once at either end when the rows reach past its radius.
+  if (refresh && rows >= 2 * s->r1 + 2) {
+    // The row step runs ahead of the column step as far as its window reaches, into a ring of
+    // 2 r1 + 18 rows (the window, the leaving row and one group of sixteen); each estimate row is
+    // subtracted as soon as it is known. The row step only reads code rows below those already
+    // subtracted, so it sees the codes as they came.
+    const int ringRows = s->ringRows;
+    auto slot = [&](int i) { return s->ring + static_cast<size_t>(i % ringRows) * w; };
+    // A cadence of more than one frame reuses the estimate: keep it as a plane then.
+    const bool keep = s->period >= 2;
+    int produced = 0, masked = 0;  // reduced rows whose first code row lost the mask
+    for (int y = 0; y < rows; ++y) {
+      const int need = std::min(y + s->r1, rows - 1);
+      while (produced <= need) {
+        // The row step reads the first code row of each reduced row, at most sixteen at a time.
+        for (const int to = std::min(produced + 16, rows); masked < to; ++masked)
+          maskRow(static_cast<size_t>(masked) * k);
+        produced = rowChunk(s, codes, produced, slot);
+      }
+      int16_t* est = keep ? s->estimate + y * w : s->estRow;
+      columnRow(s, y, slot, est);
+      for (int j = 0; j < k; ++j) {
+        if (j > 0) maskRow(static_cast<size_t>(y) * k + j);
+        int16_t* row = codes + (static_cast<size_t>(y) * k + j) * w;
+        subtractRow(row, est, static_cast<int>(w));
+        foldRange(row, static_cast<int64_t>(w), lo, hi);
+      }
+    }
+  } else {
+    if (mask) maskCodes(codes, mask, static_cast<int64_t>(rows) * k * w);
+    if (refresh) {
+      destripRowStep(s, codes);
+      destripColumnStep(s);
+    }
+    for (int y = 0; y < rows; ++y) {
+      const int16_t* est = s->estimate + static_cast<size_t>(y) * w;
+      for (int j = 0; j < k; ++j) {
+        int16_t* row = codes + (static_cast<size_t>(y) * k + j) * w;
+        subtractRow(row, est, static_cast<int>(w));
+        foldRange(row, static_cast<int64_t>(w), lo, hi);
+      }
+    }
+  }
+  // Rows below the last whole group of k keep their codes.
+  const size_t done = static_cast<size_t>(rows) * k;
+  for (size_t row = done; row < static_cast<size_t>(height); ++row) maskRow(row);
+  if (done < static_cast<size_t>(height))
+    foldRange(codes + done * w, static_cast<int64_t>(w) * (height - done), lo, hi);
+  return OSTREL_OK;
 }
 
 void destripSubtract(DestripState* s, int16_t* codes) {

@@ -40,6 +40,8 @@ static size_t detailCarve(DetailEngine& e, void* base) {
   e.work = c.take<int32_t>(n);
   e.detail = c.take<int16_t>(n);
   e.denoised = c.take<int16_t>(n);
+  e.detailRow = c.take<int16_t>(e.width);
+  e.denoisedRow = c.take<int16_t>(e.width);
   e.planes.carve(c, e.width, e.height, 2);
   return c.used();
 }
@@ -87,7 +89,7 @@ int detailSetup(DetailEngine& e, int width, int height, int scale) {
 // The two passes on a guide of codes (int16, no centring) or of centred codes (int32).
 template <class In>
 static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest, int highest,
-                         SquarePlan squares = {}) {
+                         SquarePlan squares, const DetailRowSink* sink) {
   constexpr int64_t n = DetailEngine::kN;
   constexpr int64_t nn = n * n;
   const bool denoise = e.denoise != 0;
@@ -111,10 +113,10 @@ static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest
   const int shiftDn = denoise ? e.denoise - 1 : 0;
   const FloorDiv div = e.divNN;
   const int w = e.width;
-  auto row = [&](int y, GuidedPlanes& g) {
+  // With a sink each row goes to one row buffer and on to the sink.
+  auto rowTo = [&](int y, GuidedPlanes& g, int16_t* det, int16_t* dnRow) {
     const size_t off = static_cast<size_t>(y) * w;
     const In* v = work + off;
-    int16_t* det = e.detail + off;
     const int32_t* sa1 = g.accA[0];
     const int64_t* sb1 = g.accB[0];
     // The folded second pass has no window sums for the other forms (shiftDn stays below 8).
@@ -129,7 +131,7 @@ static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest
       k.c0 = c0;
       k.lowest = lowest;
       k.highest = highest;
-      int16_t* dn = denoise ? e.denoised + off : nullptr;
+      int16_t* dn = denoise ? dnRow : nullptr;
       if (g.columnSums) {
         const int f2 = denoise ? 0 : 1;
         return detailRowColumnsAvx2(v, g.colA[0], g.colB32(0), g.colA[f2], g.colB32(f2), det, dn, plan, k);
@@ -138,7 +140,7 @@ static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest
       return;
     }
     if (denoise) {
-      int16_t* dn = e.denoised + off;
+      int16_t* dn = dnRow;
       for (int x = 0; x < w; ++x) {
         const int64_t vv = v[x];
         const int64_t base = div(((n * vv * sa1[x]) >> 10) + sb1[x]);
@@ -162,13 +164,21 @@ static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest
       }
     }
   };
+  auto row = [&](int y, GuidedPlanes& g) {
+    if (!sink) {
+      const size_t off = static_cast<size_t>(y) * w;
+      return rowTo(y, g, e.detail + off, e.denoised + off);
+    }
+    rowTo(y, g, e.detailRow, e.denoisedRow);
+    sink->put(sink->ctx, y, e.detailRow, denoise ? e.denoisedRow : nullptr);
+  };
   if (simdLevel() >= SimdLevel::Avx2 && guidedFused(work, plan, e.planes, filters, coef, row, squares)) return;
   guidedCoefficients(work, plan, e.planes, filters, coef);
   guidedWindowSums(plan, e.planes, filters, row);
 }
 
-void detailRun(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest, int minCode,
-               int maxCode) {
+static void detailRunWith(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest,
+                          int highest, int minCode, int maxCode, const DetailRowSink* sink) {
   constexpr int64_t nn = DetailEngine::kN * DetailEngine::kN;
   // Tables follow the regularisation in force; a change of denoise changes eps2.
   if (e.builtEps1 != e.eps1) {
@@ -186,12 +196,22 @@ void detailRun(DetailEngine& e, const int16_t* codes, int lowTail, int highTail,
   if (lowTail < -6144 || highTail > 6144) c0 = (lowTail + highTail) / 2;
   e.c0 = c0;
   if (c0 == 0) {
-    detailFilter(e, codes, 0, lowest, highest, squaresFit(DetailEngine::kRadius, minCode, maxCode));
+    detailFilter(e, codes, 0, lowest, highest, squaresFit(DetailEngine::kRadius, minCode, maxCode), sink);
     return;
   }
   const size_t count = static_cast<size_t>(e.width) * e.height;
   for (size_t i = 0; i < count; ++i) e.work[i] = codes[i] - c0;
-  detailFilter(e, e.work, c0, lowest, highest);
+  detailFilter(e, e.work, c0, lowest, highest, SquarePlan{}, sink);
+}
+
+void detailRun(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest,
+               int minCode, int maxCode) {
+  detailRunWith(e, codes, lowTail, highTail, lowest, highest, minCode, maxCode, nullptr);
+}
+
+void detailRunRows(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest,
+                   int minCode, int maxCode, const DetailRowSink& sink) {
+  detailRunWith(e, codes, lowTail, highTail, lowest, highest, minCode, maxCode, &sink);
 }
 
 }  // namespace ostrel::alg

@@ -30,6 +30,8 @@ struct DetailEngine {
   int32_t* work = nullptr;      // centred codes
   int16_t* detail = nullptr;    // detail layer in gray levels (saturated)
   int16_t* denoised = nullptr;  // denoised codes, clamped to the frame's lowest..highest
+  int16_t* detailRow = nullptr;  // one row of each, for the row-by-row form
+  int16_t* denoisedRow = nullptr;
   GuidedPlanes planes;
   FloorDiv divNN;
 };
@@ -45,5 +47,16 @@ bool detailMatches(const DetailEngine& e, int width, int height, int scale);
 void detailRun(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest, int minCode,
                int maxCode);
 void detailRelease(DetailEngine& e);
+
+// Receives each row y of the detail layer (and of the denoised codes, null with denoise off) as
+// soon as it is computed, in order from the top; the rows are valid until the next call.
+struct DetailRowSink {
+  void (*put)(void* ctx, int y, const int16_t* detail, const int16_t* denoised) = nullptr;
+  void* ctx = nullptr;
+};
+// detailRun handing the rows to `sink` instead of keeping them as planes (the planes detail and
+// denoised are then left as they were): the same integers, row by row.
+void detailRunRows(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest, int highest,
+                   int minCode, int maxCode, const DetailRowSink& sink);
 
 }  // namespace ostrel::alg

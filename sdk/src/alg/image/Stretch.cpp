@@ -67,6 +67,7 @@ struct StretchContext {
   int32_t lowest = 0, lowTail = 0, highTail = 0, highest = 0, mean = 0;
   int32_t minCode = 0, maxCode = 0;   // codes actually present
   int32_t dirtyLo = 0, dirtyHi = -1;  // histogram entries that may be non-zero
+  int countLo = 32767, countHi = -32768;  // range of the codes counted by stretchCountRows
   // Raw-value rule: counts of codes 0..32767 are cumulative; entries past rawCumHi hold rawTotal.
   bool rawCumulative = false;
   int32_t rawCumHi = 0;
@@ -268,27 +269,41 @@ inline int32_t& H(StretchContext* c, int code) {
   return c->hist[code + kBias];
 }
 
-// Clears what the last frame left and counts this frame's codes.
-void buildHistogram(StretchContext* c, const int16_t* codes) {
+// Clears what the last frame left.
+void clearHistogram(StretchContext* c) {
   if (c->dirtyHi >= c->dirtyLo)
     std::memset(c->hist + c->dirtyLo + kBias, 0, sizeof(int32_t) * (c->dirtyHi - c->dirtyLo + 1));
   c->rawCumulative = false;
+}
+
+// Counts n codes; the range comes first so the counting loop carries no other dependency than
+// the counts.
+void countCodes(StretchContext* c, const int16_t* codes, int64_t n, int* lo, int* hi) {
   int32_t* hist = c->hist + kBias;
-  int lo = 32767, hi = -32768;
-  codeRange(codes, c->pixels, &lo, &hi);
-  // The range comes first so the counting loop carries no other dependency than the counts.
+  codeRange(codes, n, lo, hi);
   int64_t i = 0;
-  for (; i + 4 <= c->pixels; i += 4) {
+  for (; i + 4 <= n; i += 4) {
     ++hist[codes[i]];
     ++hist[codes[i + 1]];
     ++hist[codes[i + 2]];
     ++hist[codes[i + 3]];
   }
-  for (; i < c->pixels; ++i) ++hist[codes[i]];
+  for (; i < n; ++i) ++hist[codes[i]];
+}
+
+void setCountedRange(StretchContext* c, int lo, int hi) {
   c->minCode = lo;
   c->maxCode = hi;
   c->dirtyLo = lo;
   c->dirtyHi = hi;
+}
+
+// Clears what the last frame left and counts this frame's codes.
+void buildHistogram(StretchContext* c, const int16_t* codes) {
+  clearHistogram(c);
+  int lo = 32767, hi = -32768;
+  countCodes(c, codes, c->pixels, &lo, &hi);
+  setCountedRange(c, lo, hi);
 }
 
 // Lowest, low-tail, high-tail, highest and mean codes. Each search starts at the code after the
@@ -564,12 +579,19 @@ Thresholds isoThresholds(const StretchContext* c, const DataFrameHead* head) {
 
 // The shared front of the frame functions: set-up, level table and, when on, the detail layer.
 // Returns 0 (plain), 1 (detail path), or a negative code (nothing is to be written).
-int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head) {
+// With runDetail false the detail engine is laid out but not run (the caller runs it by rows);
+// with counted true the histogram holds the frame's counts already (stretchCount*).
+int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head, bool runDetail = true,
+          bool counted = false) {
   applyPending(c);
   const int w = head->width, h = head->height;
   if (w == 0 || h == 0 || static_cast<int64_t>(w) * h > kMaxPixels) return OSTREL_E_ARGUMENT;
   if (w != c->width || h != c->height || head->scale != c->scale) frameSetup(c, w, h, head->scale);
-  buildHistogram(c, codes);
+  if (counted) {
+    setCountedRange(c, c->countLo, c->countHi);
+  } else {
+    buildHistogram(c, codes);
+  }
   if (head->kind == 0) {
     ruleRaw(c);
     return 0;
@@ -594,8 +616,55 @@ int front(StretchContext* c, const int16_t* codes, const DataFrameHead* head) {
     const int r = detailSetup(c->detail, w, h, head->scale);
     if (r < 0) return r;
   }
-  detailRun(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode);
+  if (runDetail)
+    detailRun(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode);
   return 1;
+}
+
+// n pixels of BGRA from the codes src (the denoised codes on the detail path when its denoise is
+// on) and the detail det (null off the detail path), as strTemp2Bgra colours them; `centre` is
+// the widened palette (AVX2 with detail only).
+void colourSpan(const StretchContext* c, const Thresholds& t, const int16_t* src, const int16_t* det,
+                uint32_t* out, int64_t n, const uint32_t* palette, const uint32_t* centre,
+                bool fence = true) {
+  const uint8_t* L = c->level + kBias;
+  const uint32_t* r0 = c->ramp0;
+  const uint32_t* r1 = c->ramp1;
+  auto each = [&](auto&& put) {
+    if (!det) {
+      for (int64_t i = 0; i < n; ++i) put(i, src[i], L[src[i]]);
+      return;
+    }
+    for (int64_t i = 0; i < n; ++i) {
+      const int code = src[i];
+      put(i, code, static_cast<uint8_t>(std::clamp(L[code] + static_cast<int>(det[i]), 0, 255)));
+    }
+  };
+  switch (c->set.ctType) {
+    case ColorTempType_High:
+      each([&](int64_t i, int code, uint8_t l) { out[i] = code > t.thr0 ? r0[l] : palette[l]; });
+      break;
+    case ColorTempType_Low:
+      each([&](int64_t i, int code, uint8_t l) { out[i] = code < t.thr0 ? r0[l] : palette[l]; });
+      break;
+    case ColorTempType_Mid:
+      each([&](int64_t i, int code, uint8_t l) {
+        out[i] = (code > t.thr0 && code < t.thr1) ? r0[l] : palette[l];
+      });
+      break;
+    case ColorTempType_ExMid:
+      each([&](int64_t i, int code, uint8_t l) {
+        out[i] = code < t.thr0 ? r0[l] : (code > t.thr1 ? r1[l] : palette[l]);
+      });
+      break;
+    default:
+      if (simdLevel() >= SimdLevel::Avx2) {
+        if (det) return stretchBgraWideAvx2(src, det, L, centre, out, n, fence);
+        return stretchBgraAvx2(src, nullptr, L, palette, out, n);
+      }
+      each([&](int64_t i, int, uint8_t l) { out[i] = palette[l]; });
+      break;
+  }
 }
 
 // Calls put(i, code, level) for every pixel: the plain level, or on the detail path the level of
@@ -791,6 +860,64 @@ extern "C" OSTREL_API int strTemp2Bgra(StretchContext* c, const int16_t* codes, 
   }
   return OSTREL_OK;
 }
+
+namespace ostrel::alg {
+
+void stretchCountBegin(StretchContext* c) {
+  clearHistogram(c);
+  // Until the new range is set, everything up to the widest range counted may be non-zero.
+  c->dirtyLo = 32767;
+  c->dirtyHi = -32768;
+  c->countLo = 32767;
+  c->countHi = -32768;
+}
+
+void stretchCountRows(StretchContext* c, const int16_t* codes, int64_t n) {
+  int lo = 32767, hi = -32768;
+  countCodes(c, codes, n, &lo, &hi);
+  c->countLo = std::min(c->countLo, lo);
+  c->countHi = std::max(c->countHi, hi);
+  c->dirtyLo = c->countLo;
+  c->dirtyHi = c->countHi;
+}
+
+int stretchBgraRows(StretchContext* c, const int16_t* codes, const DataFrameHead* head, uint32_t* bgra,
+                    const uint32_t* palette, bool counted) {
+  if (!c || !codes || !head || !bgra || !palette) return OSTREL_E_ARGUMENT;
+  const int r = front(c, codes, head, false, counted);
+  if (r < 0) return r;
+  const Thresholds t = isoThresholds(c, head);
+  if (r == 0) {
+    colourSpan(c, t, codes, nullptr, bgra, c->pixels, palette, nullptr);
+    return OSTREL_OK;
+  }
+  alignas(64) uint32_t wide[768];
+  widePalette(palette, wide);
+  struct Ctx {
+    const StretchContext* c;
+    const Thresholds* t;
+    const int16_t* codes;
+    uint32_t* bgra;
+    const uint32_t* palette;
+    const uint32_t* centre;
+  } ctx{c, &t, codes, bgra, palette, wide + 256};
+  DetailRowSink sink;
+  sink.ctx = &ctx;
+  sink.put = [](void* p, int y, const int16_t* det, const int16_t* dn) {
+    const Ctx& k = *static_cast<const Ctx*>(p);
+    const int w = k.c->width;
+    const size_t off = static_cast<size_t>(y) * w;
+    const int16_t* src = k.c->set.denoise ? dn : k.codes + off;
+    colourSpan(k.c, *k.t, src, det, k.bgra + off, w, k.palette, k.centre, false);
+  };
+  detailRunRows(c->detail, codes, c->lowTail, c->highTail, c->lowest, c->highest, c->minCode, c->maxCode,
+                sink);
+  // The rows' streaming stores are ordered once, before the picture is handed on.
+  if (simdLevel() >= SimdLevel::Avx2) stretchFence();
+  return OSTREL_OK;
+}
+
+}  // namespace ostrel::alg
 
 extern "C" OSTREL_API int strTemp2Yuv(StretchContext* c, const int16_t* codes, const DataFrameHead* head,
                                       uint8_t* plane0, uint8_t* plane1, uint8_t* plane2,

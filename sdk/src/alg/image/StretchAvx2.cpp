@@ -42,8 +42,21 @@ __attribute__((target("avx2"))) void stretchBgraAvx2(const int16_t* codes, const
     return;
   }
   alignas(64) uint32_t wide[768];  // palette[clamp(l, 0, 255)] at l + 256 for l = -256..511
+  widePalette(palette, wide);
+  stretchBgraWideAvx2(codes, detail, level, wide + 256, out, n);
+}
+
+void stretchFence() {
+  _mm_sfence();
+}
+
+void widePalette(const uint32_t* palette, uint32_t* wide) {
   for (int k = 0; k < 768; ++k) wide[k] = palette[std::clamp(k - 256, 0, 255)];
-  const uint32_t* centre = wide + 256;
+}
+
+__attribute__((target("avx2"))) void stretchBgraWideAvx2(const int16_t* codes, const int16_t* detail,
+                                                         const uint8_t* level, const uint32_t* centre,
+                                                         uint32_t* out, int64_t n, bool fence) {
   const __m256i lo = _mm256_set1_epi16(-256), hi = _mm256_set1_epi16(256);
   alignas(32) int16_t d16[16];
   alignas(32) uint32_t o16[16];
@@ -53,7 +66,7 @@ __attribute__((target("avx2"))) void stretchBgraAvx2(const int16_t* codes, const
   for (; i < n && (reinterpret_cast<uintptr_t>(out + i) & 31) != 0; ++i) {
     int l = level[codes[i]];
     l = l + detail[i] < 0 ? 0 : (l + detail[i] > 255 ? 255 : l + detail[i]);
-    out[i] = palette[l];
+    out[i] = centre[l];  // palette[l] for l in 0..255
   }
   for (; i + 16 <= n; i += 16) {
     const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(detail + i));
@@ -63,11 +76,11 @@ __attribute__((target("avx2"))) void stretchBgraAvx2(const int16_t* codes, const
     _mm256_stream_si256(reinterpret_cast<__m256i*>(out + i + 8),
                         _mm256_load_si256(reinterpret_cast<const __m256i*>(o16 + 8)));
   }
-  _mm_sfence();
+  if (fence) _mm_sfence();
   for (; i < n; ++i) {
     int l = level[codes[i]];
     l = l + detail[i] < 0 ? 0 : (l + detail[i] > 255 ? 255 : l + detail[i]);
-    out[i] = palette[l];
+    out[i] = centre[l];
   }
 }
 

@@ -228,6 +228,27 @@ void gmoScanVector(const int16_t* codes, int w, int h, GmoScan* out) {
           static_cast<int>(e.sum / static_cast<int64_t>(n))};
 }
 
+void GmoRows::add(const int16_t* rows, int w, int y0, int count) {
+  const bool vector = simdLevel() >= SimdLevel::Avx2;
+  for (int j = 0; j < count; ++j) {
+    const int16_t* row = rows + static_cast<size_t>(j) * w;
+    const Extremes e =
+        vector ? extremesAvx2(row, static_cast<size_t>(w)) : extremesScalar(row, static_cast<size_t>(w));
+    const int y = y0 + j;
+    if (maxRow < 0 || e.max > max) max = e.max, maxRow = y;
+    if (minRow < 0 || e.min < min) min = e.min, minRow = y;
+    sum += e.sum;
+  }
+}
+
+void GmoRows::finish(const int16_t* codes, int w, int h, GmoScan* out) const {
+  const int16_t* rowMax = codes + static_cast<size_t>(maxRow) * w;
+  const int16_t* rowMin = codes + static_cast<size_t>(minRow) * w;
+  const int xMax = static_cast<int>(std::find(rowMax, rowMax + w, max) - rowMax);
+  const int xMin = static_cast<int>(std::find(rowMin, rowMin + w, min) - rowMin);
+  *out = {max, min, xMax, maxRow, xMin, minRow, static_cast<int>(sum / (static_cast<int64_t>(w) * h))};
+}
+
 }  // namespace ostrel::alg
 
 using namespace ostrel::alg;
@@ -551,6 +572,12 @@ extern "C" OSTREL_API int mtGetResult_GMO(const DataFrameHead* head, const int16
     gmoScanScalar(codes, w, h, &g);
   else
     gmoScanVector(codes, w, h, &g);
+  return gmoResult(head, codes, g, result);
+}
+
+int ostrel::alg::gmoResult(const DataFrameHead* head, const int16_t* codes, const GmoScan& g,
+                           MtResult* result) {
+  const int w = head->width, h = head->height;
   result->maxX = static_cast<uint16_t>(g.maxX);
   result->maxY = static_cast<uint16_t>(g.maxY);
   result->minX = static_cast<uint16_t>(g.minX);
