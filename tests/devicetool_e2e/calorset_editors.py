@@ -12,19 +12,12 @@ struct) while the point box holds an X it does not take, deleted from the list, 
 through the dialog: the list shows the same three rows.
 
 Positions, worked out from the views (window 1200 x 800):
-- "DeviceCali" is the sixth cell of the top bar: x 795 + 240 = 1035, 100 x 32 at y 9; its chooser
+- "DeviceCali" is the sixth cell of the top bar: x 795 + 240 = 1035, 120 x 32 at y 9; its chooser
   opens at its bottom-left corner (1035, 41) with a padding of 4: "DeviceWeiJu" 100 x 32 at
   (1039, 45), centre (1089, 61), then 4 pixels of the chooser's black (y 77..81).
-- The lens editor's 600 x 800 box is centred: x 300, y 0; its close button at (878, 22); content
-  from (302, 44), the column at x 307. Three rows of inputs (40 high, 5 apart) end at y 174; the
-  count slider 179..219, the table at y 224: header 30, rows of 40 from y 254, columns
-  [50, 5 x 108]: row 2 (index 1) spans y 294..334, its blackbody cell x 357..465 with a text box
-  inset 4. The button grid (590 x 40) at y 754: "Set" the second of five cells, centre (484, 773).
+- The lens editor (700 x 730) and the bad-point editor (652 x 450): calorset_geometry, from their
+  sizes.
 - The configuration page's "DeviceCom" is the third button of the second row: centre (512, 577).
-  Its 636 x 450 box: x 282, y 175, close (896, 197); content from (284, 219): the list at x 288
-  (300 wide: header 30, rows of 40 from y 249), the inputs' value fields at x 720..920, rows of 50
-  from y 223: id, width, height, X, Y; "Add" (676, 492), "Delete" (840, 492), "Load .bad"
-  (676, 592), "Save .bad" (840, 592).
 - The toolkit's file dialog, measured on shots: about 600 x 400 centred in the window (it sizes
   itself to its entries by a few pixels), its light list area over the window's centre; its file
   name field (557, 541), its accept button (761, 574), its first entry (600, 287).
@@ -45,17 +38,13 @@ from e2e_harness import close  # noqa: E402
 DEVICE_CALI = (1085, 25)
 CHOOSER_WEIJU = (1089, 61)
 CHOOSER_GAP = (1089, 79)  # the chooser's black between its first two buttons
-WEIJU_CLOSE = (878, 22)
-ROW2_BLACKBODY = (411, 314)
-ROW2_BLACKBODY_BOX = (362, 299, 460, 329)
-ROW3_BLACKBODY_BOX = (362, 339, 460, 369)
-WEIJU_SET = (484, 773)
+WEIJU_CLOSE, WEIJU_SET = g.WEIJU_CLOSE, g.WEIJU_SET
+ROW2_BLACKBODY, ROW2_BLACKBODY_BOX, ROW3_BLACKBODY_BOX = g.ROW2_BLACKBODY, g.ROW2_BLACKBODY_BOX, g.ROW3_BLACKBODY_BOX
 DEVICE_COM = (512, 577)
-COM_CLOSE = (896, 197)
-COM_ID, COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = (820, 243), (820, 293), (820, 343), (820, 393), (820, 443)
-COM_ADD, COM_DELETE, COM_LOAD, COM_SAVE = (676, 492), (840, 492), (676, 592), (840, 592)
-COM_ROWS_X = (292, 584)
-COM_X_RIGHT = (919, 393)  # the right edge of the X box's validity frame
+COM_CLOSE = g.COM_CLOSE
+COM_ID, COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = g.COM_ID, g.COM_WIDTH, g.COM_HEIGHT, g.COM_X, g.COM_Y
+COM_ADD, COM_DELETE, COM_LOAD, COM_SAVE = g.COM_ADD, g.COM_DELETE, g.COM_LOAD, g.COM_SAVE
+COM_X_RIGHT = g.COM_X_RIGHT
 DIALOG_CENTRE = (600, 450)
 DIALOG_FILE_NAME = (557, 541)
 DIALOG_ACCEPT = (761, 574)
@@ -78,8 +67,7 @@ def text_mask(s, box):
     return frozenset((x, y) for x in range(x0, x1) for y in range(y0, y1) if min(s.at(x, y)) >= 180)
 
 
-def row_box(k):
-    return (COM_ROWS_X[0], 249 + 40 * k + 4, COM_ROWS_X[1], 249 + 40 * k + 36)
+row_box = g.com_row_box
 
 
 def dialog_shown(s, shown=True):

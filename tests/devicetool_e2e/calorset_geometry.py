@@ -57,3 +57,74 @@ def view_x(ix):
 
 def view_y(iy):
     return int(186.4 + iy * 531.2 / 512)
+
+
+# Pop-up views: a box of the view's own size centred in the window; its title bar (inset 2, 40
+# high) holds the close button (28 x 28, 8 from the bar's right end), its content starts at (2, 44).
+def popup_box(w, h):
+    """The box's top-left corner."""
+    return (WINDOW_W - w) // 2, (WINDOW_H - h) // 2
+
+
+def popup_close(w, h):
+    x, y = popup_box(w, h)
+    return x + w - 2 - 8 - 14, y + 2 + 20
+
+
+def popup_content(w, h):
+    x, y = popup_box(w, h)
+    return x + 2, y + 44
+
+
+# The lens editor ("DeviceWeiJu", 700 x 730): the column at 5 in the content. Three rows of inputs
+# (40 high, 5 apart), then the mode's block, 500 high, at 135: the count slider, the table at 180
+# (690 wide: header 30, rows of 40, columns 50, then the remaining 640 shared 0.25 : 4 x 0.2): the
+# blackbody column spans content x 55..207.4, its cell's box inset 4 (taken 5 here, inside its
+# frame). The button grid (590 x 40, five cells) below the block at 640: "Set" is the second cell.
+WEIJU_SIZE = (700, 730)
+WEIJU_CLOSE = popup_close(*WEIJU_SIZE)
+_WEIJU_X, _WEIJU_Y = popup_content(*WEIJU_SIZE)
+_WEIJU_BB_X0 = _WEIJU_X + 5 + 50
+_WEIJU_BB_X1 = int(_WEIJU_BB_X0 + 640 * 0.25 / (0.25 + 4 * 0.2))
+
+
+def weiju_blackbody_box(row):
+    """The text box of a table row's blackbody cell (row counted from 1): x0, y0, x1, y1."""
+    top = _WEIJU_Y + 180 + 30 + 40 * (row - 1)
+    return _WEIJU_BB_X0 + 5, top + 5, _WEIJU_BB_X1 - 5, top + 35
+
+
+ROW2_BLACKBODY = ((_WEIJU_BB_X0 + _WEIJU_BB_X1) // 2, _WEIJU_Y + 180 + 30 + 40 + 20)
+ROW2_BLACKBODY_BOX = weiju_blackbody_box(2)
+ROW3_BLACKBODY_BOX = weiju_blackbody_box(3)
+ROW2_BLACKBODY_RIGHT = (ROW2_BLACKBODY_BOX[2], ROW2_BLACKBODY[1])  # the box's validity frame
+WEIJU_SET = (_WEIJU_X + 5 + 590 * 3 // 10, _WEIJU_Y + 640 + 20)
+
+# The bad-point editor ("DeviceCom", 652 x 450): a row at 4 in the content: the point list (300
+# wide: header 30, rows of 40) and the inputs, whose value fields span content x 432..632, rows of
+# 50 from 4: id, width, height, X, Y; then "Add" and "Delete" (160 x 40, 4 apart) and, below a
+# stretch, "Load .bad" and "Save .bad".
+COM_SIZE = (652, 450)
+COM_CLOSE = popup_close(*COM_SIZE)
+_COM_X, _COM_Y = popup_content(*COM_SIZE)
+COM_ID, COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = ((_COM_X + 536, _COM_Y + 24 + 50 * k) for k in range(5))
+COM_X_RIGHT = (_COM_X + 635, COM_X[1])  # the right edge of the X box's validity frame
+COM_ADD, COM_DELETE = (_COM_X + 392, _COM_Y + 273), (_COM_X + 556, _COM_Y + 273)
+COM_LOAD, COM_SAVE = (_COM_X + 392, _COM_Y + 373), (_COM_X + 556, _COM_Y + 373)
+
+
+def com_row_box(k):
+    """The text area of the point list's row k (from 0): x0, y0, x1, y1."""
+    top = _COM_Y + 30 + 40 * k
+    return _COM_X + 8, top + 4, _COM_X + 300, top + 36
+
+
+# The V7R2K utility (600 x 320), shown from the live page's "Util": a column at 4 in the content:
+# the register text, then the offset row at 228, 32 high: the value field after the 150-wide
+# caption and 4 of spacing (200 wide), "Set" (80 wide) at 400.
+UTIL_SIZE = (600, 320)
+UTIL_CLOSE = popup_close(*UTIL_SIZE)
+_UTIL_X, _UTIL_Y = popup_content(*UTIL_SIZE)
+VOL_OFFSET = (_UTIL_X + 4 + 154 + 100, _UTIL_Y + 228 + 16)
+VOL_OFFSET_RIGHT = (_UTIL_X + 4 + 154 + 199, VOL_OFFSET[1])  # the right edge of its validity frame
+VOL_SET = (_UTIL_X + 4 + 440, VOL_OFFSET[1])

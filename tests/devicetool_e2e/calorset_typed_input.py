@@ -55,12 +55,11 @@ PAN_BOX = (961, 470)
 PAN_BOX_RIGHT = (1004, 470)
 TILT_BOX = (1050, 470)
 PTZ_SET = (1139, 470)
-# The live page's "Util" (80 x 50 at (4, 700), shown while playing); its popup's 600 x 320 box is
-# centred: x 300, y 240, close button (878, 262); content from (302, 284), the column at x 306: the
-# register text 220 high, then the offset row 32 high: value field x 430..630, "Set" x 706..786.
+# The live page's "Util" (shown while playing) in the control grid's first column, at y 700; its
+# popup in calorset_geometry.
 UTIL = (34, 725)
-UTIL_CLOSE = (878, 262)
-VOL_OFFSET, VOL_OFFSET_RIGHT, VOL_SET = (530, 528), (629, 528), (746, 528)
+UTIL_CLOSE = g.UTIL_CLOSE
+VOL_OFFSET, VOL_OFFSET_RIGHT, VOL_SET = g.VOL_OFFSET, g.VOL_OFFSET_RIGHT, g.VOL_SET
 # DeviceConfig: panel rows are 32 high, 2 apart, from y 144 (after a 30-high head where a panel has
 # one); value fields span x 676..986. The navigation rows (x 300) by panel.
 NAV = {"CameraBasicInfo": 199, "FixInfo": 229, "CameraNetworkInfo": 299, "SerialPortInfo": 429,
@@ -80,11 +79,11 @@ PORT_ADDR_Y = S0_RADIUS_Y = row_y(1)
 TIME_X_Y = row_y(5)
 # The lens editor and the bad-point editor, as in calorset_editors.
 DEVICE_CALI, CHOOSER_WEIJU, CHOOSER_GAP = (1085, 25), (1089, 61), (1089, 79)
-WEIJU_CLOSE, WEIJU_SET = (878, 22), (484, 773)
-ROW2_BLACKBODY, ROW2_BLACKBODY_RIGHT = (411, 314), (460, 314)
-DEVICE_COM, COM_CLOSE = (512, 577), (896, 197)
-COM_WIDTH, COM_HEIGHT, COM_X, COM_Y, COM_ADD = (820, 293), (820, 343), (820, 393), (820, 443), (676, 492)
-COM_X_RIGHT = (919, 393)
+WEIJU_CLOSE, WEIJU_SET = g.WEIJU_CLOSE, g.WEIJU_SET
+ROW2_BLACKBODY, ROW2_BLACKBODY_RIGHT = g.ROW2_BLACKBODY, g.ROW2_BLACKBODY_RIGHT
+DEVICE_COM, COM_CLOSE = (512, 577), g.COM_CLOSE
+COM_WIDTH, COM_HEIGHT, COM_X, COM_Y, COM_ADD = g.COM_WIDTH, g.COM_HEIGHT, g.COM_X, g.COM_Y, g.COM_ADD
+COM_X_RIGHT = g.COM_X_RIGHT
 
 
 def expect(ok, message):
@@ -96,8 +95,7 @@ def text_pixels(s, box):
     return sum(1 for x in range(x0, x1) for y in range(y0, y1) if min(s.at(x, y)) >= 180)
 
 
-def com_row(k):
-    return (292, 249 + 40 * k + 4, 584, 249 + 40 * k + 36)
+com_row = g.com_row_box
 
 
 class Scenario:

@@ -1,6 +1,6 @@
 """Where the XCali editor is in Calorset's 1200 x 800 main window, worked out by hand from its views.
 
-"DeviceCali" is the fifth cell of the top bar: x 1200 - 5 - 50 - 120 + 10 = 1035, y 9, 100 x 32. Its
+"DeviceCali" is the fifth cell of the top bar: x 1200 - 5 - 50 - 120 + 10 = 1035, y 9, 120 x 32. Its
 chooser opens at the button's bottom-left corner (1035, 41) with a padding of 4 and a column of three
 buttons 100 x 32, 4 apart ("DeviceWeiJu", "DeviceFixDist", "DeviceXCali"): "DeviceXCali" is at
 (1039, 45 + 2 x 36 = 117).
