@@ -1372,8 +1372,8 @@
             <translation>Outside</translation>
         </message>
         <message id="TextPos_None">
-            <source>None</source>
-            <translation>None</translation>
+            <source>Automatic</source>
+            <translation>Automatic</translation>
         </message>
         <message id="TextPos_TopLeft">
             <source>Top left</source>

@@ -1372,8 +1372,8 @@
             <translation>区间外</translation>
         </message>
         <message id="TextPos_None">
-            <source>None</source>
-            <translation>无</translation>
+            <source>Automatic</source>
+            <translation>自动</translation>
         </message>
         <message id="TextPos_TopLeft">
             <source>Top left</source>
