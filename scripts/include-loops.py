@@ -36,14 +36,14 @@ PROGRAMS = {
     },
     "devicetool": {
         # Headers are named without their folder ("CDevice.h").
-        "include": [".", "program", "app", "device", "settings", "calib", "calibration", "base/include"],
+        "include": [".", "program", "settings", "device", "channels", "caltables", "xcali", "base/include"],
         "levels": [
             ["program"],      # main, CApp, AppStartup, the views
             ["device"],       # the live device, discovery, the configurer
-            ["calibration"],  # the XCali block and its editor
-            ["calib"],        # the older calibration blocks' editors
-            ["app"],          # folders, the settings record, the option lists, QML list access
-            ["settings"],     # the channel records' models
+            ["xcali"],        # the XCali block and its editor
+            ["caltables"],    # the older calibration blocks' editors
+            ["settings"],     # folders, the settings record, the option lists, QML list access
+            ["channels"],     # the channel records' models
             ["base"],         # the Qt-free core
         ],
     },
