@@ -6,7 +6,7 @@ namespace {
 
 using K = CDeviceConfigBase::Kind;
 const CDeviceConfigBase::Field kFields[] = {
-    {"type", 0, K::U16, 0, 0, true},
+    CDeviceConfigBase::Field{"type", 0, K::U16, 0, 0, true}.pick("denoiseTypeList"),
     {"gf_radius", 6, K::U16, 0, 0, true},
     {"gf_regular", 8, K::U16, 0, 0, true},
 };

@@ -6,10 +6,10 @@ namespace {
 
 using K = CDeviceConfigBase::Kind;
 const CDeviceConfigBase::Field kFields[] = {
-    {"input0", 0, K::U8, 0, 0, true},
-    {"input1", 1, K::U8, 0, 0, true},
-    {"output0", 2, K::U8, 0, 0, true},
-    {"output1", 3, K::U8, 0, 0, true},
+    CDeviceConfigBase::Field{"input0", 0, K::U8, 0, 0, true}.pick("gpio_inputTypeList"),
+    CDeviceConfigBase::Field{"input1", 1, K::U8, 0, 0, true}.pick("gpio_inputTypeList"),
+    CDeviceConfigBase::Field{"output0", 2, K::U8, 0, 0, true}.pick("gpio_outputTypeList"),
+    CDeviceConfigBase::Field{"output1", 3, K::U8, 0, 0, true}.pick("gpio_outputTypeList"),
 };
 
 }  // namespace

@@ -6,9 +6,9 @@ namespace {
 
 using K = CDeviceConfigBase::Kind;
 const CDeviceConfigBase::Field kFields[] = {
-    {"usage", 0, K::U8, 0, 0, true},    {"portAddr", 1, K::U8, 0, 0, true},
-    {"baudRate", 2, K::U8, 0, 0, true}, {"dataBits", 3, K::U8, 0, 0, true},
-    {"stopBits", 4, K::U8, 0, 0, true}, {"parity", 5, K::U8, 0, 0, true},
+    CDeviceConfigBase::Field{"usage", 0, K::U8, 0, 0, true}.pick("sp_usageList"),    {"portAddr", 1, K::U8, 0, 0, true},
+    CDeviceConfigBase::Field{"baudRate", 2, K::U8, 0, 0, true}.pick("sp_baudRateList"), CDeviceConfigBase::Field{"dataBits", 3, K::U8, 0, 0, true}.pick("sp_dataBitsList"),
+    CDeviceConfigBase::Field{"stopBits", 4, K::U8, 0, 0, true}.pick("sp_stopBitsList"), CDeviceConfigBase::Field{"parity", 5, K::U8, 0, 0, true}.pick("sp_parityList"),
 };
 
 }  // namespace
