@@ -71,8 +71,8 @@ QString controlOf(const QObject* editor) {
 }
 
 // Where a panel's editors and its model's field table disagree: control, read-only flag, range,
-// decimals, text length. A field the panel does not show is left out.
-QStringList viewDisagreements(QObject* panel, const CDeviceConfigBase* model) {
+// decimals, text length. A field the panel does not show is left out; `shown` counts the others.
+QStringList viewDisagreements(QObject* panel, const CDeviceConfigBase* model, int* shown) {
   QStringList out;
   const QVariantList infos = model->fieldInfos();
   for (const QVariant& v : infos) {
@@ -80,6 +80,7 @@ QStringList viewDisagreements(QObject* panel, const CDeviceConfigBase* model) {
     const QString name = info.value(QStringLiteral("property")).toString();
     const QObject* editor = panel->findChild<QObject*>(name);
     if (!editor) continue;
+    ++*shown;
     const QString kind = info.value(QStringLiteral("kind")).toString(), control = controlOf(editor);
     const auto differs = [&](const char* what, const QVariant& view, const QVariant& table) {
       out << QStringLiteral("%1.%2 %3: view %4, table %5")
@@ -184,10 +185,11 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
                                 "fFCInfo",         "destripInfo", "denoiseInfo",       "cameraPluginInfo",
                                 "gB28181Info"};
   QStringList disagreements;
+  int shown = 0;
   for (int c = 1; c <= 13; ++c) {
     QMetaObject::invokeMethod(dialog, "setCurrentConfig", Q_ARG(QVariant, QString::fromLatin1(ids[c - 1])));
     // Every editor shows its field as the record's table describes it.
-    if (QObject* panel = child(dialog, panels[c - 1])) disagreements << viewDisagreements(panel, cfg->channelObject(c));
+    if (QObject* panel = child(dialog, panels[c - 1])) disagreements << viewDisagreements(panel, cfg->channelObject(c), &shown);
     EXPECT_TRUE(cfg->channelObject(c)->edit_isvalid()) << ids[c - 1];
     const std::vector<uint8_t> image(cfg->channelObject(c)->recordData(),
                                      cfg->channelObject(c)->recordData() + cfg->channelObject(c)->recordSize());
@@ -211,6 +213,8 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
     EXPECT_EQ(cfg->channelObject(c)->property("edit_isvalid").toBool(), true);
   }
   EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(QLatin1Char('\n')).toStdString();
+  // The 109 fields the thirteen panels show, each found by its property's name.
+  EXPECT_EQ(shown, 109);
   // The GB28181 panel, still shown: a server address that is no IPv4 address, then a port beyond
   // 65535, are marked and refused; with both mended the one write that follows goes out.
   QObject* serverIp = child(dialog, "serverIp");
