@@ -28,13 +28,13 @@ class CDeviceConfigBase : public QObject {
     const char* property;
     int offset;
     Kind kind;
-    int width;        // bytes of a text field
-    double scale;     // value = raw x scale for scaled integers (0: not scaled)
-    bool writable;    // false: shown, never written back (identities, sizes the camera sets)
+    int width;      // bytes of a text field
+    double scale;   // value = raw x scale for scaled integers (0: not scaled)
+    bool writable;  // false: shown, never written back (identities, sizes the camera sets)
     // How the field's editor shows it; none of these changes a record byte.
-    double lo = 0, hi = 0;          // the editor's range when narrower than the field's (lo == hi: the field's)
-    int decimals = -1;              // a float editor's decimals (-1: those of the scale, else 1)
-    bool readOnly = false;          // shown, never typed into (a writable field goes back as read)
+    double lo = 0, hi = 0;  // the editor's range when narrower than the field's (lo == hi: the field's)
+    int decimals = -1;      // a float editor's decimals (-1: those of the scale, else 1)
+    bool readOnly = false;  // shown, never typed into (a writable field goes back as read)
     const char* options = nullptr;  // the common manager's option list whose codes the field holds
     bool address = false;           // a text field holding a dotted IPv4 address
 
@@ -100,8 +100,8 @@ class CDeviceConfigBase : public QObject {
   static void fieldRange(const Field& f, double* lo, double* hi);
   // How the editor of `property` shows it, from the table: {property, kind ("int", "float",
   // "text", "enum", "bool", "color", "address", "mac"), min, max (numbers), decimals (floats),
-  // readOnly, writable (stored back), maxBytes (texts), options (enums: the list's name)}; empty when the property is no
-  // field of the record.
+  // readOnly, writable (stored back), maxBytes (texts), options (enums: the list's name)}; empty when the
+  // property is no field of the record.
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   // fieldInfo of every field, in the table's order.
   Q_INVOKABLE QVariantList fieldInfos() const;
@@ -141,6 +141,6 @@ class CDeviceConfigBase : public QObject {
   int fieldCount_;
   std::vector<uint8_t> image_;
   bool edit_isvalid_ = false;
-  bool loading_ = false;  // fromRecord is writing the properties
+  bool loading_ = false;              // fromRecord is writing the properties
   std::vector<QString> loadedTexts_;  // per field: the text the last fromRecord read
 };

@@ -5,10 +5,14 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    CDeviceConfigBase::Field{"usage", 0, K::U8, 0, 0, true}.pick("sp_usageList"),    {"portAddr", 1, K::U8, 0, 0, true},
-    CDeviceConfigBase::Field{"baudRate", 2, K::U8, 0, 0, true}.pick("sp_baudRateList"), CDeviceConfigBase::Field{"dataBits", 3, K::U8, 0, 0, true}.pick("sp_dataBitsList"),
-    CDeviceConfigBase::Field{"stopBits", 4, K::U8, 0, 0, true}.pick("sp_stopBitsList"), CDeviceConfigBase::Field{"parity", 5, K::U8, 0, 0, true}.pick("sp_parityList"),
+    F{"usage", 0, K::U8, 0, 0, true}.pick("sp_usageList"),
+    {"portAddr", 1, K::U8, 0, 0, true},
+    F{"baudRate", 2, K::U8, 0, 0, true}.pick("sp_baudRateList"),
+    F{"dataBits", 3, K::U8, 0, 0, true}.pick("sp_dataBitsList"),
+    F{"stopBits", 4, K::U8, 0, 0, true}.pick("sp_stopBitsList"),
+    F{"parity", 5, K::U8, 0, 0, true}.pick("sp_parityList"),
 };
 
 }  // namespace
