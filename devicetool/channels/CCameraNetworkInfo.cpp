@@ -5,11 +5,16 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    {"useStaticIp", 0, K::Bool8, 0, 0, true}, {"staticIp", 4, K::IPv4, 0, 0, true},
-    {"subnetMask", 8, K::IPv4, 0, 0, true},   {"gateway", 12, K::IPv4, 0, 0, true},
-    {"macAddr", 20, K::Mac, 0, 0, true},      {"dns", 28, K::IPv4, 0, 0, true},
-    {"dns2", 32, K::IPv4, 0, 0, true},        {"mtu", 26, K::U16, 0, 0, true},
+    {"useStaticIp", 0, K::Bool8, 0, 0, true},
+    {"staticIp", 4, K::IPv4, 0, 0, true},
+    {"subnetMask", 8, K::IPv4, 0, 0, true},
+    {"gateway", 12, K::IPv4, 0, 0, true},
+    {"macAddr", 20, K::Mac, 0, 0, true},
+    {"dns", 28, K::IPv4, 0, 0, true},
+    {"dns2", 32, K::IPv4, 0, 0, true},
+    F{"mtu", 26, K::U16, 0, 0, true}.range(0, 9000),
 };
 
 }  // namespace

@@ -6,10 +6,14 @@ namespace {
 
 using K = CDeviceConfigBase::Kind;
 const CDeviceConfigBase::Field kFields[] = {
-    {"loc_enable", 0, K::Bool16, 0, 0, true}, {"loc_x", 2, K::U16, 0, 0, true},
-    {"loc_y", 4, K::U16, 0, 0, true},         {"time_enable", 6, K::Bool16, 0, 0, true},
-    {"time_x", 8, K::U16, 0, 0, true},        {"time_y", 10, K::U16, 0, 0, true},
-    {"loc_name", 12, K::Text, 128, 0, true},  {"color", 140, K::ColorRgb, 0, 0, true},
+    {"loc_enable", 0, K::Bool16, 0, 0, true},
+    {"loc_x", 2, K::U16, 0, 0, true},
+    {"loc_y", 4, K::U16, 0, 0, true},
+    {"time_enable", 6, K::Bool16, 0, 0, true},
+    {"time_x", 8, K::U16, 0, 0, true},
+    {"time_y", 10, K::U16, 0, 0, true},
+    {"loc_name", 12, K::Text, 128, 0, true},
+    {"color", 140, K::ColorRgb, 0, 0, true},
 };
 
 }  // namespace

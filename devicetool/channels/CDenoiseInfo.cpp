@@ -5,8 +5,9 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    {"type", 0, K::U16, 0, 0, true},
+    F{"type", 0, K::U16, 0, 0, true}.pick("denoiseTypeList"),
     {"gf_radius", 6, K::U16, 0, 0, true},
     {"gf_regular", 8, K::U16, 0, 0, true},
 };

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QMetaProperty>
 #include <QString>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -91,6 +92,11 @@ void CDeviceConfigBase::fieldRange(const Field& f, double* lo, double* hi) {
     *hi = f.width > 0 ? f.width - 1 : 0;
     return;
   }
+  if (f.lo != f.hi) {
+    *lo = f.lo;
+    *hi = f.hi;
+    return;
+  }
   const auto k = rangeKind(f.kind);
   const double s = f.scale != 0.0 ? f.scale : 1.0;
   *lo = double(valueconv::fieldMin(k)) * s;
@@ -106,6 +112,63 @@ int CDeviceConfigBase::textLimit(const QString& property) const {
     return int(hi);
   }
   return -1;
+}
+
+namespace {
+
+QVariantMap describe(const CDeviceConfigBase::Field& f) {
+  QVariantMap m;
+  m.insert(QStringLiteral("property"), QString::fromLatin1(f.property));
+  m.insert(QStringLiteral("readOnly"), f.readOnly || !f.writable);
+  m.insert(QStringLiteral("writable"), f.writable);
+  double lo = 0, hi = 0;
+  CDeviceConfigBase::fieldRange(f, &lo, &hi);
+  QString kind;
+  switch (f.kind) {
+    case Kind::Text:
+      kind = f.address ? QStringLiteral("address") : QStringLiteral("text");
+      m.insert(QStringLiteral("maxBytes"), int(hi));
+      break;
+    case Kind::Bool8:
+    case Kind::Bool16:
+    case Kind::Bool32: kind = QStringLiteral("bool"); break;
+    case Kind::ColorRgb: kind = QStringLiteral("color"); break;
+    case Kind::IPv4: kind = QStringLiteral("address"); break;
+    case Kind::Mac: kind = QStringLiteral("mac"); break;
+    default:
+      if (f.options != nullptr) {
+        kind = QStringLiteral("enum");
+        m.insert(QStringLiteral("options"), QString::fromLatin1(f.options));
+        break;
+      }
+      const bool isFloat = f.kind == Kind::F32 || f.scale != 0.0;
+      kind = isFloat ? QStringLiteral("float") : QStringLiteral("int");
+      m.insert(QStringLiteral("min"), lo);
+      m.insert(QStringLiteral("max"), hi);
+      if (isFloat) {
+        int places = f.decimals;
+        if (places < 0) places = f.scale != 0.0 ? std::max(0, int(std::lround(-std::log10(f.scale)))) : 1;
+        m.insert(QStringLiteral("decimals"), places);
+      } else {
+        m.insert(QStringLiteral("decimals"), 0);
+      }
+  }
+  m.insert(QStringLiteral("kind"), kind);
+  return m;
+}
+
+}  // namespace
+
+QVariantMap CDeviceConfigBase::fieldInfo(const QString& property) const {
+  for (int i = 0; i < fieldCount_; ++i)
+    if (property == QLatin1String(fields_[i].property)) return describe(fields_[i]);
+  return {};
+}
+
+QVariantList CDeviceConfigBase::fieldInfos() const {
+  QVariantList list;
+  for (int i = 0; i < fieldCount_; ++i) list.append(describe(fields_[i]));
+  return list;
 }
 
 QStringList CDeviceConfigBase::overlongTexts() const {

@@ -1,11 +1,15 @@
 // Base of the device tool's channel settings classes. Each class describes its record once, as a
-// table {property, offset, kind, scale, writable}; loading, storing and the editors' limits all
-// follow that table through the shared conversion rules (devicetool/ValueConvert.h).
+// table {property, offset, kind, scale, writable} with how its editor shows each field (range,
+// decimals, read-only, option list); loading, storing and the editors' limits all follow that
+// table through the shared conversion rules (devicetool/ValueConvert.h). The panels read the
+// editors' side through fieldInfo / fieldInfos and write no limit of their own.
 #pragma once
 
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -24,9 +28,43 @@ class CDeviceConfigBase : public QObject {
     const char* property;
     int offset;
     Kind kind;
-    int width;        // bytes of a text field
-    double scale;     // value = raw x scale for scaled integers (0: not scaled)
-    bool writable;    // false: shown, never written back (identities, sizes the camera sets)
+    int width;      // bytes of a text field
+    double scale;   // value = raw x scale for scaled integers (0: not scaled)
+    bool writable;  // false: shown, never written back (identities, sizes the camera sets)
+    // How the field's editor shows it; none of these changes a record byte.
+    double lo = 0, hi = 0;  // the editor's range when narrower than the field's (lo == hi: the field's)
+    int decimals = -1;      // a float editor's decimals (-1: those of the scale, else 1)
+    bool readOnly = false;  // shown, never typed into (a writable field goes back as read)
+    const char* options = nullptr;  // the common manager's option list whose codes the field holds
+    bool address = false;           // a text field holding a dotted IPv4 address
+
+    // Table helpers: the editor's range, decimals, read-only flag, option list, address check.
+    constexpr Field range(double min, double max) const {
+      Field f = *this;
+      f.lo = min;
+      f.hi = max;
+      return f;
+    }
+    constexpr Field places(int n) const {
+      Field f = *this;
+      f.decimals = n;
+      return f;
+    }
+    constexpr Field shownOnly() const {
+      Field f = *this;
+      f.readOnly = true;
+      return f;
+    }
+    constexpr Field pick(const char* list) const {
+      Field f = *this;
+      f.options = list;
+      return f;
+    }
+    constexpr Field ipv4Text() const {
+      Field f = *this;
+      f.address = true;
+      return f;
+    }
   };
 
   CDeviceConfigBase(const Field* fields, int fieldCount, int recordSize, QObject* parent = nullptr);
@@ -56,9 +94,17 @@ class CDeviceConfigBase : public QObject {
     *count = fieldCount_;
     return fields_;
   }
-  // The range of a field's values as the editors show them (scaled), for inputs' limits; for a
-  // text field the range of its length in UTF-8 bytes (the last byte of the field is its NUL).
+  // The range of a field's values as the editors show them (scaled), for inputs' limits: the
+  // table's own range where it gives one, else all the field holds; for a text field the range of
+  // its length in UTF-8 bytes (the last byte of the field is its NUL).
   static void fieldRange(const Field& f, double* lo, double* hi);
+  // How the editor of `property` shows it, from the table: {property, kind ("int", "float",
+  // "text", "enum", "bool", "color", "address", "mac"), min, max (numbers), decimals (floats),
+  // readOnly, writable (stored back), maxBytes (texts), options (enums: the list's name)}; empty when the
+  // property is no field of the record.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
+  // fieldInfo of every field, in the table's order.
+  Q_INVOKABLE QVariantList fieldInfos() const;
   // The most UTF-8 bytes the text field of `property` holds (its width less the NUL); -1 when the
   // property is no text field. The limit of the property's input.
   Q_INVOKABLE int textLimit(const QString& property) const;
@@ -95,6 +141,6 @@ class CDeviceConfigBase : public QObject {
   int fieldCount_;
   std::vector<uint8_t> image_;
   bool edit_isvalid_ = false;
-  bool loading_ = false;  // fromRecord is writing the properties
+  bool loading_ = false;              // fromRecord is writing the properties
   std::vector<QString> loadedTexts_;  // per field: the text the last fromRecord read
 };

@@ -5,10 +5,11 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    {"frames_skipped_after_close", 0, K::U8, 0, 0, true},
-    {"frames_accumlated_when_closed", 1, K::U8, 0, 0, true},
-    {"frames_skipped_after_open", 2, K::U8, 0, 0, true},
+    F{"frames_skipped_after_close", 0, K::U8, 0, 0, true}.shownOnly(),
+    F{"frames_accumlated_when_closed", 1, K::U8, 0, 0, true}.shownOnly(),
+    F{"frames_skipped_after_open", 2, K::U8, 0, 0, true}.shownOnly(),
     {"nst_enable", 3, K::Bool8, 0, 0, true},
     {"time_interval", 4, K::U16, 0, 0, true},
     {"temp_interval", 6, K::U16, 0, 0, true},

@@ -5,18 +5,19 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    {"atmosphericTemperature", 0, K::F32, 0, 0, true},
-    {"relativeHumidity", 4, K::F32, 0, 0, true},
-    {"visibility", 8, K::F32, 0, 0, true},
-    {"rainfallIntensity", 12, K::F32, 0, 0, true},
-    {"snowfallIntensity", 16, K::F32, 0, 0, true},
-    {"targetDistance", 20, K::F32, 0, 0, true},
-    {"globalEmissivity", 24, K::F32, 0, 0, true},
-    {"infraredWindowTrans", 28, K::F32, 0, 0, true},
-    {"tempOffset", 32, K::F32, 0, 0, true},
+    F{"atmosphericTemperature", 0, K::F32, 0, 0, true}.range(-273.1, 3000),
+    F{"relativeHumidity", 4, K::F32, 0, 0, true}.range(0, 100),
+    F{"visibility", 8, K::F32, 0, 0, true}.range(0, 1000),
+    F{"rainfallIntensity", 12, K::F32, 0, 0, true}.range(0, 1000),
+    F{"snowfallIntensity", 16, K::F32, 0, 0, true}.range(0, 1000),
+    F{"targetDistance", 20, K::F32, 0, 0, true}.range(0, 100000),
+    F{"globalEmissivity", 24, K::F32, 0, 0, true}.range(0, 1).places(3),
+    F{"infraredWindowTrans", 28, K::F32, 0, 0, true}.range(0, 1).places(3),
+    F{"tempOffset", 32, K::F32, 0, 0, true}.range(-1000, 1000).places(1),
     {"enableAtmFix", 36, K::Bool8, 0, 0, true},
-    {"infraredWindowTempOffset", 40, K::F32, 0, 0, true},
+    F{"infraredWindowTempOffset", 40, K::F32, 0, 0, true}.range(-1000, 1000).places(1),
 };
 
 }  // namespace

@@ -5,11 +5,12 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    {"input0", 0, K::U8, 0, 0, true},
-    {"input1", 1, K::U8, 0, 0, true},
-    {"output0", 2, K::U8, 0, 0, true},
-    {"output1", 3, K::U8, 0, 0, true},
+    F{"input0", 0, K::U8, 0, 0, true}.pick("gpio_inputTypeList"),
+    F{"input1", 1, K::U8, 0, 0, true}.pick("gpio_inputTypeList"),
+    F{"output0", 2, K::U8, 0, 0, true}.pick("gpio_outputTypeList"),
+    F{"output1", 3, K::U8, 0, 0, true}.pick("gpio_outputTypeList"),
 };
 
 }  // namespace

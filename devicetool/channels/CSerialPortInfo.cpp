@@ -5,10 +5,14 @@
 namespace {
 
 using K = CDeviceConfigBase::Kind;
+using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    {"usage", 0, K::U8, 0, 0, true},    {"portAddr", 1, K::U8, 0, 0, true},
-    {"baudRate", 2, K::U8, 0, 0, true}, {"dataBits", 3, K::U8, 0, 0, true},
-    {"stopBits", 4, K::U8, 0, 0, true}, {"parity", 5, K::U8, 0, 0, true},
+    F{"usage", 0, K::U8, 0, 0, true}.pick("sp_usageList"),
+    {"portAddr", 1, K::U8, 0, 0, true},
+    F{"baudRate", 2, K::U8, 0, 0, true}.pick("sp_baudRateList"),
+    F{"dataBits", 3, K::U8, 0, 0, true}.pick("sp_dataBitsList"),
+    F{"stopBits", 4, K::U8, 0, 0, true}.pick("sp_stopBitsList"),
+    F{"parity", 5, K::U8, 0, 0, true}.pick("sp_parityList"),
 };
 
 }  // namespace

@@ -16,100 +16,68 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        cameraName.init(xmodel.cameraName)
-        dataRatio.init(xmodel.dataRatio)
-        sendRatio.init(xmodel.sendRatio)
-        dataTransform.init(xmodel.dataTransform)
-        desmearLevel.init(xmodel.desmearLevel)
-        filterMedian.init(xmodel.filterMedian)
-        cameraId.init(xmodel.cameraId)
-        cameraType.init(xmodel.cameraType)
-        fpaId.init(xmodel.fpaId)
-        hardwareId.init(xmodel.hardwareId)
-        softwareId.init(xmodel.softwareId)
+        Checks.modelToView(root, xmodel)
         dataWHF.init(xmodel.dataWHF)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.cameraName = cameraName.xvalue
-        xmodel.dataRatio = dataRatio.xvalue
-        xmodel.sendRatio = sendRatio.xvalue
-        xmodel.dataTransform = dataTransform.xvalue
-        xmodel.desmearLevel = desmearLevel.xvalue
-        xmodel.filterMedian = filterMedian.xvalue
+        Checks.viewToModel(root, xmodel)
     }
-
 
     XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("ReadWrite") }
-    XInputString {
-        id: cameraName
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("cameraName") : 0
+    FieldText {
         xrule_notNull: true
         objectName: "cameraName"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DeviceName")
     }
-    XInputEnum {
-        id: dataRatio
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
+    FieldEnum {
+        objectName: "dataRatio"
         xname: qsTrId("DataRatio")
-        xoptions: Checks.withValue(root.gbl_commonManager.ratioList, xvalue)
     }
-    XInputEnum {
-        id: sendRatio
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
+    FieldEnum {
+        objectName: "sendRatio"
         xname: qsTrId("SendRatio")
-        xoptions: Checks.withValue(root.gbl_commonManager.ratioList, xvalue)
     }
-    XInputEnum {
-        id: dataTransform
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
+    FieldEnum {
+        objectName: "dataTransform"
         xname: qsTrId("DataTransform")
-        xoptions: Checks.withValue(root.gbl_commonManager.transformList, xvalue)
     }
-    XInputEnum {
-        id: desmearLevel
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
+    FieldEnum {
+        objectName: "desmearLevel"
         xname: qsTrId("DesmearLevel")
-        xoptions: Checks.withValue(root.gbl_commonManager.desmearLevelList, xvalue)
     }
-    XInputBool {
-        id: filterMedian
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
+    FieldBool {
+        objectName: "filterMedian"
         xname: qsTrId("FilterMedian")
     }
     XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("ReadOnly") }
-    XInputString {
-        id: cameraId
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("DeviceId"); xreadonly: true
+    FieldText {
+        objectName: "cameraId"
+        xname: qsTrId("DeviceId")
     }
-    XInputString {
-        id: cameraType
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("DeviceType"); xreadonly: true
+    FieldText {
+        objectName: "cameraType"
+        xname: qsTrId("DeviceType")
     }
-    XInputString {
-        id: fpaId
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("FPAId"); xreadonly: true
+    FieldText {
+        objectName: "fpaId"
+        xname: qsTrId("FPAId")
     }
-    XInputString {
-        id: hardwareId
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("HardwareId"); xreadonly: true
+    FieldText {
+        objectName: "hardwareId"
+        xname: qsTrId("HardwareId")
     }
-    XInputString {
-        id: softwareId
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("SoftwareId"); xreadonly: true
+    FieldText {
+        objectName: "softwareId"
+        xname: qsTrId("SoftwareId")
     }
-    XInputString {
+    // Built from the data size and frame rate, no field of its own: shown only.
+    FieldText {
         id: dataWHF
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("DataWHF"); xreadonly: true
+        objectName: "dataWHF"
+        xname: qsTrId("DataWHF")
+        xreadonly: true
     }
 }

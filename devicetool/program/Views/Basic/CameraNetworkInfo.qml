@@ -15,83 +15,52 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        useStaticIp.init(xmodel.useStaticIp)
-        staticIp.init(xmodel.staticIp)
-        subnetMask.init(xmodel.subnetMask)
-        gateway.init(xmodel.gateway)
-        macAddr.init(xmodel.macAddr)
-        dns.init(xmodel.dns)
-        dns2.init(xmodel.dns2)
-        mtu.init(xmodel.mtu)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.useStaticIp = useStaticIp.xvalue
-        xmodel.staticIp = staticIp.xvalue
-        xmodel.subnetMask = subnetMask.xvalue
-        xmodel.gateway = gateway.xvalue
-        xmodel.macAddr = macAddr.xvalue
-        xmodel.dns = dns.xvalue
-        xmodel.dns2 = dns2.xvalue
-        xmodel.mtu = mtu.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
-    XInputBool {
-        id: useStaticIp
+    FieldBool {
         objectName: "useStaticIp"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("UseStaticIp")
     }
-    XInputString {
-        id: staticIp
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isIpv4(xvalue)
         objectName: "staticIp"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("StaticIp")
     }
-    XInputString {
-        id: subnetMask
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isIpv4(xvalue)
         objectName: "subnetMask"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("SubnetMask")
     }
-    XInputString {
-        id: gateway
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isIpv4(xvalue)
         objectName: "gateway"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Gateway")
     }
-    XInputString {
-        id: macAddr
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isMac(xvalue)
         objectName: "macAddr"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("MacAddr")
     }
-    XInputString {
-        id: dns
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isIpv4(xvalue)
         objectName: "dns"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Dns")
     }
-    XInputString {
-        id: dns2
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isIpv4(xvalue)
         objectName: "dns2"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Dns2")
     }
-    XInputInt {
-        id: mtu
+    FieldInt {
         objectName: "mtu"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Mtu")
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 9000
     }
 
 }

@@ -1,6 +1,7 @@
 import QtQuick
 import Kiv 1.0
 import Ostrel 1.0
+import "Checks.js" as Checks
 
 // The camera's time servers and time zone.
 Column {
@@ -14,41 +15,25 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        ntpServer.init(xmodel.ntpServer)
-        ntpServer2.init(xmodel.ntpServer2)
-        timeZone.init(xmodel.timeZone)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.ntpServer = ntpServer.xvalue
-        xmodel.ntpServer2 = ntpServer2.xvalue
-        xmodel.timeZone = timeZone.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
-    XInputString {
-        id: ntpServer
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("ntpServer") : 0
+    FieldText {
         objectName: "ntpServer"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("NtpServer")
     }
-    XInputString {
-        id: ntpServer2
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("ntpServer2") : 0
+    FieldText {
         objectName: "ntpServer2"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("NtpServer2")
     }
-    XInputString {
-        id: timeZone
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("timeZone") : 0
+    FieldText {
         objectName: "timeZone"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("TimeZone")
     }
 

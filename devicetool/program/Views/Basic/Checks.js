@@ -117,3 +117,41 @@ function withValue(list, value) {
     out.push({ name: String(value), value: value })
     return out
 }
+
+// A channel panel's editors of its record's fields: the inputs under `panel` whose objectName
+// names a field of `model`, each with the field's description (fieldInfo), in the panel's order.
+function fieldEditors(panel, model) {
+    const out = []
+    const walk = function (it) {
+        if (!it)
+            return
+        if (it.xrule_isInputValid !== undefined) {
+            const info = it.objectName !== "" ? model.fieldInfo(it.objectName) : null
+            if (info && info.property !== undefined)
+                out.push({ editor: it, info: info })
+            return
+        }
+        const kids = it.children
+        if (kids)
+            for (let i = 0; i < kids.length; ++i)
+                walk(kids[i])
+    }
+    walk(panel)
+    return out
+}
+
+// Every field editor of `panel` shows its field of `model`.
+function modelToView(panel, model) {
+    const eds = fieldEditors(panel, model)
+    for (let i = 0; i < eds.length; ++i)
+        eds[i].editor.init(model[eds[i].info.property])
+}
+
+// Every field of `model` the record stores back takes its editor's value (a read-only one the
+// value it showed).
+function viewToModel(panel, model) {
+    const eds = fieldEditors(panel, model)
+    for (let i = 0; i < eds.length; ++i)
+        if (eds[i].info.writable)
+            model[eds[i].info.property] = eds[i].editor.xvalue
+}

@@ -15,74 +15,41 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        type.init(xmodel.type)
-        s0_radius.init(xmodel.s0_radius)
-        s0_regular.init(xmodel.s0_regular)
-        s1_radius.init(xmodel.s1_radius)
-        s1_regular.init(xmodel.s1_regular)
-        sub_y.init(xmodel.sub_y)
-        sub_t.init(xmodel.sub_t)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.type = type.xvalue
-        xmodel.s0_radius = s0_radius.xvalue
-        xmodel.s0_regular = s0_regular.xvalue
-        xmodel.s1_radius = s1_radius.xvalue
-        xmodel.s1_regular = s1_regular.xvalue
-        xmodel.sub_y = sub_y.xvalue
-        xmodel.sub_t = sub_t.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
-    XInputEnum {
-        id: type
+    FieldEnum {
         objectName: "type"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_type")
-        xoptions: Checks.withValue(root.gbl_commonManager.destripTypeList, xvalue)
     }
-    XInputInt {
-        id: s0_radius
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "s0_radius"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_s0_radius")
     }
-    XInputInt {
-        id: s0_regular
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "s0_regular"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_s0_regular")
     }
-    XInputInt {
-        id: s1_radius
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "s1_radius"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_s1_radius")
     }
-    XInputInt {
-        id: s1_regular
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "s1_regular"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_s1_regular")
     }
-    XInputInt {
-        id: sub_y
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 255
+    FieldInt {
         objectName: "sub_y"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_sub_y")
     }
-    XInputInt {
-        id: sub_t
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 255
+    FieldInt {
         objectName: "sub_t"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DestripInfo_sub_t")
     }
 

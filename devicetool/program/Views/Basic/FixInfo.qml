@@ -1,6 +1,7 @@
 import QtQuick
 import Kiv 1.0
 import Ostrel 1.0
+import "Checks.js" as Checks
 
 // The radiometric correction record, and two calculators that work out a window's transmittance
 // and what a reading shows at another emissivity; their values live in the panel only.
@@ -11,6 +12,9 @@ Column {
     property real xnameWidth: 150
     property real xvalueWidth: 200
     property var gbl_commonManager: CApp.commonManager
+    // The calculators' inputs take the limits of the record's temperature and emissivity fields.
+    readonly property var calcTemp: xmodel ? xmodel.fieldInfo("atmosphericTemperature") : ({ min: 0, max: 0, decimals: 0 })
+    readonly property var calcEmi: xmodel ? xmodel.fieldInfo("globalEmissivity") : ({ min: 0, max: 0, decimals: 0 })
     property var gbl_deviceConfiger: CApp.deviceManager.deviceConfiger
     property real m_transResult: 0
     property real m_emiResult: 200
@@ -18,33 +22,13 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        enableAtmFix.init(xmodel.enableAtmFix)
-        atmosphericTemperature.init(xmodel.atmosphericTemperature)
-        relativeHumidity.init(xmodel.relativeHumidity)
-        visibility.init(xmodel.visibility)
-        rainfallIntensity.init(xmodel.rainfallIntensity)
-        snowfallIntensity.init(xmodel.snowfallIntensity)
-        targetDistance.init(xmodel.targetDistance)
-        globalEmissivity.init(xmodel.globalEmissivity)
-        infraredWindowTrans.init(xmodel.infraredWindowTrans)
-        infraredWindowTempOffset.init(xmodel.infraredWindowTempOffset)
-        tempOffset.init(xmodel.tempOffset)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.enableAtmFix = enableAtmFix.xvalue
-        xmodel.atmosphericTemperature = atmosphericTemperature.xvalue
-        xmodel.relativeHumidity = relativeHumidity.xvalue
-        xmodel.visibility = visibility.xvalue
-        xmodel.rainfallIntensity = rainfallIntensity.xvalue
-        xmodel.snowfallIntensity = snowfallIntensity.xvalue
-        xmodel.targetDistance = targetDistance.xvalue
-        xmodel.globalEmissivity = globalEmissivity.xvalue
-        xmodel.infraredWindowTrans = infraredWindowTrans.xvalue
-        xmodel.infraredWindowTempOffset = infraredWindowTempOffset.xvalue
-        xmodel.tempOffset = tempOffset.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
     // A calculator works only on inputs none of which is marked; the result keeps its last value.
@@ -53,86 +37,50 @@ Column {
     }
 
     XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("AtmFix") }
-    XInputBool {
-        id: enableAtmFix
+    FieldBool {
         objectName: "enableAtmFix"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Enable")
     }
-    XInputFloat {
-        id: atmosphericTemperature
-        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+    FieldFloat {
         objectName: "atmosphericTemperature"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("AtmosphericTemperature") + "(°C)"
     }
-    XInputFloat {
-        id: relativeHumidity
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 100
+    FieldFloat {
         objectName: "relativeHumidity"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("RelativeHumidity") + "(%)"
     }
-    XInputFloat {
-        id: visibility
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1000
+    FieldFloat {
         objectName: "visibility"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Visibility") + "(km)"
     }
-    XInputFloat {
-        id: rainfallIntensity
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1000
+    FieldFloat {
         objectName: "rainfallIntensity"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("RainfallIntensity") + "(mm/h)"
     }
-    XInputFloat {
-        id: snowfallIntensity
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1000
+    FieldFloat {
         objectName: "snowfallIntensity"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("SnowfallIntensity") + "(mm/h)"
     }
-    XInputFloat {
-        id: targetDistance
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 100000
+    FieldFloat {
         objectName: "targetDistance"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("TargetDistance") + "(m)"
     }
     XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("GlobalFix") }
-    XInputFloat {
-        id: globalEmissivity
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1
+    FieldFloat {
         objectName: "globalEmissivity"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("GlobalEmissivity")
-        xformat: 3
     }
-    XInputFloat {
-        id: infraredWindowTrans
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1
+    FieldFloat {
         objectName: "infraredWindowTrans"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("InfraredWindowTrans")
-        xformat: 3
     }
-    XInputFloat {
-        id: infraredWindowTempOffset
-        xrule_rangeType: 3; xrule_rangeMin: -1000; xrule_rangeMax: 1000
+    FieldFloat {
         objectName: "infraredWindowTempOffset"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("InfraredWindowTempOffset") + "(°C)"
-        xformat: 1
     }
-    XInputFloat {
-        id: tempOffset
-        xrule_rangeType: 3; xrule_rangeMin: -1000; xrule_rangeMax: 1000
+    FieldFloat {
         objectName: "tempOffset"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("TempOffset") + "(°C)"
-        xformat: 1
     }
 
     // Window transmittance from two blackbody readings through the window.
@@ -163,7 +111,7 @@ Column {
     }
     XInputFloat {
         id: calcTrans_envTemp
-        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
@@ -171,7 +119,7 @@ Column {
     }
     XInputFloat {
         id: calcTrans_bbTemp1
-        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
@@ -179,7 +127,7 @@ Column {
     }
     XInputFloat {
         id: calcTrans_bbTemp2
-        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
@@ -210,7 +158,7 @@ Column {
     }
     XInputFloat {
         id: calcEmi_envTemp
-        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
@@ -218,7 +166,7 @@ Column {
     }
     XInputFloat {
         id: calcEmi_bbTemp1
-        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
@@ -226,19 +174,19 @@ Column {
     }
     XInputFloat {
         id: calcEmi_emi1
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1
+        xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcEmi_emi1"); xformat: 3; xvalue: 0.97
+        xname: qsTrId("CalcEmi_emi1"); xformat: root.calcEmi.decimals; xvalue: 0.97
     }
     XInputFloat {
         id: calcEmi_emi2
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 1
+        xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcEmi_emi2"); xformat: 3; xvalue: 0.97
+        xname: qsTrId("CalcEmi_emi2"); xformat: root.calcEmi.decimals; xvalue: 0.97
     }
 
 }

@@ -15,114 +15,58 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        headEnable.init(xmodel.headEnable)
-        serverId.init(xmodel.serverId)
-        serverIp.init(xmodel.serverIp)
-        serverPort.init(xmodel.serverPort)
-        deviceId.init(xmodel.deviceId)
-        devicePort.init(xmodel.devicePort)
-        devicePortRtp.init(xmodel.devicePortRtp)
-        streamId.init(xmodel.streamId)
-        username.init(xmodel.username)
-        password.init(xmodel.password)
-        keepAliveInterval.init(xmodel.keepAliveInterval)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.headEnable = headEnable.xvalue
-        xmodel.serverId = serverId.xvalue
-        xmodel.serverIp = serverIp.xvalue
-        xmodel.serverPort = serverPort.xvalue
-        xmodel.deviceId = deviceId.xvalue
-        xmodel.devicePort = devicePort.xvalue
-        xmodel.devicePortRtp = devicePortRtp.xvalue
-        xmodel.streamId = streamId.xvalue
-        xmodel.username = username.xvalue
-        xmodel.password = password.xvalue
-        xmodel.keepAliveInterval = keepAliveInterval.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
-    XInputBool {
-        id: headEnable
+    FieldBool {
         objectName: "headEnable"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Enable")
     }
-    XInputString {
-        id: serverId
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("serverId") : 0
+    FieldText {
         objectName: "serverId"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("ServerId")
     }
-    XInputString {
-        id: serverIp
+    FieldText {
         onXvalueChanged: xrule_isInputValid = Checks.isIpv4(xvalue)
         objectName: "serverIp"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("ServerIp")
     }
-    XInputInt {
-        id: serverPort
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "serverPort"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("ServerPort")
     }
-    XInputString {
-        id: deviceId
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("deviceId") : 0
+    FieldText {
         objectName: "deviceId"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DeviceId")
     }
-    XInputInt {
-        id: devicePort
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "devicePort"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DevicePort")
     }
-    XInputInt {
-        id: devicePortRtp
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535
+    FieldInt {
         objectName: "devicePortRtp"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("DevicePortRtp")
     }
-    XInputString {
-        id: streamId
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("streamId") : 0
+    FieldText {
         objectName: "streamId"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("StreamId")
     }
-    XInputString {
-        id: username
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("username") : 0
+    FieldText {
         objectName: "username"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Username")
     }
-    XInputString {
-        id: password
-        // The field table's byte limit: a longer text is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.textLimit("password") : 0
+    FieldText {
         objectName: "password"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Password")
     }
-    XInputInt {
-        id: keepAliveInterval
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647
+    FieldInt {
         objectName: "keepAliveInterval"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("KeepAliveInterval")
     }
 

@@ -15,48 +15,30 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        input0.init(xmodel.input0)
-        input1.init(xmodel.input1)
-        output0.init(xmodel.output0)
-        output1.init(xmodel.output1)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.input0 = input0.xvalue
-        xmodel.input1 = input1.xvalue
-        xmodel.output0 = output0.xvalue
-        xmodel.output1 = output1.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
-    XInputEnum {
-        id: input0
+    FieldEnum {
         objectName: "input0"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Input") + 1
-        xoptions: Checks.withValue(root.gbl_commonManager.gpio_inputTypeList, xvalue)
     }
-    XInputEnum {
-        id: input1
+    FieldEnum {
         objectName: "input1"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Input") + 2
-        xoptions: Checks.withValue(root.gbl_commonManager.gpio_inputTypeList, xvalue)
     }
-    XInputEnum {
-        id: output0
+    FieldEnum {
         objectName: "output0"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Output") + 1
-        xoptions: Checks.withValue(root.gbl_commonManager.gpio_outputTypeList, xvalue)
     }
-    XInputEnum {
-        id: output1
+    FieldEnum {
         objectName: "output1"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("Output") + 2
-        xoptions: Checks.withValue(root.gbl_commonManager.gpio_outputTypeList, xvalue)
     }
 
 }

@@ -15,66 +15,38 @@ Column {
     function model2view() {
         if (!xmodel)
             return
-        usage.init(xmodel.usage)
-        portAddr.init(xmodel.portAddr)
-        baudRate.init(xmodel.baudRate)
-        dataBits.init(xmodel.dataBits)
-        stopBits.init(xmodel.stopBits)
-        parity.init(xmodel.parity)
+        Checks.modelToView(root, xmodel)
     }
 
     function view2model() {
         if (!xmodel)
             return
-        xmodel.usage = usage.xvalue
-        xmodel.portAddr = portAddr.xvalue
-        xmodel.baudRate = baudRate.xvalue
-        xmodel.dataBits = dataBits.xvalue
-        xmodel.stopBits = stopBits.xvalue
-        xmodel.parity = parity.xvalue
+        Checks.viewToModel(root, xmodel)
     }
 
-    XInputEnum {
-        id: usage
+    FieldEnum {
         objectName: "usage"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("sp_usage")
-        xoptions: Checks.withValue(root.gbl_commonManager.sp_usageList, xvalue)
     }
-    XInputInt {
-        id: portAddr
+    FieldInt {
         objectName: "portAddr"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("sp_portAddr")
-        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 255
     }
-    XInputEnum {
-        id: baudRate
+    FieldEnum {
         objectName: "baudRate"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("sp_baudRate")
-        xoptions: Checks.withValue(root.gbl_commonManager.sp_baudRateList, xvalue)
     }
-    XInputEnum {
-        id: dataBits
+    FieldEnum {
         objectName: "dataBits"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("sp_dataBits")
-        xoptions: Checks.withValue(root.gbl_commonManager.sp_dataBitsList, xvalue)
     }
-    XInputEnum {
-        id: stopBits
+    FieldEnum {
         objectName: "stopBits"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("sp_stopBits")
-        xoptions: Checks.withValue(root.gbl_commonManager.sp_stopBitsList, xvalue)
     }
-    XInputEnum {
-        id: parity
+    FieldEnum {
         objectName: "parity"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: qsTrId("sp_parity")
-        xoptions: Checks.withValue(root.gbl_commonManager.sp_parityList, xvalue)
     }
 
 }

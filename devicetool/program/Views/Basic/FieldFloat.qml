@@ -1,0 +1,17 @@
+import QtQuick
+import Kiv 1.0
+
+// The decimal editor of the record field its objectName names: range, decimals and read-only
+// flag follow the record's table (fieldInfo of the model); the panel it stands in (its parent)
+// gives the model and the column widths.
+XInputFloat {
+    readonly property var xfield: parent && parent.xmodel ? parent.xmodel.fieldInfo(objectName) : ({})
+    height: 32
+    xpanelNameWidth: parent ? parent.xnameWidth : 0
+    xpanelValueWidth: parent ? parent.xvalueWidth : 0
+    xreadonly: xfield.readOnly === true
+    xrule_rangeType: xfield.readOnly === true ? 0 : 3
+    xrule_rangeMin: xfield.min !== undefined ? xfield.min : 0
+    xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
+    xformat: xfield.decimals !== undefined ? xfield.decimals : 1
+}
