@@ -277,6 +277,24 @@ def tile_picture(i):
     return (118 + 150 * i + 35, STORE_Y + 2, 80, 60)
 
 
+# ConfigExportChart (Views/Basic/ConfigExportChart.qml): a column of 230 x 30 buttons, 4 apart,
+# inside padding 4 (238 wide), no title row; TabManagerView opens it with its right edge on the
+# chart's export button, level with the button's top. "ExportCsv" is the second button.
+CHART_EXPORT_BUTTON_W = 230
+CHART_EXPORT_W = CHART_EXPORT_BUTTON_W + 2 * 4                 # 238
+
+
+def chart_export(button_x, button_y):
+    """Left top of ConfigExportChart opened from the export button whose left top is given."""
+    return button_x - CHART_EXPORT_W, button_y
+
+
+def chart_export_csv(button_x, button_y):
+    """Centre of its "ExportCsv" button."""
+    x, y = chart_export(button_x, button_y)
+    return centre(x + 4, y + 4 + 30 + 4, CHART_EXPORT_BUTTON_W, 30)
+
+
 # Frame 0's body in r1c1: x 1..1398, y 111..678; the Place button 120 x 120 in its middle.
 FRAME0_BODY = (1, 111, 1398, 568)
 R1C1_PLACE = (1400 // 2 - 60, 111 + 568 // 2 - 60, 120, 120)   # (640, 335)

@@ -101,11 +101,10 @@ ITEM_ROW_COLOURS = ((0x3b, 0x3b, 0x43), (0x48, 0x48, 0x4f))
 BORDER = (0x3a, 0x3a, 0x3a)
 # The profile chart's view fills frame 0's module place; its buttons (axis, series, export) a
 # 1 x 3 grid in the right 50, rows 50 high. ConfigExportChart opens left of the export button's
-# cell (x 1352, y 217, 42 x 42): 168 wide, so x 1184; buttons 160 x 30 from (1188, 221), 4
-# apart, "ExportCsv" the second.
+# cell (x 1352, y 217, 42 x 42): x 1352 - 238 = 1114; "ExportCsv" 230 x 30 at (1118, 255).
 SPACE_EXPORT_BTN = (2 + 1396 - 25, 113 + 2 * 50 + 25)           # (1373, 238)
-CHART_EXPORT_X, CHART_EXPORT_Y = 1352 - 168, 217
-CHART_EXPORT_CSV = (CHART_EXPORT_X + 4 + 80, CHART_EXPORT_Y + 4 + 34 + 15)   # (1268, 270)
+CHART_EXPORT_X, CHART_EXPORT_Y = g.chart_export(1352, 217)      # (1114, 217)
+CHART_EXPORT_CSV = g.chart_export_csv(1352, 217)                # (1233, 270)
 
 
 def row_y(i):

@@ -73,11 +73,9 @@ FRAME1_PLACE = (g.FRAME1_X + 349, 395)
 # 50 high (axis, series, clear, build, export). The chart itself x 704..1347.
 CHART_AREA = (704, 113, 644, 565)
 CHART_EXPORT_BTN = (704 + 694 - 25, 113 + 4 * 50 + 25)          # (1373, 338)
-# ConfigExportChart opens left of the export button (its grid cell: x 1352, y 317, 42 x 42):
-# 238 wide (230 + padding), so x 1114; buttons 230 x 30 from (1118, 321), 4 apart; the title
-# row is not shown.
-EXPORT_X, EXPORT_Y = 1352 - 238, 317
-EXPORT_CSV = (EXPORT_X + 4 + 115, EXPORT_Y + 4 + 34 + 15)      # (1233, 370)
+# ConfigExportChart opens left of the export button (its grid cell: x 1352, y 317, 42 x 42).
+EXPORT_X, EXPORT_Y = g.chart_export(1352, 317)                  # (1114, 317)
+EXPORT_CSV = g.chart_export_csv(1352, 317)                      # (1233, 370)
 # The workspace menu below its button (0, 0, 40, 40): a 30-high head, then a 6 x 2 grid of 600 x
 # 300 (rows 50); "SaveWorkspaceAs" is row 4, column 1.
 WORKSPACE_BUTTON = (20, 20)

@@ -73,10 +73,11 @@ TestCase {
         const probe = createTemporaryObject(apiProbe, v)
         tryCompare(probe, "api", GraphicsInfo.OpenGL, 30000, "the window does not draw through OpenGL")
         // A software rasteriser on a loaded machine may take long for the first frames.
-        // The axes and their labels are grey on black: the picture's colours come from the surface,
-        // which covers a good part of the plot.
+        // The axes and their labels are grey on black: the picture's colours come from the surface.
+        // Seen from the corner, at the view's zoom, it covers about a tenth of the view's area
+        // (an empty plot none of it).
         let found = null
-        tryVerify(() => { found = surfaceColours(v.surface); return found.distinct > 200 && found.share > 0.1 },
+        tryVerify(() => { found = surfaceColours(v.surface); return found.distinct > 200 && found.share > 0.05 },
                   120000, "surface colours " + JSON.stringify(found))
         tmv.workspace_clear()
     }
