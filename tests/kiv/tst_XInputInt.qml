@@ -255,6 +255,8 @@ TestCase {
         mouseMove(input, 30, input.height / 2)
         tryVerify(() => input._xtooltip !== null && input._xtooltip.visible)
         verify(input._xtooltip.text.indexOf("[1, 10]") >= 0, "the hover tip holds the rule")
+        mouseMove(elsewhere, 5, 5)
+        tryVerify(() => !input._xtooltip.visible)
         input.xpanelNameWidth = 260
         verify(tip.visible, "with room for it the rule shows in the row")
         compare(caption.width, input.xpanelNameWidth - input.xnameMargin - 4, "the caption gives no room to the rule")
