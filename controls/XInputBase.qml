@@ -31,12 +31,13 @@ Item {
         color: root.xpanelNameColor
 
         // A caption longer than its panel (a translation, say) ends in an ellipsis and shows whole
-        // in the tool tip, instead of running under the value. While the rule's tip shows in the
-        // panel, the caption ends before it.
+        // in the tool tip, instead of running under the value. It keeps its whole room: the rule's
+        // tip only takes what the caption leaves.
         XText {
             id: nameText
+            objectName: "xnameText"
             x: root.xnameMargin
-            width: Math.max(0, namePanel.width - root.xnameMargin - 4 - (ruleTip.visible ? ruleTip.width + 4 : 0))
+            width: Math.max(0, namePanel.width - root.xnameMargin - 4)
             elide: Text.ElideRight
             anchors.verticalCenter: parent.verticalCenter
         }
@@ -47,29 +48,29 @@ Item {
 
         // The rule of an invalid input, inside the row's own name panel: it is drawn with the row,
         // so it shows only while the row does (its panel, page or dialog shown, scrolled into its
-        // view), moves and clips with it, and covers no other control.
+        // view), moves and clips with it, and covers no other control. It shows only where it reads
+        // whole, on one line and in the normal font, right of the caption; a longer rule is left
+        // to the hover tip, which holds it too, and the row shows its red frame alone.
         Rectangle {
             id: ruleTip
             objectName: "xruleTip"
-            visible: root._xruleText !== "" && !root.xrule_isInputValid
+            visible: root._xruleText !== "" && !root.xrule_isInputValid && root._xruleFits
             anchors.right: parent.right
             anchors.rightMargin: 2
             anchors.verticalCenter: parent.verticalCenter
-            width: Math.min(namePanel.width - 4, ruleText.implicitWidth + 8)
+            width: ruleText.implicitWidth + 2 * root._xrulePadding
             height: Math.max(0, namePanel.height - 4)
             color: "#000000"
             border.width: 1
             border.color: "#a0a0a0"
-            // Too long for the panel: the text shrinks and wraps rather than losing its end.
             XText {
                 id: ruleText
                 anchors.fill: parent
-                anchors.margins: 3
+                anchors.leftMargin: root._xrulePadding
+                anchors.rightMargin: root._xrulePadding
+                anchors.topMargin: 1
+                anchors.bottomMargin: 1
                 text: root._xruleText
-                horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                fontSizeMode: Text.Fit
-                minimumPixelSize: 8
             }
         }
     }
@@ -95,6 +96,13 @@ Item {
 
     // The rule's words as the tip holds them, without the blanks they are joined with.
     readonly property string _xruleText: xtip.trim()
+    readonly property int _xrulePadding: 4
+    // Whether the rule's tip fits whole between the caption's end (as the caption reads whole,
+    // or as far as it reaches when cut) and the panel's right end, one line in the tip's height.
+    readonly property real _xruleRoom: namePanel.width - 2
+        - (nameText.text === "" ? 2 : root.xnameMargin + Math.min(nameText.implicitWidth, nameText.width) + 8)
+    readonly property bool _xruleFits: ruleText.implicitWidth + 2 * _xrulePadding <= _xruleRoom
+        && ruleText.implicitHeight <= ruleTip.height - 2
     // The hover tip is made when first needed: a popup per row would make every form costly to
     // create, and most rows never show one. It lies over the window, so it shows only while the
     // row itself is shown (a closed dialog, a hidden page or panel hides it).

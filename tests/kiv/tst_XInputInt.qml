@@ -216,15 +216,18 @@ TestCase {
     }
 
     // The range tip stays shown while the input is invalid, through presses elsewhere; it lies in
-    // the row's own name panel, so it shows only while the row does.
+    // the row's own name panel, right of its caption, so it shows only while the row does.
     function test_rangeTipStaysWhileInvalid() {
-        const input = make({ xrule_rangeType: 3, xrule_rangeMin: 1, xrule_rangeMax: 10, xvalue: 5, xtip: "Gain" })
+        const input = make({ xrule_rangeType: 3, xrule_rangeMin: 1, xrule_rangeMax: 10, xvalue: 5, xtip: "Gain",
+                             xname: "MTU", xpanelNameWidth: 250 })
         const tip = findChild(input, "xruleTip")
+        const caption = findChild(input, "xnameText")
         verify(!tip.visible)
         typeInto(input, "20")
         verify(!input.xrule_isInputValid)
         verify(tip.visible)
-        verify(tip.x >= 0 && tip.x + tip.width <= input.xpanelNameWidth, "the tip stays in the name panel")
+        verify(tip.x >= caption.x + caption.implicitWidth && tip.x + tip.width <= input.xpanelNameWidth,
+               "the tip lies in the name panel, right of the caption")
         mouseClick(elsewhere, 5, 5)
         mouseClick(testCase, testCase.width - 5, testCase.height - 5)
         verify(tip.visible, "a press elsewhere keeps the tip of an invalid input")
@@ -234,5 +237,28 @@ TestCase {
         typeInto(input, "7", Qt.Key_Return)
         verify(!tip.visible)
         compare(input._xtooltip, null)
+    }
+
+    // A rule longer than the room its caption leaves is not drawn in the row: the caption keeps
+    // its whole place, the red frame marks the row and the hover tip holds the rule.
+    function test_longRuleLeftToHoverTip() {
+        const input = make({ xrule_rangeType: 3, xrule_rangeMin: 1, xrule_rangeMax: 10, xvalue: 5,
+                             xname: "First frame", xpanelNameWidth: 120 })
+        const tip = findChild(input, "xruleTip")
+        const caption = findChild(input, "xnameText")
+        typeInto(input, "20")
+        verify(!input.xrule_isInputValid)
+        verify(frame(input).visible)
+        verify(!tip.visible, "a rule that does not fit whole is not drawn in the row")
+        verify(!caption.truncated, "the caption reads whole")
+        compare(caption.width, input.xpanelNameWidth - input.xnameMargin - 4)
+        mouseMove(input, 30, input.height / 2)
+        tryVerify(() => input._xtooltip !== null && input._xtooltip.visible)
+        verify(input._xtooltip.text.indexOf("[1, 10]") >= 0, "the hover tip holds the rule")
+        mouseMove(elsewhere, 5, 5)
+        tryVerify(() => !input._xtooltip.visible)
+        input.xpanelNameWidth = 260
+        verify(tip.visible, "with room for it the rule shows in the row")
+        compare(caption.width, input.xpanelNameWidth - input.xnameMargin - 4, "the caption gives no room to the rule")
     }
 }

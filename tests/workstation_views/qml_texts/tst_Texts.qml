@@ -193,6 +193,12 @@ TestCase {
         opened("ConfigExportIrJpg", function () { tv.subview_openConfig("ConfigExportIrJpg", module, null) })
         opened("ConfigExportIrStream", function () { tv.subview_openConfig("ConfigExportIrStream", module, null) })
         opened("ConfigExportIrMp4", function () { tv.subview_openConfig("ConfigExportIrMp4", module, null) })
+        // A live camera has no recording to cut: the range boxes hold no rule and no mark, and
+        // nothing can be exported.
+        const range = findChild(view("ConfigExportIrMp4").contentItem, "rangeInputs")
+        for (const input of [range.inputBegin, range.inputEnd, range.inputInterval])
+            verify(input.xrule_isInputValid && input.xtip === "", input.objectName + ": " + input.xtip)
+        verify(!range.xvalid)
         for (const name of ["ModuleConfigPalette", "ModuleConfigImage", "ModuleConfigImageMT",
                             "ModuleConfigImageCT", "AddChart", "AddTable"])
             opened(name, function () { tv.subview_openModuleConfig(name, module, null) })
