@@ -334,11 +334,10 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   nodeA->setProperty("edit_info", QStringLiteral("Success"));  // an earlier result must not stay
   nodeB->setProperty("edit_info", QStringLiteral("Success"));
   QMetaObject::invokeMethod(table, "xselectUpdate");
-  const uint64_t exchanges = sim.command().transfers().finished();
   click(page, "btnUploadMultiBin");
   EXPECT_EQ(nodeA->property("edit_info").toString(), QStringLiteral("Success"));
   EXPECT_TRUE(nodeB->property("edit_info").toString().startsWith(QStringLiteral("Fail -"))) << nodeB->property("edit_info").toString().toStdString();
-  ASSERT_TRUE(sim.command().transfers().waitFinished(exchanges + 1, 20000));
+  ASSERT_TRUE(sim.command().transfers().waitSettled(20000));
   std::vector<uint8_t> stored;
   ASSERT_TRUE(sim.command().transfers().file(0, &stored));
   EXPECT_EQ(std::string(stored.begin(), stored.end()), "firmware");

@@ -272,9 +272,8 @@ TEST(ConfigurerOnCamera, ChannelsFilesClockAndOutputs) {
 
   // The GB/T 28181 defaults as the camera receives them.
   ASSERT_EQ(cfg.gb28181Info()->reset(), 0);
-  const uint64_t exchanges = sim.command().transfers().finished();
   ASSERT_EQ(cfg.setConfig(13), 0);
-  ASSERT_TRUE(sim.command().transfers().waitFinished(exchanges + 1, 20000));
+  ASSERT_TRUE(sim.command().transfers().waitSettled(20000));
   ASSERT_TRUE(sim.command().transfers().block(2, &blockAfter));
   EXPECT_EQ(bytes(blockAfter),
             pyPack(QStringLiteral("struct.pack('<ii32s32si32sii32s32s32si64x',20230222,0,b'34020000002000000001',"
@@ -295,8 +294,7 @@ TEST(ConfigurerOnCamera, ChannelsFilesClockAndOutputs) {
   // The camera stores a file once its last byte arrived, which may be after the call returned.
   auto& store = sim.command().transfers();
   const auto uploaded = [&](int fileType, const QString& fn, std::vector<uint8_t>* out) {
-    const uint64_t n = store.finished();
-    return cfg.uploadFile(fileType, fn) == 0 && store.waitFinished(n + 1, 20000) && store.file(fileType, out);
+    return cfg.uploadFile(fileType, fn) == 0 && store.waitSettled(20000) && store.file(fileType, out);
   };
   std::vector<uint8_t> stored;
   ASSERT_TRUE(uploaded(0, fw, &stored));

@@ -73,6 +73,11 @@ bool TransferService::waitFinished(uint64_t n, int timeoutMs) const {
   return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished_ >= n; });
 }
 
+bool TransferService::waitSettled(int timeoutMs) const {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return finished_ >= begun_; });
+}
+
 void TransferService::done(uint64_t refusedBytes) {
   std::lock_guard<std::mutex> lock(mutex_);
   ++finished_;
@@ -111,6 +116,10 @@ void TransferService::download(const TcpServer& server, int fd, uint16_t replyTy
 }
 
 void TransferService::serve(const TcpServer& server, int fd, const uint8_t* msg, size_t size) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    ++begun_;
+  }
   const TransferFaults f = faults();
   const uint16_t type = readU16(msg, size, 0);
   uint64_t refused = 0;

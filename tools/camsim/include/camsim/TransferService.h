@@ -45,6 +45,10 @@ class TransferService {
   uint64_t bytesAfterRefusal() const;
   // Waits until n exchanges have finished; true when they did within timeoutMs.
   bool waitFinished(uint64_t n, int timeoutMs) const;
+  // Waits until every exchange that has begun has finished (an upload's bytes stored): a client
+  // may see its reply before the camera's side of the exchange ends, so a count of finished
+  // exchanges taken then can still be short by that one.
+  bool waitSettled(int timeoutMs) const;
 
  private:
   void upload(const TcpServer& server, int fd, int64_t length, const TransferFaults& f,
@@ -59,7 +63,7 @@ class TransferService {
   std::map<int32_t, std::vector<uint8_t>> files_;     // guarded by mutex_
   std::map<int32_t, std::vector<uint8_t>> blocks_;    // guarded by mutex_
   std::map<int32_t, int32_t> params_;                 // guarded by mutex_
-  uint64_t finished_ = 0, refusedBytes_ = 0;          // guarded by mutex_
+  uint64_t begun_ = 0, finished_ = 0, refusedBytes_ = 0;  // guarded by mutex_
 };
 
 }  // namespace camsim
