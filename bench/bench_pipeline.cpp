@@ -7,7 +7,9 @@
 // in the preview's fused passes (there the mask is subtracted in destripe's pass). Prints the
 // processor, ms per frame per step, the total and its ratio to the goal (3 ms at 640x512, 12 ms
 // at 1280x1024) and to the frame budget of the camera's peak rate (5 ms, 20 ms), and the fused
-// total against the step-by-step one.
+// total against the step-by-step one. A third, small size (320x256, whose planes all stay in the
+// second-level cache) runs beside them: its cost per pixel, printed against the two sizes', shows
+// how much of theirs is the way through memory rather than the arithmetic.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -241,7 +243,7 @@ void BM_Pipeline(benchmark::State& st) {
 void registerRuns() {
   for (int level : {3, 2, 1})
     for (int setting : {0, 1})
-      for (const auto& [w, h] : {std::pair{640, 512}, std::pair{1280, 1024}})
+      for (const auto& [w, h] : {std::pair{320, 256}, std::pair{640, 512}, std::pair{1280, 1024}})
         for (int path : {0, 1})
           benchmark::RegisterBenchmark("BM_Pipeline", BM_Pipeline)
               ->Args({w, h, level, setting, path})
@@ -309,6 +311,28 @@ int main(int argc, char** argv) {
           std::printf("%s %s, %s: fused %.3f ms against step by step %.3f ms per frame (%.2f)\n", size, level,
                       setting, totals[1], totals[0], totals[1] / totals[0]);
       }
+  // Nanoseconds per pixel of each step of the fused path, the planes in cache (320x256) and not.
+  for (const char* level : levels)
+    for (const char* setting : kSettingNames) {
+      const std::pair<const char*, double> sizes[] = {
+          {"320x256", 320.0 * 256}, {"640x512", 640.0 * 512}, {"1280x1024", 1280.0 * 1024}};
+      bool all = true;
+      for (const auto& [size, pixels] : sizes)
+        all = all && g_stepMs.count(std::string(size) + " " + level + ", " + setting + ", fused");
+      if (!all) continue;
+      std::printf("%s, %s, fused, ns per pixel (320x256 / 640x512 / 1280x1024):", level, setting);
+      double totals[3] = {};
+      for (int s = 0; s < kStepCount; ++s) {
+        std::printf(" %s", kSteps[s]);
+        for (int k = 0; k < 3; ++k) {
+          const double ns = g_stepMs[std::string(sizes[k].first) + " " + level + ", " + setting + ", fused"][s] *
+                            1e6 / sizes[k].second;
+          totals[k] += ns;
+          std::printf("%s%.2f", k ? "/" : " ", ns);
+        }
+      }
+      std::printf(", total %.2f/%.2f/%.2f\n", totals[0], totals[1], totals[2]);
+    }
   benchmark::Shutdown();
   return 0;
 }

@@ -137,7 +137,7 @@ TEST(KernelLevels, DenoiseMatchesTheScalarReference) {
   SimdGuard guard;
   const Size sizes[] = {{33, 32}, {641, 513}, {1280, 1024}};
   for (const Size s : sizes) {
-    for (int radius : {1, 2, 16}) {
+    for (int radius : {1, 2, 5, 16}) {
       DenoiseInfoRecord rec{};
       rec.type = 1;
       rec.width = uint16_t(s.w);

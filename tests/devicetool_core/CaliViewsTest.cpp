@@ -59,7 +59,9 @@ Window {
 QObject* openedView(QObject* top, const char* name) {
   QObject* view = top->findChild<QObject*>(QString::fromLatin1(name));
   EXPECT_NE(view, nullptr) << name << " was not made by the view cache";
-  if (view != nullptr) EXPECT_TRUE(view->property("opened").toBool()) << name << " is not open";
+  if (view != nullptr) {
+    EXPECT_TRUE(view->property("opened").toBool()) << name << " is not open";
+  }
   return view;
 }
 

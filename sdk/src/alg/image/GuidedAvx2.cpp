@@ -265,6 +265,7 @@ void guidedRowCoefAvx2(int32_t* c1, int64_t* c2, const BoxPlan& p, int filters, 
     case 2: return rowCoefF<5>(c1, c2, p, filters, coef, a, b);
     case 3: return rowCoefF<7>(c1, c2, p, filters, coef, a, b);
     case 4: return rowCoefF<9>(c1, c2, p, filters, coef, a, b);
+    case 5: return rowCoefF<11>(c1, c2, p, filters, coef, a, b);
     default: return rowCoefF<0>(c1, c2, p, filters, coef, a, b);
   }
 }
@@ -276,6 +277,7 @@ void guidedRowCoefCentredAvx2(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_
     case 2: return rowCoefCentredF<5>(c1, c2, p, centre, filters, coef, a, b);
     case 3: return rowCoefCentredF<7>(c1, c2, p, centre, filters, coef, a, b);
     case 4: return rowCoefCentredF<9>(c1, c2, p, centre, filters, coef, a, b);
+    case 5: return rowCoefCentredF<11>(c1, c2, p, centre, filters, coef, a, b);
     default: return rowCoefCentredF<0>(c1, c2, p, centre, filters, coef, a, b);
   }
 }

@@ -178,6 +178,7 @@ void denoiseRowColumnsAvx2(int16_t* row, int32_t* ca, int32_t* cb, const BoxPlan
     case 2: return denoiseRowT<5>(row, ca, cb, p);
     case 3: return denoiseRowT<7>(row, ca, cb, p);
     case 4: return denoiseRowT<9>(row, ca, cb, p);
+    case 5: return denoiseRowT<11>(row, ca, cb, p);
     default: return denoiseRowT<0>(row, ca, cb, p);
   }
 }
