@@ -47,8 +47,8 @@ __attribute__((target("avx2"))) inline __m256d coefPd(__m256d v, __m256d c) {
 // The same coefficient in 32-bit lanes, for 0 <= v < 2^21 and 0 < c <= kCoefEpi32MaxC: with
 // cHi = c >> 10, cLo = c & 1023 and cF = c / 1024 rounded to single precision. The
 // single-precision quotient 1024 v / (v + cF) lies within 2^-12 of the real one (three roundings
-// of 2^-24 on a value at most 1024), so for k = floor(approx - 1/4) + 1 the coefficient is k - 1
-// or k; it is k exactly when v 2^20 >= k (c + 1024 v), that is v (1024 - k) >= ceil(k c / 1024)
+// of 2^-24 on a value at most 1024), so for k = trunc(approx + 1/2), the nearest integer, the
+// coefficient is k - 1 or k; it is k exactly when v 2^20 >= k (c + 1024 v), that is v (1024 - k) >= ceil(k c / 1024)
 // = k cHi + ceil(k cLo / 1024), both sides exact below 2^31. For c below kCoefEpi32SmallC
 // (Small) k c itself fits and the plan holds c whole in `hi`.
 constexpr int64_t kCoefEpi32MaxC = int64_t{1} << 30;
@@ -67,9 +67,7 @@ template <bool Small>
 __attribute__((target("avx2"))) inline __m256i coefEpi32(__m256i v, const CoefEpi32& c) {
   const __m256 vf = _mm256_cvtepi32_ps(v);
   const __m256 approx = _mm256_div_ps(_mm256_mul_ps(vf, _mm256_set1_ps(1024.0f)), _mm256_add_ps(vf, c.f));
-  const __m256i k =
-      _mm256_add_epi32(_mm256_cvtps_epi32(_mm256_floor_ps(_mm256_sub_ps(approx, _mm256_set1_ps(0.25f)))),
-                       _mm256_set1_epi32(1));
+  const __m256i k = _mm256_cvttps_epi32(_mm256_add_ps(approx, _mm256_set1_ps(0.5f)));
   const __m256i lhs = _mm256_mullo_epi32(v, _mm256_sub_epi32(_mm256_set1_epi32(1024), k));
   const __m256i round = _mm256_set1_epi32(1023);
   const __m256i rhs =
