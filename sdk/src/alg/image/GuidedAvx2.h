@@ -36,6 +36,39 @@ __attribute__((target("avx2"))) inline __m256i tapSum8(const int32_t* ext, int x
   return _mm256_add_epi32(s, t);
 }
 
+// Wide windows (T >= 9 taps) sum pairs of neighbouring entries formed once per row: p[x] =
+// ext[x] + ext[x + 1], and the T taps from x are p[x] + p[x + 2] + ... + p[x + T - 3] +
+// ext[x + T - 1], about half the adds. kPairRow bounds the row (extended width) kept on the stack.
+constexpr int kPairRow = 4096;
+template <int T>
+constexpr bool usePairs(int w) {
+  return T >= 9 && w + T + 8 <= kPairRow;
+}
+// Pair sums of an extended row of w + T - 1 entries (laid out by extend, zeros after its end),
+// for every x a tap sum below can read.
+template <int T>
+__attribute__((target("avx2"))) inline void pairSums(const int32_t* ext, int w, int32_t* p) {
+  for (int x = 0; x < w + T - 3; x += 8)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + x),
+                       _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x)),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x + 1))));
+}
+// Two rows' pair sums, on the stack where a kernel's window is wide.
+template <int T>
+struct PairRows {
+  alignas(32) int32_t p[2][T >= 9 ? kPairRow : 8];
+};
+template <int T>
+__attribute__((target("avx2"))) inline __m256i tapSumPairs8(const int32_t* p, const int32_t* ext, int x) {
+  __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x + T - 1)), t = _mm256_setzero_si256();
+#pragma GCC unroll 20
+  for (int j = 0; j + 2 < T; j += 4) {
+    s = _mm256_add_epi32(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x + j)));
+    if (j + 4 < T) t = _mm256_add_epi32(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x + j + 2)));
+  }
+  return _mm256_add_epi32(s, t);
+}
+
 // floor(v 2^20 / (c + 1024 v)) for 0 <= v < kCoefFormulaLimit, 0 for v = 0: the reciprocal
 // table's entries and the formula coefLookup uses past the table.
 __attribute__((target("avx2"))) inline __m256d coefPd(__m256d v, __m256d c) {
