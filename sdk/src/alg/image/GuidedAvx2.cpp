@@ -180,6 +180,21 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
         const __m256i q =
             _mm256_srli_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(nI, s2), _mm256_mullo_epi32(s1, s1)), 10);
         const __m256i s1u = _mm256_add_epi32(s1, ncI);
+        if constexpr (!SmallC) {
+          // The exact test costs three products a filter here: most registers do without it.
+          __m256 unsure = _mm256_setzero_ps();
+          __m256i av[F];
+#pragma GCC unroll 2
+          for (int f = 0; f < F; ++f) av[f] = coefQuickEpi32(q, ci[f], unsure);
+          if (_mm256_movemask_ps(unsure) == 0) {
+#pragma GCC unroll 2
+            for (int f = 0; f < F; ++f) {
+              _mm256_storeu_si256(reinterpret_cast<__m256i*>(ap[f] + x), av[f]);
+              _mm256_storeu_si256(reinterpret_cast<__m256i*>(bp[f] + x), offsetEpi32<SmallN>(s1u, av[f]));
+            }
+            continue;
+          }
+        }
 #pragma GCC unroll 2
         for (int f = 0; f < F; ++f) {
           const __m256i av = coefEpi32<SmallC>(q, ci[f]);

@@ -96,10 +96,13 @@ __attribute__((target("avx2"))) inline CoefEpi32 coefEpi32Plan(int64_t c) {
           _mm256_set1_epi32(static_cast<int32_t>(c & 1023)),
           _mm256_set1_ps(static_cast<float>(static_cast<double>(c) / 1024.0))};
 }
+__attribute__((target("avx2"))) inline __m256 coefApprox(__m256i v, const CoefEpi32& c) {
+  const __m256 vf = _mm256_cvtepi32_ps(v);
+  return _mm256_div_ps(_mm256_mul_ps(vf, _mm256_set1_ps(1024.0f)), _mm256_add_ps(vf, c.f));
+}
 template <bool Small>
 __attribute__((target("avx2"))) inline __m256i coefEpi32(__m256i v, const CoefEpi32& c) {
-  const __m256 vf = _mm256_cvtepi32_ps(v);
-  const __m256 approx = _mm256_div_ps(_mm256_mul_ps(vf, _mm256_set1_ps(1024.0f)), _mm256_add_ps(vf, c.f));
+  const __m256 approx = coefApprox(v, c);
   const __m256i k = _mm256_cvttps_epi32(_mm256_add_ps(approx, _mm256_set1_ps(0.5f)));
   const __m256i lhs = _mm256_mullo_epi32(v, _mm256_sub_epi32(_mm256_set1_epi32(1024), k));
   const __m256i round = _mm256_set1_epi32(1023);
@@ -109,6 +112,20 @@ __attribute__((target("avx2"))) inline __m256i coefEpi32(__m256i v, const CoefEp
                                _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(k, c.lo), round), 10));
   return _mm256_add_epi32(k, _mm256_cmpgt_epi32(rhs, lhs));  // k - 1 where lhs < rhs
 }
+// The same coefficient from the estimate alone where it decides: with k its nearest integer and
+// d = approx - k (exact: the two lie within 1/2), the real quotient lies on the side of k that d
+// gives whenever |d| >= 2^-11, twice the estimate's error, so the coefficient is k, or k - 1 for a
+// negative d. Lanes of a smaller |d| are set in `unsure` (all bits), where coefEpi32 decides;
+// v = 0 is among them, though its estimate, 0, is exact.
+__attribute__((target("avx2"))) inline __m256i coefQuickEpi32(__m256i v, const CoefEpi32& c, __m256& unsure) {
+  const __m256 approx = coefApprox(v, c);
+  const __m256i k = _mm256_cvttps_epi32(_mm256_add_ps(approx, _mm256_set1_ps(0.5f)));
+  const __m256 d = _mm256_sub_ps(approx, _mm256_cvtepi32_ps(k));
+  const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), d);
+  unsure = _mm256_or_ps(unsure, _mm256_cmp_ps(magnitude, _mm256_set1_ps(1.0f / 2048.0f), _CMP_LT_OQ));
+  return _mm256_add_epi32(k, _mm256_srai_epi32(_mm256_castps_si256(d), 31));
+}
+
 // b = S1 - floor(S1 a / 1024) for |S1| < 2^26 and 0 <= a <= 1024, in 32-bit lanes: with
 // S1 = 1024 h + l (0 <= l < 1024), floor(S1 a / 1024) = h a + floor(l a / 1024). Below 2^21
 // (Small: windows of at most 63 int16 codes) the product S1 a itself fits.
