@@ -105,18 +105,23 @@ TEST(GuidedCore, MagicDivisorMatchesDivisionExhaustively) {
 
 namespace {
 
-// Lanes of the 32-bit coefficient that differ from the 64-bit formula, over every index below 2^21.
+// Lanes of the 32-bit coefficient that differ from the 64-bit formula, over every index below 2^21:
+// the exact form's, and the estimate-only form's where it does not leave the lane to the exact one.
 template <bool Small>
 __attribute__((target("avx2"))) long coefEpi32Mismatches(int64_t c) {
   const CoefEpi32 plan = coefEpi32Plan<Small>(c);
-  alignas(32) int32_t got[8];
+  alignas(32) int32_t got[8], quick[8], unsure[8];
   long bad = 0;
   for (int32_t v0 = 0; v0 < (1 << 21); v0 += 8) {
     const __m256i v = _mm256_add_epi32(_mm256_set1_epi32(v0), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
     _mm256_store_si256(reinterpret_cast<__m256i*>(got), coefEpi32<Small>(v, plan));
+    __m256 u = _mm256_setzero_ps();
+    _mm256_store_si256(reinterpret_cast<__m256i*>(quick), coefQuickEpi32(v, plan, u));
+    _mm256_store_si256(reinterpret_cast<__m256i*>(unsure), _mm256_castps_si256(u));
     for (int l = 0; l < 8; ++l) {
-      const int64_t vv = v0 + l;
-      bad += got[l] != ((vv << 20) / (c + 1024 * vv));
+      const int64_t vv = v0 + l, want = (vv << 20) / (c + 1024 * vv);
+      bad += got[l] != want;
+      bad += unsure[l] == 0 && quick[l] != want;
     }
   }
   return bad;

@@ -327,7 +327,17 @@ static void foldRange(const int16_t* codes, int64_t n, int* lo, int* hi) {
 }
 
 void maskCodes(int16_t* codes, const int16_t* mask, int64_t n) {
-  for (int64_t i = 0; i < n; ++i)
+  int64_t i = 0;
+  if (simdLevel() >= SimdLevel::Avx2) {
+    i = destripMaskAvx2(codes, mask, n);
+  } else if (simdLevel() >= SimdLevel::Sse2) {
+    for (; i + 8 <= n; i += 8) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(codes + i));
+      const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(mask + i));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(codes + i), _mm_sub_epi16(v, m));
+    }
+  }
+  for (; i < n; ++i)
     codes[i] = static_cast<int16_t>(static_cast<uint16_t>(codes[i]) - static_cast<uint16_t>(mask[i]));
 }
 

@@ -188,4 +188,14 @@ OSTREL_AVX2 void destripSubtractRowAvx2(int16_t* row, const int16_t* est, int w)
   for (; x < w; ++x) row[x] = sat16(static_cast<int32_t>(row[x]) - est[x]);
 }
 
+OSTREL_AVX2 int64_t destripMaskAvx2(int16_t* codes, const int16_t* mask, int64_t n) {
+  int64_t i = 0;
+  for (; i + 16 <= n; i += 16) {
+    const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(codes + i));
+    const __m256i m = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(mask + i));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(codes + i), _mm256_sub_epi16(v, m));
+  }
+  return i;
+}
+
 }  // namespace ostrel::alg

@@ -25,5 +25,8 @@ void destripRowAvx2(const int16_t* row, const DestripRowPlan& p, int16_t* det);
 void destripColumnRowAvx2(int32_t* acc, const int16_t* add, const int16_t* sub, int w, int32_t w1, int16_t* est);
 // row = row - est, saturated.
 void destripSubtractRowAvx2(int16_t* row, const int16_t* est, int w);
+// codes = codes - mask, wrapping (as maskCodes), over the whole 16-code blocks of n; returns how
+// many codes it did.
+int64_t destripMaskAvx2(int16_t* codes, const int16_t* mask, int64_t n);
 
 }  // namespace ostrel::alg

@@ -72,14 +72,13 @@ inline void destripMirrorEnds(int32_t* plane, const DestripGroupPlan& p, int lan
 
 // a = coefficient for the scaled variance v (0 <= v < 2^21) as the reciprocal table holds it,
 // floor(v 2^20 / (c0 + 1024 v)), for 0 < c0 <= kDestripGroupMaxC0. A single-precision quotient
-// lies within 2^-12 of the real one, so a is k - 1 or k for k = floor(approx - 1/4) + 1, and
+// lies within 2^-12 of the real one, so a is k - 1 or k for k = trunc(approx + 1/2), and
 // a >= k exactly when v (1024 - k) >= ceil(k c0 / 1024), both sides exact 32-bit integers.
 OSTREL_AVX2_ROWS inline __m256i destripCoefEpi32(__m256i v, __m256i c0, __m256 c0f) {
   const __m256 vf = _mm256_cvtepi32_ps(v);
   const __m256 approx =
       _mm256_div_ps(_mm256_mul_ps(vf, _mm256_set1_ps(1024.0f)), _mm256_add_ps(vf, c0f));
-  const __m256i k = _mm256_add_epi32(
-      _mm256_cvtps_epi32(_mm256_floor_ps(_mm256_sub_ps(approx, _mm256_set1_ps(0.25f)))), _mm256_set1_epi32(1));
+  const __m256i k = _mm256_cvttps_epi32(_mm256_add_ps(approx, _mm256_set1_ps(0.5f)));
   const __m256i lhs = _mm256_mullo_epi32(v, _mm256_sub_epi32(_mm256_set1_epi32(1024), k));
   const __m256i rhs = _mm256_srai_epi32(_mm256_add_epi32(_mm256_mullo_epi32(k, c0), _mm256_set1_epi32(1023)), 10);
   return _mm256_add_epi32(k, _mm256_cmpgt_epi32(rhs, lhs));  // k - 1 where lhs < rhs

@@ -165,9 +165,13 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
   const __m256i ncI = _mm256_set1_epi32(static_cast<int32_t>(n * centre));
   const __m256 nF = _mm256_set1_ps(static_cast<float>(n));
   const __m256 estimateLimit = _mm256_set1_ps(1073741824.0f);  // 2^30
+  PairRows<T> pr;
+  const bool pairs = usePairs<T>(w);
+  if (pairs) pairSums<T>(ext1, w, pr.p[0]), pairSums<T>(ext2, w, pr.p[1]);
   int x = 0;
   for (; x + 8 <= w; x += 8) {
-    const __m256i s1 = tapSum8<T>(ext1, x, taps), s2 = tapSum8<T>(ext2, x, taps);
+    const __m256i s1 = pairs ? tapSumPairs8<T>(pr.p[0], ext1, x) : tapSum8<T>(ext1, x, taps);
+    const __m256i s2 = pairs ? tapSumPairs8<T>(pr.p[1], ext2, x) : tapSum8<T>(ext2, x, taps);
     if constexpr (Mode > 0) {
       const __m256 s1f = _mm256_cvtepi32_ps(s1);
       const __m256 d = _mm256_sub_ps(_mm256_mul_ps(nF, _mm256_cvtepi32_ps(s2)), _mm256_mul_ps(s1f, s1f));
@@ -176,6 +180,21 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
         const __m256i q =
             _mm256_srli_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(nI, s2), _mm256_mullo_epi32(s1, s1)), 10);
         const __m256i s1u = _mm256_add_epi32(s1, ncI);
+        if constexpr (!SmallC) {
+          // The exact test costs three products a filter here: most registers do without it.
+          __m256 unsure = _mm256_setzero_ps();
+          __m256i av[F];
+#pragma GCC unroll 2
+          for (int f = 0; f < F; ++f) av[f] = coefQuickEpi32(q, ci[f], unsure);
+          if (_mm256_movemask_ps(unsure) == 0) {
+#pragma GCC unroll 2
+            for (int f = 0; f < F; ++f) {
+              _mm256_storeu_si256(reinterpret_cast<__m256i*>(ap[f] + x), av[f]);
+              _mm256_storeu_si256(reinterpret_cast<__m256i*>(bp[f] + x), offsetEpi32<SmallN>(s1u, av[f]));
+            }
+            continue;
+          }
+        }
 #pragma GCC unroll 2
         for (int f = 0; f < F; ++f) {
           const __m256i av = coefEpi32<SmallC>(q, ci[f]);
@@ -291,12 +310,13 @@ OSTREL_AVX2 void colAddSubSqCentredAvx2(int32_t* c1, int32_t* c2, const int16_t*
         _mm256_sub_epi32(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x))), c);
     const __m256i o =
         _mm256_sub_epi32(_mm256_cvtepi16_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x))), c);
+    // i^2 - o^2 = (i - o)(i + o), one product.
+    const __m256i d = _mm256_sub_epi32(i, o);
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(c1 + x),
-                        _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c1 + x)),
-                                         _mm256_sub_epi32(i, o)));
+                        _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c1 + x)), d));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(c2 + x),
                         _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(c2 + x)),
-                                         _mm256_sub_epi32(_mm256_mullo_epi32(i, i), _mm256_mullo_epi32(o, o))));
+                                         _mm256_mullo_epi32(d, _mm256_add_epi32(i, o))));
   }
   for (; x < n; ++x) {
     const int32_t i = in[x] - centre, o = out[x] - centre;

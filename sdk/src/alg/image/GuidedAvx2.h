@@ -36,6 +36,39 @@ __attribute__((target("avx2"))) inline __m256i tapSum8(const int32_t* ext, int x
   return _mm256_add_epi32(s, t);
 }
 
+// Wide windows (T >= 9 taps) sum pairs of neighbouring entries formed once per row: p[x] =
+// ext[x] + ext[x + 1], and the T taps from x are p[x] + p[x + 2] + ... + p[x + T - 3] +
+// ext[x + T - 1], about half the adds. kPairRow bounds the row (extended width) kept on the stack.
+constexpr int kPairRow = 4096;
+template <int T>
+constexpr bool usePairs(int w) {
+  return T >= 9 && w + T + 8 <= kPairRow;
+}
+// Pair sums of an extended row of w + T - 1 entries (laid out by extend, zeros after its end),
+// for every x a tap sum below can read.
+template <int T>
+__attribute__((target("avx2"))) inline void pairSums(const int32_t* ext, int w, int32_t* p) {
+  for (int x = 0; x < w + T - 3; x += 8)
+    _mm256_store_si256(reinterpret_cast<__m256i*>(p + x),
+                       _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x)),
+                                        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x + 1))));
+}
+// Two rows' pair sums, on the stack where a kernel's window is wide.
+template <int T>
+struct PairRows {
+  alignas(32) int32_t p[2][T >= 9 ? kPairRow : 8];
+};
+template <int T>
+__attribute__((target("avx2"))) inline __m256i tapSumPairs8(const int32_t* p, const int32_t* ext, int x) {
+  __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x + T - 1)), t = _mm256_setzero_si256();
+#pragma GCC unroll 20
+  for (int j = 0; j + 2 < T; j += 4) {
+    s = _mm256_add_epi32(s, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x + j)));
+    if (j + 4 < T) t = _mm256_add_epi32(t, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + x + j + 2)));
+  }
+  return _mm256_add_epi32(s, t);
+}
+
 // floor(v 2^20 / (c + 1024 v)) for 0 <= v < kCoefFormulaLimit, 0 for v = 0: the reciprocal
 // table's entries and the formula coefLookup uses past the table.
 __attribute__((target("avx2"))) inline __m256d coefPd(__m256d v, __m256d c) {
@@ -47,8 +80,8 @@ __attribute__((target("avx2"))) inline __m256d coefPd(__m256d v, __m256d c) {
 // The same coefficient in 32-bit lanes, for 0 <= v < 2^21 and 0 < c <= kCoefEpi32MaxC: with
 // cHi = c >> 10, cLo = c & 1023 and cF = c / 1024 rounded to single precision. The
 // single-precision quotient 1024 v / (v + cF) lies within 2^-12 of the real one (three roundings
-// of 2^-24 on a value at most 1024), so for k = floor(approx - 1/4) + 1 the coefficient is k - 1
-// or k; it is k exactly when v 2^20 >= k (c + 1024 v), that is v (1024 - k) >= ceil(k c / 1024)
+// of 2^-24 on a value at most 1024), so for k = trunc(approx + 1/2), the nearest integer, the
+// coefficient is k - 1 or k; it is k exactly when v 2^20 >= k (c + 1024 v), that is v (1024 - k) >= ceil(k c / 1024)
 // = k cHi + ceil(k cLo / 1024), both sides exact below 2^31. For c below kCoefEpi32SmallC
 // (Small) k c itself fits and the plan holds c whole in `hi`.
 constexpr int64_t kCoefEpi32MaxC = int64_t{1} << 30;
@@ -63,13 +96,14 @@ __attribute__((target("avx2"))) inline CoefEpi32 coefEpi32Plan(int64_t c) {
           _mm256_set1_epi32(static_cast<int32_t>(c & 1023)),
           _mm256_set1_ps(static_cast<float>(static_cast<double>(c) / 1024.0))};
 }
+__attribute__((target("avx2"))) inline __m256 coefApprox(__m256i v, const CoefEpi32& c) {
+  const __m256 vf = _mm256_cvtepi32_ps(v);
+  return _mm256_div_ps(_mm256_mul_ps(vf, _mm256_set1_ps(1024.0f)), _mm256_add_ps(vf, c.f));
+}
 template <bool Small>
 __attribute__((target("avx2"))) inline __m256i coefEpi32(__m256i v, const CoefEpi32& c) {
-  const __m256 vf = _mm256_cvtepi32_ps(v);
-  const __m256 approx = _mm256_div_ps(_mm256_mul_ps(vf, _mm256_set1_ps(1024.0f)), _mm256_add_ps(vf, c.f));
-  const __m256i k =
-      _mm256_add_epi32(_mm256_cvtps_epi32(_mm256_floor_ps(_mm256_sub_ps(approx, _mm256_set1_ps(0.25f)))),
-                       _mm256_set1_epi32(1));
+  const __m256 approx = coefApprox(v, c);
+  const __m256i k = _mm256_cvttps_epi32(_mm256_add_ps(approx, _mm256_set1_ps(0.5f)));
   const __m256i lhs = _mm256_mullo_epi32(v, _mm256_sub_epi32(_mm256_set1_epi32(1024), k));
   const __m256i round = _mm256_set1_epi32(1023);
   const __m256i rhs =
@@ -78,6 +112,20 @@ __attribute__((target("avx2"))) inline __m256i coefEpi32(__m256i v, const CoefEp
                                _mm256_srli_epi32(_mm256_add_epi32(_mm256_mullo_epi32(k, c.lo), round), 10));
   return _mm256_add_epi32(k, _mm256_cmpgt_epi32(rhs, lhs));  // k - 1 where lhs < rhs
 }
+// The same coefficient from the estimate alone where it decides: with k its nearest integer and
+// d = approx - k (exact: the two lie within 1/2), the real quotient lies on the side of k that d
+// gives whenever |d| >= 2^-11, twice the estimate's error, so the coefficient is k, or k - 1 for a
+// negative d. Lanes of a smaller |d| are set in `unsure` (all bits), where coefEpi32 decides;
+// v = 0 is among them, though its estimate, 0, is exact.
+__attribute__((target("avx2"))) inline __m256i coefQuickEpi32(__m256i v, const CoefEpi32& c, __m256& unsure) {
+  const __m256 approx = coefApprox(v, c);
+  const __m256i k = _mm256_cvttps_epi32(_mm256_add_ps(approx, _mm256_set1_ps(0.5f)));
+  const __m256 d = _mm256_sub_ps(approx, _mm256_cvtepi32_ps(k));
+  const __m256 magnitude = _mm256_andnot_ps(_mm256_set1_ps(-0.0f), d);
+  unsure = _mm256_or_ps(unsure, _mm256_cmp_ps(magnitude, _mm256_set1_ps(1.0f / 2048.0f), _CMP_LT_OQ));
+  return _mm256_add_epi32(k, _mm256_srai_epi32(_mm256_castps_si256(d), 31));
+}
+
 // b = S1 - floor(S1 a / 1024) for |S1| < 2^26 and 0 <= a <= 1024, in 32-bit lanes: with
 // S1 = 1024 h + l (0 <= l < 1024), floor(S1 a / 1024) = h a + floor(l a / 1024). Below 2^21
 // (Small: windows of at most 63 int16 codes) the product S1 a itself fits.

@@ -6,7 +6,9 @@
 // Both divisions have the form floor(X / M) with X an integer the lanes hold only modulo 2^32
 // (products wrap) and an estimate t of X / M within 1/2: k = floor(t + 1/2) is then floor(X / M)
 // or one more, and the remainder X - k M, whose true value lies in -M .. M - 1 (well inside 32
-// bits for the divisors here), is negative exactly in the second case.
+// bits for the divisors here), is negative exactly in the second case. The kernels take that
+// floor by truncation after a bias B that makes the sum positive, trunc(t + 1/2 + B) - B, whose
+// rounding stays below 2^-5 for |t| < B = 2^18.
 #include <immintrin.h>
 
 #include "GuidedAvx2.h"
@@ -23,6 +25,13 @@ inline int64_t windowSumAt(const int32_t* ext, int x, int taps) {
   int64_t s = 0;
   for (int j = 0; j < taps; ++j) s += ext[x + j];
   return s;
+}
+
+// The nearest integer to t, |t| < 2^18 - 1 (see above).
+OSTREL_AVX2 inline __m256i nearestEpi32(__m256 t) {
+  const float bias = 262144.0f;
+  return _mm256_sub_epi32(_mm256_cvttps_epi32(_mm256_add_ps(t, _mm256_set1_ps(bias + 0.5f))),
+                          _mm256_set1_epi32(static_cast<int32_t>(bias)));
 }
 
 // k + (rem < 0 ? -1 : 0): the floor from its estimate k and the remainder X - k M.
@@ -48,7 +57,7 @@ OSTREL_AVX2 inline __m256i baseEpi32(__m256i v, __m256i sa, __m256i sb, const Ba
   const __m256 t =
       _mm256_add_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(v), _mm256_mul_ps(_mm256_cvtepi32_ps(sa), c.perSa)),
                     _mm256_mul_ps(_mm256_cvtepi32_ps(sb), c.perSb));
-  const __m256i k = _mm256_cvtps_epi32(_mm256_floor_ps(_mm256_add_ps(t, _mm256_set1_ps(0.5f))));
+  const __m256i k = nearestEpi32(t);
   const __m256i x = _mm256_add_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(c.n, v), sa), _mm256_slli_epi32(sb, 10));
   return corrected(k, _mm256_sub_epi32(x, _mm256_mullo_epi32(k, c.divisor)));
 }
@@ -60,7 +69,7 @@ OSTREL_AVX2 inline __m256i baseEpi32(__m256i v, __m256i sa, __m256i sb, const Ba
 OSTREL_AVX2 inline __m256i detailEpi32(__m256i sa, __m256i m, __m256i gn, __m256 gnScaled) {
   __m256 t = _mm256_mul_ps(_mm256_mul_ps(_mm256_cvtepi32_ps(sa), _mm256_cvtepi32_ps(m)), gnScaled);
   t = _mm256_min_ps(_mm256_max_ps(t, _mm256_set1_ps(-40000.0f)), _mm256_set1_ps(40000.0f));
-  const __m256i k = _mm256_cvtps_epi32(_mm256_floor_ps(_mm256_add_ps(t, _mm256_set1_ps(0.5f))));
+  const __m256i k = nearestEpi32(t);
   const __m256i x = _mm256_mullo_epi32(_mm256_mullo_epi32(sa, m), gn);
   return corrected(k, _mm256_sub_epi32(x, _mm256_slli_epi32(k, 20)));
 }
@@ -85,10 +94,15 @@ OSTREL_AVX2 void denoiseRowT(int16_t* row, int32_t* ca, int32_t* cb, const BoxPl
   const int32_t* ea = extend(ca, p);
   const int32_t* eb = extend(cb, p);
   const BaseConsts c = baseConsts(n);
+  PairRows<T> pr;
+  const bool pairs = usePairs<T>(w);
+  if (pairs) pairSums<T>(ea, w, pr.p[0]), pairSums<T>(eb, w, pr.p[1]);
   int x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m256i v = loadCodes8(row + x);
-    const __m256i base = baseEpi32(v, tapSum8<T>(ea, x, taps), tapSum8<T>(eb, x, taps), c);
+    const __m256i sa = pairs ? tapSumPairs8<T>(pr.p[0], ea, x) : tapSum8<T>(ea, x, taps);
+    const __m256i sb = pairs ? tapSumPairs8<T>(pr.p[1], eb, x) : tapSum8<T>(eb, x, taps);
+    const __m256i base = baseEpi32(v, sa, sb, c);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), pack16(base));
   }
   for (; x < w; ++x) {
