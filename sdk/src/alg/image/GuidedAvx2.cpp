@@ -165,13 +165,10 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
   const __m256i ncI = _mm256_set1_epi32(static_cast<int32_t>(n * centre));
   const __m256 nF = _mm256_set1_ps(static_cast<float>(n));
   const __m256 estimateLimit = _mm256_set1_ps(1073741824.0f);  // 2^30
-  PairRows<T> pr;
-  const bool pairs = usePairs<T>(w);
-  if (pairs) pairSums<T>(ext1, w, pr.p[0]), pairSums<T>(ext2, w, pr.p[1]);
+  const RowTaps<T> rows(ext1, ext2, w);
   int x = 0;
   for (; x + 8 <= w; x += 8) {
-    const __m256i s1 = pairs ? tapSumPairs8<T>(pr.p[0], ext1, x) : tapSum8<T>(ext1, x, taps);
-    const __m256i s2 = pairs ? tapSumPairs8<T>(pr.p[1], ext2, x) : tapSum8<T>(ext2, x, taps);
+    const __m256i s1 = rows.sum(0, x, taps), s2 = rows.sum(1, x, taps);
     if constexpr (Mode > 0) {
       const __m256 s1f = _mm256_cvtepi32_ps(s1);
       const __m256 d = _mm256_sub_ps(_mm256_mul_ps(nF, _mm256_cvtepi32_ps(s2)), _mm256_mul_ps(s1f, s1f));

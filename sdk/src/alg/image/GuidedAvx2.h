@@ -53,11 +53,6 @@ __attribute__((target("avx2"))) inline void pairSums(const int32_t* ext, int w, 
                        _mm256_add_epi32(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x)),
                                         _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x + 1))));
 }
-// Two rows' pair sums, on the stack where a kernel's window is wide.
-template <int T>
-struct PairRows {
-  alignas(32) int32_t p[2][T >= 9 ? kPairRow : 8];
-};
 template <int T>
 __attribute__((target("avx2"))) inline __m256i tapSumPairs8(const int32_t* p, const int32_t* ext, int x) {
   __m256i s = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(ext + x + T - 1)), t = _mm256_setzero_si256();
@@ -68,6 +63,21 @@ __attribute__((target("avx2"))) inline __m256i tapSumPairs8(const int32_t* p, co
   }
   return _mm256_add_epi32(s, t);
 }
+// The tap sums of a kernel's two extended rows, from pair sums on the stack where the window is
+// wide (usePairs), else tap by tap.
+template <int T>
+struct RowTaps {
+  alignas(32) int32_t p[2][T >= 9 ? kPairRow : 8];
+  const int32_t* ext[2];
+  bool pairs;
+  __attribute__((target("avx2"))) RowTaps(const int32_t* e0, const int32_t* e1, int w)
+      : ext{e0, e1}, pairs(usePairs<T>(w)) {
+    if (pairs) pairSums<T>(e0, w, p[0]), pairSums<T>(e1, w, p[1]);
+  }
+  __attribute__((target("avx2"))) __m256i sum(int i, int x, int taps) const {
+    return pairs ? tapSumPairs8<T>(p[i], ext[i], x) : tapSum8<T>(ext[i], x, taps);
+  }
+};
 
 // floor(v 2^20 / (c + 1024 v)) for 0 <= v < kCoefFormulaLimit, 0 for v = 0: the reciprocal
 // table's entries and the formula coefLookup uses past the table.
@@ -81,8 +91,8 @@ __attribute__((target("avx2"))) inline __m256d coefPd(__m256d v, __m256d c) {
 // cHi = c >> 10, cLo = c & 1023 and cF = c / 1024 rounded to single precision. The
 // single-precision quotient 1024 v / (v + cF) lies within 2^-12 of the real one (three roundings
 // of 2^-24 on a value at most 1024), so for k = trunc(approx + 1/2), the nearest integer, the
-// coefficient is k - 1 or k; it is k exactly when v 2^20 >= k (c + 1024 v), that is v (1024 - k) >= ceil(k c / 1024)
-// = k cHi + ceil(k cLo / 1024), both sides exact below 2^31. For c below kCoefEpi32SmallC
+// coefficient is k - 1 or k; it is k exactly when v 2^20 >= k (c + 1024 v), that is
+// v (1024 - k) >= ceil(k c / 1024) = k cHi + ceil(k cLo / 1024), both sides exact below 2^31. For c below kCoefEpi32SmallC
 // (Small) k c itself fits and the plan holds c whole in `hi`.
 constexpr int64_t kCoefEpi32MaxC = int64_t{1} << 30;
 constexpr int64_t kCoefEpi32SmallC = int64_t{1} << 21;

@@ -94,15 +94,11 @@ OSTREL_AVX2 void denoiseRowT(int16_t* row, int32_t* ca, int32_t* cb, const BoxPl
   const int32_t* ea = extend(ca, p);
   const int32_t* eb = extend(cb, p);
   const BaseConsts c = baseConsts(n);
-  PairRows<T> pr;
-  const bool pairs = usePairs<T>(w);
-  if (pairs) pairSums<T>(ea, w, pr.p[0]), pairSums<T>(eb, w, pr.p[1]);
+  const RowTaps<T> rows(ea, eb, w);
   int x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m256i v = loadCodes8(row + x);
-    const __m256i sa = pairs ? tapSumPairs8<T>(pr.p[0], ea, x) : tapSum8<T>(ea, x, taps);
-    const __m256i sb = pairs ? tapSumPairs8<T>(pr.p[1], eb, x) : tapSum8<T>(eb, x, taps);
-    const __m256i base = baseEpi32(v, sa, sb, c);
+    const __m256i base = baseEpi32(v, rows.sum(0, x, taps), rows.sum(1, x, taps), c);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), pack16(base));
   }
   for (; x < w; ++x) {
