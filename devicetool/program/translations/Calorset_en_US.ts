@@ -1643,5 +1643,9 @@
             <source></source>
             <translation>Nothing imported: a value is not a finite number</translation>
         </message>
+        <message id="InvalidInMode">
+            <source></source>
+            <translation>Invalid value under %1 &quot;%2&quot;: row %3, %4</translation>
+        </message>
     </context>
 </TS>

@@ -1643,5 +1643,9 @@
             <source></source>
             <translation>未导入：有数值不是有限数</translation>
         </message>
+        <message id="InvalidInMode">
+            <source></source>
+            <translation>%1“%2”中第 %3 行 %4 的值无效</translation>
+        </message>
     </context>
 </TS>
