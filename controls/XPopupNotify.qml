@@ -73,7 +73,8 @@ Popup {
             objectName: "xnotifyText"
             anchors.verticalCenter: parent.verticalCenter
             width: 360
-            wrapMode: Text.WordWrap
+            // A path has no spaces: it breaks where the line ends.
+            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
             text: root.xnotifyInfo
             color: root._xcolors[root._xlevel]
         }

@@ -25,6 +25,7 @@
 #include "WaitUntil.h"
 #include "camsim/CameraSim.h"
 #include "camsim/Wire.h"
+#include "foundation_qt/StatusText.h"
 
 namespace {
 
@@ -381,6 +382,20 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
                   .value(2)
                   .startsWith(QStringLiteral("vol_offset 819[1.000],")))
       << dm->utilV7R2K()->fpaInfo().toStdString();
+  // A camera that answers the offset with another command: the notice gives the call's own code
+  // and its words.
+  {
+    camsim::CommandFaults faults;
+    faults.controlXReplyType = 99;
+    sim.command().setFaults(faults);
+    const int code = dm->utilV7R2K()->applyVolOffset();
+    EXPECT_LT(code, 0);
+    top->setProperty("msgs", QVariantList());
+    click(util, "btnVolOffsetSet");
+    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
+              (QStringLiteral("3:") + resultText(code)).toStdString());
+    sim.command().setFaults({});
+  }
   QMetaObject::invokeMethod(util, "close");
 
   top.reset();

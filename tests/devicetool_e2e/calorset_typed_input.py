@@ -60,9 +60,8 @@ PAN_BOX = (961, 470)
 PAN_BOX_RIGHT = (1004, 470)
 TILT_BOX = (1050, 470)
 PTZ_SET = (1139, 470)
-# The live page's "Util" (shown while playing) in the control grid's first column, at y 700; its
-# popup in calorset_geometry.
-UTIL = (34, 725)
+# The live page's "Util" and its popup in calorset_geometry.
+UTIL = g.UTIL
 UTIL_CLOSE = g.UTIL_CLOSE
 VOL_OFFSET, VOL_OFFSET_RIGHT, VOL_SET = g.VOL_OFFSET, g.VOL_OFFSET_RIGHT, g.VOL_SET
 # DeviceConfig: panel rows are 32 high, 2 apart, from y 144 (after a 30-high head where a panel has
