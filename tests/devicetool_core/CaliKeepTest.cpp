@@ -321,8 +321,8 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     const QByteArray x = cam.block(8);
     // The shell, the two mended cells and the two cells edited above.
     std::set<int> edited = span(kEntry0 + 320 + 72, 4);
-    for (int at : {kEntry0 + 320 + 80 + 288 + 12 * 3 + 4, kEntry0 + 1552 + 64 + 12 * 2 + 4, kEntry0 + 320 + 80 + 4,
-                   kEntry0 + 1552 + 64 + 4})
+    for (int at : {kEntry0 + 320 + 80 + 288 + 12 * 3 + 4, kEntry0 + 1552 + 64 + 12 * 2 + 4,
+                   kEntry0 + 320 + 80 + 4, kEntry0 + 1552 + 64 + 4})
       for (int i : span(at, 4)) edited.insert(i);
     EXPECT_TRUE(within(diff(before[8], x), edited));
     EXPECT_TRUE(std::isinf(f32At(x, kEntry0 + 320 + 56)));

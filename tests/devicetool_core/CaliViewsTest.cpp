@@ -256,15 +256,18 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
     click(weiju, "btnSet");
     click(weiju, "btnSave");
     // The mode as the list names it (named when the view first showed the list).
-    const QString mode = QQmlListReference(dm->weijuEditor(), "caliModeList").at(2)->property("name").toString();
-    const QString named = QStringLiteral("2:Invalid value under Calib. mode \"%1\": row 2, Blackbody ℃").arg(mode);
+    const QString mode =
+        QQmlListReference(dm->weijuEditor(), "caliModeList").at(2)->property("name").toString();
+    const QString named =
+        QStringLiteral("2:Invalid value under Calib. mode \"%1\": row 2, Blackbody ℃").arg(mode);
     EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
               (named + QLatin1Char('|') + named).toStdString());
     EXPECT_EQ(child(weiju, QStringLiteral("inMode"))->property("xvalue").toInt(), 2);
     QVariant dialogOpen;
     QMetaObject::invokeMethod(top.get(), "fileDialogOpen", Q_RETURN_ARG(QVariant, dialogOpen));
     EXPECT_FALSE(dialogOpen.toBool());
-    ASSERT_TRUE(sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
+    ASSERT_TRUE(
+        sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
     EXPECT_EQ(sim.log().countType(80), uploads + 2);
     QCoreApplication::removeTranslator(&english);
   }
