@@ -153,11 +153,19 @@ int CApp::setLanguage() {
   font.setFamilies({languageFont(language), QStringLiteral("DejaVu Serif"), QStringLiteral("WenQuanYi Micro Hei")});
   font.setPointSize(12);
   QGuiApplication::setFont(font);
-  if (QTranslator* tr = appTranslator()) {
-    const QString file = QStringLiteral("%1/Calorvue.%2.qm").arg(appConfigDir(), languageCode(language));
-    if (tr->load(file)) QCoreApplication::installTranslator(tr);
-  }
+  if (QTranslator* tr = appTranslator())
+    if (loadTranslation(tr, language)) QCoreApplication::installTranslator(tr);
   return 0;
+}
+
+bool CApp::loadTranslation(QTranslator* translator, int language) {
+  const QString name = QStringLiteral("Calorvue.%1.qm").arg(languageCode(language));
+  const QString file = appConfigDir() + QLatin1Char('/') + name;
+  if (translator->load(file)) return true;
+  // The program's own copy: words even where no file lies beside it.
+  if (translator->load(QStringLiteral(":/i18n/") + name)) return true;
+  OSTREL_LOG("no translation %s", name.toUtf8().constData());
+  return false;
 }
 
 void CApp::openManual() {

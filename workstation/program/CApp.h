@@ -18,6 +18,7 @@
 #include "recorder/RecorderManager.h"
 
 class QQuickItem;
+class QTranslator;
 class QQuickItemGrabResult;
 
 class CApp : public QObject {
@@ -84,6 +85,9 @@ class CApp : public QObject {
 
   // Language code and font family of a configured language.
   static QString languageCode(int language);
+  // "Calorvue.<code>.qm" of `language` into `translator`: the config folder's file when it loads,
+  // else the program's built-in one; false (logged) when neither loads.
+  static bool loadTranslation(QTranslator* translator, int language);
   static QString languageFont(int language);
   static QString manualFileName(int language);
 
