@@ -1187,5 +1187,9 @@
         <source></source>
         <translation>PTZ</translation>
     </message>
+    <message id="Unit_Pixel">
+        <source></source>
+        <translation>pixel</translation>
+    </message>
 </context>
 </TS>

@@ -1187,5 +1187,9 @@
         <source></source>
         <translation>云台</translation>
     </message>
+    <message id="Unit_Pixel">
+        <source></source>
+        <translation>像素</translation>
+    </message>
 </context>
 </TS>
