@@ -168,10 +168,23 @@ bool CApp::loadTranslation(QTranslator* translator, int language) {
   return false;
 }
 
-void CApp::openManual() {
-  const QString path = appDirPath() + QStringLiteral("/Doc/") + manualFileName(configManager_->config()->language());
-  if (!QFileInfo::exists(path)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+QString CApp::manualPath() const {
+  return appDirPath() + QStringLiteral("/Doc/") + manualFileName(configManager_->config()->language());
+}
+
+int CApp::openManual() {
+  const QString path = manualPath();
+  const QByteArray utf8 = path.toUtf8();
+  if (!QFileInfo(path).isFile()) {
+    OSTREL_LOG("user manual %s not found", utf8.constData());
+    return -200;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    OSTREL_LOG("user manual %s: no viewer opened it", utf8.constData());
+    return -1;
+  }
+  OSTREL_LOG("user manual %s opened", utf8.constData());
+  return 0;
 }
 
 int CApp::savePicture(const QImage& image, const QString& path) {

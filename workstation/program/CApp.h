@@ -74,8 +74,11 @@ class CApp : public QObject {
 
   // Application font and translation of the configured language; always 0.
   Q_INVOKABLE int setLanguage();
-  // Opens "<exe dir>/Doc/Calorvue_US.pdf" or "..._CN.pdf" with the desktop's viewer when present.
-  Q_INVOKABLE void openManual();
+  // Opens the manual of the interface language, "<exe dir>/Doc/Calorvue_US.pdf" or "..._CN.pdf"
+  // (manualPath), with the desktop's viewer: 0, -200 when the file is missing, -1 when no viewer
+  // took it; logged.
+  Q_INVOKABLE int openManual();
+  Q_INVOKABLE QString manualPath() const;
   // Captures the item at its size into `path`, or onto the clipboard when the path is empty.
   // 0; -7 while another capture runs or when the item is not shown in a visible window; -197
   // when the file cannot be written (a file already there then stays as it was); -1 when no
