@@ -51,9 +51,14 @@ int CApp::setLanguage() {
   font.setPointSize(12);
   QGuiApplication::setFont(font);
   const QString qm = QStringLiteral("%1/Calorset.%2.qm").arg(configDir(), locale);
+  if (translator_ == nullptr) return 0;
   // Another kind of file in its place (a named pipe would block the load) is not a translation.
-  if (translator_ != nullptr && isSettingsFile(qm.toUtf8().constData()) && translator_->load(qm))
+  // Without a file the tool's own copy speaks.
+  if ((isSettingsFile(qm.toUtf8().constData()) && translator_->load(qm)) ||
+      translator_->load(QStringLiteral(":/i18n/Calorset_%1.qm").arg(locale)))
     QCoreApplication::installTranslator(translator_);
+  else
+    OSTREL_LOG("no translation Calorset.%s.qm", locale.toUtf8().constData());
   return 0;
 }
 

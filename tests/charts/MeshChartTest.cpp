@@ -65,7 +65,9 @@ TEST(MeshChart, GridIsTheFrameAndHeightsFollowScaleAndSignedOffset) {
   EXPECT_EQ(rig.proxy()->itemAt(0, 0)->y(), before);
   rig.mesh.graphs_updateTexture(&rig.picture);
   EXPECT_EQ(rig.proxy()->itemAt(0, 0)->y(), before);
-  EXPECT_EQ(rig.mesh.series()->texture().pixel(0, 0), f.bgra[0]);
+  // The texture is drawn bottom line first: grid row 0 takes its last line.
+  const QImage tex = rig.mesh.series()->texture();
+  EXPECT_EQ(tex.pixel(0, tex.height() - 1), f.bgra[0]);
 
   // Another mesh cannot take a picture that has one.
   SurfaceStandIn item2;
@@ -151,7 +153,7 @@ TEST(MeshChart, TextureIsTheMeshsOwnCopy) {
   const QImage tex = rig.mesh.series()->texture();
   ASSERT_EQ(tex.size(), QSize(12, 10));
   for (int y = 0; y < 10; ++y)
-    for (int x = 0; x < 12; ++x) ASSERT_EQ(tex.pixel(x, y), colours[size_t(y) * 12 + x]) << x << "," << y;
+    for (int x = 0; x < 12; ++x) ASSERT_EQ(tex.pixel(x, 9 - y), colours[size_t(y) * 12 + x]) << x << "," << y;
 }
 
 TEST(MeshChart, DetachClearsThePicturesMeshButSavingStillNamesIt) {
@@ -199,13 +201,14 @@ TEST(MeshChart, PaletteChangeOfTheBoundPictureRecoloursTheSurface) {
   const QImage after = mesh.series()->texture();
   ASSERT_EQ(after.size(), before.size());
   EXPECT_NE(after, before) << "the surface kept the old palette's colours";
-  // The new texture is the picture's recoloured image, pixel for pixel.
+  // The new texture is the picture's recoloured image, pixel for pixel (bottom line first).
   const TempData* f = picture.currentFrame();
   ASSERT_NE(f, nullptr);
   const int w = f->head->width;
   for (int y = 0; y < after.height(); y += 7)
     for (int x = 0; x < after.width(); x += 5)
-      ASSERT_EQ(after.pixel(x, y) | 0xFF000000u, f->image[size_t(y) * w + x] | 0xFF000000u) << x << "," << y;
+      ASSERT_EQ(after.pixel(x, after.height() - 1 - y) | 0xFF000000u, f->image[size_t(y) * w + x] | 0xFF000000u)
+          << x << "," << y;
   for (const QString& l : QtWarnings::lines()) EXPECT_FALSE(l.contains("No such method")) << l.toStdString();
 }
 

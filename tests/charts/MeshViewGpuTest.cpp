@@ -1,6 +1,6 @@
 // The mesh chart on a real Surface3D in a window under Xvfb: the window must really draw through
-// OpenGL, the grabbed picture of a textured surface shows far more than a few flat colours, and a
-// new palette of the picture shows on the drawn surface.
+// OpenGL, the grabbed picture of a textured surface shows far more than a few flat colours, a hot
+// block rises in its own colour, and a new palette of the picture shows on the drawn surface.
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -27,12 +27,13 @@ struct SurfaceWindow {
   QQuickWindow window;
   int swapped = 0;
 
-  void create() {
+  // `body`: more of the Surface3D's settings.
+  void create(const QByteArray& body = QByteArray()) {
     QQmlComponent component(&engine);
     component.setData(
         "import QtQuick 2.15\nimport QtDataVisualization 1.2\n"
         "Item { width: 480; height: 360\n"
-        "  Surface3D { objectName: \"surface\"; anchors.fill: parent } }",
+        "  Surface3D { objectName: \"surface\"; anchors.fill: parent\n" + body + " } }",
         QUrl());
     root.reset(component.create());
     ASSERT_NE(root, nullptr) << component.errorString().toStdString();
@@ -80,6 +81,64 @@ TEST(MeshView, RealSurfaceDrawsTheTexturedPictureThroughOpenGL) {
   for (int y = 0; y < shot.height(); ++y)
     for (int x = 0; x < shot.width(); ++x) colours.insert(shot.pixel(x, y) & 0xFFFFFFu);
   EXPECT_GT(colours.size(), 50) << "distinct colours in the grab";
+}
+
+// A flat 20 degC picture in blue with an 80 degC block in red at columns 60..75, rows 6..17 (of
+// 96 x 64), seen from the front and a little above, on a black window without grid or labels'
+// backgrounds. The block is the highest thing drawn, so the topmost coloured pixels are the top of
+// its column and must be red; red anywhere lower than half the block's height would be its colour
+// lying on the floor away from it (a texture turned against the heights).
+TEST(MeshView, HotBlockRisesInItsOwnColour) {
+  SurfaceWindow sw;
+  ASSERT_NO_FATAL_FAILURE(sw.create(
+      "  scene.activeCamera.xRotation: 0; scene.activeCamera.yRotation: 20\n"
+      "  theme: Theme3D { type: Theme3D.ThemeEbony; backgroundEnabled: false; gridEnabled: false;"
+      " labelBackgroundEnabled: false }"));
+  CModuleChartMesh mesh;
+  mesh.graphs_init(sw.surface);
+  ASSERT_NE(mesh.series(), nullptr);
+  PictureStandIn picture;
+  ProducerFrame frame(96, 64, 50, 10);
+  constexpr uint32_t kBlue = 0xFF0000FFu, kRed = 0xFFFF0000u;
+  for (int y = 0; y < 64; ++y)
+    for (int x = 0; x < 96; ++x) {
+      const bool block = x >= 60 && x <= 75 && y >= 6 && y <= 17;
+      frame.at(x, y) = int16_t(block ? 3500 : 500);  // 80 and 20 degC at scale 50, offset 10
+      frame.bgra[size_t(y) * 96 + x] = block ? kRed : kBlue;
+    }
+  picture.show(&frame);
+  mesh.graphs_update(&picture);
+  ASSERT_EQ(picture.subModuleChartMesh(), &mesh);
+  ASSERT_NO_FATAL_FAILURE(sw.show());
+  const QImage shot = sw.window.grabWindow();
+  ASSERT_FALSE(shot.isNull());
+  shot.save("mesh-hot-block.png");
+  // Lit faces change the shade, not which primary dominates.
+  auto red = [](QRgb c) { return qRed(c) > 60 && qRed(c) > 2 * qBlue(c) && qRed(c) > 2 * qGreen(c); };
+  auto blue = [](QRgb c) { return qBlue(c) > 60 && qBlue(c) > 2 * qRed(c) && qBlue(c) > 2 * qGreen(c); };
+  int top = -1, bottom = -1, topRed = -1, lowestRed = -1, reds = 0;
+  bool topIsRed = false;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = 0; x < shot.width(); ++x) {
+      const QRgb c = shot.pixel(x, y);
+      if (!red(c) && !blue(c)) continue;
+      if (top < 0) {
+        top = y;
+        topIsRed = red(c);
+      }
+      bottom = y;
+      if (red(c)) {
+        if (topRed < 0) topRed = y;
+        lowestRed = y;
+        ++reds;
+      }
+    }
+  ASSERT_GE(top, 0) << "no surface drawn";
+  EXPECT_GT(reds, 50) << "red pixels";
+  EXPECT_TRUE(topIsRed) << "the highest point drawn (y " << top << ") is not red; the red is at y " << topRed
+                        << ".." << lowestRed << ", the surface at y " << top << ".." << bottom;
+  EXPECT_LT(lowestRed, (top + bottom) / 2) << "red down at y " << lowestRed << ", the surface spans y " << top
+                                           << ".." << bottom;
 }
 
 // A picture file's palette changed after the mesh was built: the drawn surface changes colour.

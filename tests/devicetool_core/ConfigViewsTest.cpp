@@ -128,8 +128,8 @@ QStringList messages(QObject* top) {
 
 TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   static bool registered = false;
-  static QTranslator translator;
-  auto* app = new calorset::CApp(nullptr, &translator);
+  // No translator: the panels' messages are checked by their ids.
+  auto* app = new calorset::CApp(nullptr, nullptr);
   if (!registered) qmlRegisterSingletonInstance("Ostrel", 1, 0, "CApp", app);
   registered = true;
   ASSERT_EQ(app->init(), 0);

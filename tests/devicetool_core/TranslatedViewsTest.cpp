@@ -1,7 +1,7 @@
-// The device tool in words: with the built translation of a language in the configuration folder
-// and that language in the settings, the main window, its pages and tabs, every popup view and
-// every channel panel, and the option lists show no translation id in place of a text; and each
-// of them shows its own words whole (TextFit.h).
+// The device tool in words: with the built translation of a language in the configuration folder,
+// or with none there (the tool's built-in copy), and that language in the settings, the main
+// window, its pages and tabs, every popup view and every channel panel, and the option lists show
+// no translation id in place of a text; and each of them shows its own words whole (TextFit.h).
 #include <gtest/gtest.h>
 
 #include <QDir>
@@ -170,14 +170,18 @@ void writeSettings(int language) {
   ASSERT_EQ(f.write(rec), 1048);
 }
 
-void checkLanguage(const char* locale) {
+// `withFile`: the built translation lies in the configuration folder; without it the tool speaks
+// through its own built-in copy.
+void checkLanguage(const char* locale, bool withFile) {
   // The main window refreshes the device list: its discovery goes to an address of this suite
   // where nobody listens.
   qputenv("OSTREL_DISCOVER_BROADCAST", QByteArray::fromStdString(ostrel::test::loopbackAddress(44, 109)));
   const QString name = QStringLiteral("Calorset.%1.qm").arg(QLatin1String(locale));
   QFile::remove(calorset::configDir() + QLatin1Char('/') + name);
-  ASSERT_TRUE(QFile::copy(QStringLiteral(OSTREL_CALORSET_QM_DIR "/") + name,
-                          calorset::configDir() + QLatin1Char('/') + name));
+  if (withFile) {
+    ASSERT_TRUE(QFile::copy(QStringLiteral(OSTREL_CALORSET_QM_DIR "/") + name,
+                            calorset::configDir() + QLatin1Char('/') + name));
+  }
   // English is language 1; Chinese is the tool's own default, with no settings file at all.
   if (QLatin1String(locale) == QLatin1String("en_US"))
     writeSettings(1);
@@ -295,11 +299,20 @@ void checkLanguage(const char* locale) {
 
 // Each language in a process of its own: the option lists are translated once, at start-up.
 TEST(TranslatedViews, EnglishShowsNoIds) {
-  checkLanguage("en_US");
+  checkLanguage("en_US", true);
 }
 
 TEST(TranslatedViews, ChineseShowsNoIds) {
-  checkLanguage("zh_CN");
+  checkLanguage("zh_CN", true);
+}
+
+// A copy of the tool in a folder without translation files still speaks in words.
+TEST(TranslatedViews, EnglishWithoutFilesShowsNoIds) {
+  checkLanguage("en_US", false);
+}
+
+TEST(TranslatedViews, ChineseWithoutFilesShowsNoIds) {
+  checkLanguage("zh_CN", false);
 }
 
 }  // namespace

@@ -19,17 +19,23 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
 5. The frame's close button: the camera's settings equal its file (as the run command writes
    it), so the module closes without the save prompt; "Device-CAMSIM-0001.conf" byte-identical.
 5b. The camera popup's manual row: "abc" and ManualCreate: the box is marked red and a notice says
-   it is no address; an unanswered loopback address: a notice says no camera answers there.
+   it is no address; an unanswered loopback address: a notice says no camera answers there; a
+   second simulated camera's address: it is listed under the first.
 6. Reconnected, the rectangle recoloured "#FF00FF" in the measurement dialog (from the menu's
    measurement list), closed with "Save": the rectangle's colour word in the file is 0xFFFF00FF.
-7. Reconnected and recoloured "#00FFFF", the window's close button (WM_DELETE_WINDOW): the quit
-   prompt; "SaveNone" ends the program with 0 and leaves the file as step 6 wrote it.
+7. Reconnected, the second camera placed in frame 1: its FFC button reaches that camera (its
+   one-way command 32) and a notice says so; the first recoloured "#00FFFF" and its
+   recorder's prefix changed to "yy"; the window's close button (WM_DELETE_WINDOW): the quit
+   prompt; "SaveNone" ends the program with 0 and leaves the file as step 6 wrote it, and
+   "RecorderConfig.bin" (read with struct) holds "yy": the second camera's untouched recorder
+   settings do not overwrite it.
 """
 import ctypes
 import filecmp
 import glob
 import os
 import shutil
+import socket
 import struct
 import subprocess
 import sys
@@ -43,6 +49,12 @@ import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
 
 MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
+# The camera popup's second row (rows 130 high) and frame 1's Place button in r1c2 (frame 1's body
+# x 702..1399, as frame 0's moved by 702).
+CONNECT_SECOND = (g.CONNECT_FIRST[0], g.CONNECT_FIRST[1] + 130)
+FRAME1_PLACE = (g.FRAME0_PLACE[0] + g.FRAME1_X, g.FRAME0_PLACE[1])
+# Frame 1's FFC button, the live control bar's fourth cell, as frame 0's moved by 702.
+FRAME1_FFC = (52 + 175 + g.FRAME1_X, g.LIVE_SNAP[1])
 # "Device-%s.conf": a 276-byte head, the palette (4), the stretch settings (64), the item count
 # (4), then 216-byte items; an item's colour word is at its byte 64. Item 1 is the rectangle.
 ITEMS_AT, ITEM_SIZE = 276 + 4 + 64 + 4, 216
@@ -121,6 +133,31 @@ def read_stream(path):
             f.seek(head + i * frame + 32)
             times.append(struct.unpack("<q", f.read(8))[0])
     return k, indices, times, size - head - k * frame
+
+
+def start_second_camera(camsim, address, observe):
+    """A second simulated camera with its own identity on `address`, writing what it receives to
+    `observe`, once it takes connections on its command port."""
+    sim = subprocess.Popen([camsim, "--addr", address, "--id", "CAMSIM-0002", "--scene", "spots", "--observe", observe])
+
+    def listening():
+        assert sim.poll() is None, f"the second simulator ended with {sim.returncode}"
+        try:
+            socket.create_connection((address, 55502), timeout=1).close()
+            return True
+        except OSError:
+            return False
+    e2e.wait_until("the second simulator", listening)
+    return sim
+
+
+def recorder_prefix(path):
+    """(fnPrefixEnable, fnPrefix) of "RecorderConfig.bin", read with struct."""
+    with open(path, "rb") as f:
+        data = f.read()
+    assert len(data) == 576, f"{path} has {len(data)} bytes"
+    on, text = struct.unpack_from("<i256s", data, 16)
+    return on, text.split(b"\0", 1)[0].decode("utf-8")
 
 
 def head_colour(s, x):
@@ -208,6 +245,7 @@ def main():
     os.makedirs(shots, exist_ok=True)
     conf = os.path.join(p.config_dir, "Device-CAMSIM-0001.conf")
     first_dir = os.path.join(p.work, "Calorvue-Data")
+    second = None
     ok = False
     p.start()
     try:
@@ -334,6 +372,15 @@ def main():
             marked = s.columns(g.MANUAL_ADDRESS_SPAN[0], g.MANUAL_ADDRESS_SPAN[1], g.MANUAL_ROW_Y + 8,
                                g.MANUAL_ROW_Y + 32, e2e.is_red)
             assert (len(marked) >= 2) == (text == "abc"), f"address box red columns for {text}: {marked}"
+        # A second camera, listed under the first.
+        second_address = ".".join(address.split(".")[:3] + ["18"])
+        second_observed = os.path.join(p.work, "second-camera.observed")
+        second = start_second_camera(os.path.realpath(camsim), second_address, second_observed)
+        w.click(*g.MANUAL_ADDRESS)
+        e2e.key("ctrl+a")
+        e2e.type_text(second_address)
+        w.click(*g.MANUAL_CREATE)
+        sc.wait("second-listed", lambda s: s.at(*CONNECT_SECOND) == s.at(*g.CONNECT_FIRST) != (0, 0, 0))
         # A press outside closes the popup: the empty end of the tab strip.
         w.click(1000, g.TAB_AREA_Y + 20)
         sc.wait("camera-popup-closed", lambda s: s.at(350, 400) == g.FRAME_BODY_COLOUR)
@@ -346,22 +393,49 @@ def main():
         assert colour == 0xFFFF00FF, f"the rectangle's colour in the file is {colour:#010x}"
         shutil.copyfile(conf, kept)
 
-        # 7. Reconnected, recoloured again; the window's close asks; SaveNone quits with 0.
+        # 7. Reconnected, the second camera beside it, recoloured again and its recorder's prefix
+        # changed; the window's close asks; SaveNone quits with 0.
         sc.reconnect()
+        w.click(*g.CAMERA_BUTTON)
+        sc.wait("camera-popup-second", lambda s: s.at(g.CONNECT_FIRST[0] - 120, g.CONNECT_FIRST[1]) == (0, 0, 0))
+        w.click(*CONNECT_SECOND)
+        sc.wait("placing-second", lambda s: max(s.at(1000, 400)) < 0x20)
+        w.click(*FRAME1_PLACE)
+        sc.wait("second-live", lambda s: not e2e.close(s.at(g.R1C2_PALETTE_X + g.FRAME1_X, g.PALETTE_TOP + 3),
+                                                        s.at(g.R1C2_PALETTE_X + g.FRAME1_X, g.PALETTE_BOTTOM - 3)),
+                timeout=30)
+        w.click(*FRAME1_FFC)
+        e2e.wait_until("the second camera's flat-field correction", lambda: any(
+            t == 6 and len(b) >= 6 and struct.unpack_from("<H", b, 4)[0] == 32 for t, b in e2e.observed(second_observed)))
+        e2e.wait_until("the FFC notice", lambda: p.log_contains("notice Flat-field correction - Done"))
         sc.recolour(28, CYAN)
+        w.click(*g.LIVE_RECORDER_CONFIG)
+        sc.wait("recorder-dialog-yy", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
+        w.click(*g.PREFIX_FIELD)
+        e2e.key("ctrl+a")
+        e2e.type_text("yy")
+        e2e.key("Return")
+        e2e.key("Escape")
+        sc.wait("recorder-closed-yy", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
         send_wm_delete(window_id(g.TITLE))
         sc.wait("quit-prompt", lambda s: s.at(*g.WORKSPACE_PROMPT_HEAD) == g.DIALOG_HEAD)
         p.check_running()
-        w.click(*g.WORKSPACE_PROMPT_SAVENONE)
+        # Two inputs listed: the buttons one 30-high input row further down.
+        w.click(g.WORKSPACE_PROMPT_SAVENONE[0], g.WORKSPACE_PROMPT_SAVENONE[1] + 30)
         p.output, _ = p.process.communicate(timeout=30)
         print(p.output)
         assert p.process.returncode == 0, f"run-calorvue.sh ended with {p.process.returncode}"
         assert "Calorvue exited with 0" in p.output, "Calorvue did not exit with 0"
         assert "simulator stopped" in p.output, "the simulator was not stopped"
         assert filecmp.cmp(conf, kept, shallow=False), "SaveNone in the quit prompt changed " + conf
+        prefix = recorder_prefix(os.path.join(p.config_dir, "RecorderConfig.bin"))
+        assert prefix == (1, "yy"), f"RecorderConfig.bin holds the prefix {prefix}, not the edited (1, 'yy')"
         print(f"DialogsAndPrompts passed; shots in {shots}")
         ok = True
     finally:
+        if second is not None:
+            second.terminate()
+            second.wait(timeout=30)
         p.close(ok)
 
 

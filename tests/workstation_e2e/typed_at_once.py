@@ -14,6 +14,8 @@ typed_at_once.py <source root> <Calorvue> <ostrel-camsim> <address>; run under x
 4. The workspace menu's "SaveWorkspaceAs": an absolute path in another folder typed as the name
    and the dialog's Save clicked at once: the workspace is written there (`xmllint`), and nothing
    in the folder the dialog showed.
+4a. The workspace menu's "ScanDevices": the menu closes and the cameras are searched, as the
+   refresh button does (the search's log lines; no simulator here answers a search).
 4b. The manual-range popup: "-500" typed as the low end and Apply clicked at once: the end is
    marked and a notice says why.
 5. The frame's close button, "Save": the camera's file holds "typed-once" as the rectangle's name
@@ -47,6 +49,9 @@ BORDER = (0x3a, 0x3a, 0x3a)
 # "Device-%s.conf": the stretch settings after the 276-byte head and the palette word; the manual
 # range's low end (tenths of a degree, 16 bits) at their byte 12.
 MAN_TEMP0_AT = 276 + 4 + 12
+
+# The workspace menu's "ScanDevices": left of "SaveWorkspaceAs" in its row.
+SCAN_DEVICES = (150, walkthrough.SAVE_WORKSPACE_AS[1])                 # (150, 295)
 
 # ConfigMea's name row (y 235): its value panel from x 652, 250 wide.
 MEA_NAME_FIELD = (652 + 100, 235 + 16)
@@ -149,6 +154,15 @@ def main():
         subprocess.run(["xmllint", "--noout", ws], check=True)
         stray = glob.glob(os.path.join(p.work, "**", "*typed*.workspace"), recursive=True)
         assert stray == [ws], f"workspaces written: {stray}"
+
+        # 4a. The workspace menu's camera search searches.
+        searches = p.log_text().count("camera search: ")
+        w.click(*walkthrough.WORKSPACE_BUTTON)
+        sc.wait("workspace-menu-scan", lambda s: s.at(599, g.MENU_H + 200) == walkthrough.BORDER)
+        w.click(*SCAN_DEVICES)
+        sc.wait("workspace-menu-closed", lambda s: s.at(599, g.MENU_H + 200) != walkthrough.BORDER)
+        e2e.wait_until("the camera search", lambda: p.log_text().count("camera search: ") > searches)
+        assert "camera search started" in p.log_text(), "the search did not start"
 
         # 4b. The manual range's low end typed below absolute zero and Apply clicked at once: the
         # end is marked, a notice says why, and the camera keeps its range (its file after Save).

@@ -183,9 +183,19 @@ class Setup : public QObject {
 #ifdef OSTREL_VIEWS_TRANSLATION_DIR
     // The program's own translation of the language named by OSTREL_VIEWS_LANGUAGE, installed
     // before the option lists are built, as the program's start-up does.
+    // With OSTREL_VIEWS_BUILTIN_TRANSLATION set, no file lies in the program's config folder and the
+    // program's own loading finds its built-in copy.
     const QString code = qEnvironmentVariable("OSTREL_VIEWS_LANGUAGE", QStringLiteral("en_US"));
-    const QString qm = QStringLiteral(OSTREL_VIEWS_TRANSLATION_DIR "/Calorvue.%1.qm").arg(code);
-    if (!translator_.load(qm)) qFatal("cannot load the translation %s", qPrintable(qm));
+    if (qEnvironmentVariableIsSet("OSTREL_VIEWS_BUILTIN_TRANSLATION")) {
+      const QString beside = appConfigDir() + QStringLiteral("/Calorvue.%1.qm").arg(code);
+      if (QFile::exists(beside) && !QFile::remove(beside)) qFatal("cannot remove %s", qPrintable(beside));
+      const int language = code == CApp::languageCode(1) ? 1 : 0;
+      if (CApp::languageCode(language) != code) qFatal("no language %s", qPrintable(code));
+      if (!CApp::loadTranslation(&translator_, language)) qFatal("no built-in translation %s", qPrintable(code));
+    } else {
+      const QString qm = QStringLiteral(OSTREL_VIEWS_TRANSLATION_DIR "/Calorvue.%1.qm").arg(code);
+      if (!translator_.load(qm)) qFatal("cannot load the translation %s", qPrintable(qm));
+    }
     QCoreApplication::installTranslator(&translator_);
 #endif
     camsim::CameraSimOptions o3;

@@ -31,6 +31,19 @@ LutCache& lutCache() {
 
 TempData* frameOf(CModuleInputJpg* picture) { return picture != nullptr ? picture->currentFrame() : nullptr; }
 
+// A deep copy of the frame's colours (the picture's buffer changes or goes with the picture),
+// upside down: the surface maps the texture's bottom line onto grid row 0, so the picture's row i
+// goes to line h - 1 - i and every grid point gets the colour of its own pixel. Null when no
+// memory could be had.
+QImage textureOf(const TempData& frame) {
+  const int w = frame.head->width, h = frame.head->height;
+  QImage texture(w, h, QImage::Format_RGB32);
+  if (texture.isNull()) return texture;
+  for (int i = 0; i < h; ++i)
+    std::memcpy(texture.scanLine(h - 1 - i), frame.image + qsizetype(i) * w, size_t(w) * 4);
+  return texture;
+}
+
 }  // namespace
 
 CModuleChartMesh::CModuleChartMesh(QObject* parent) : CModule(TypeChartMesh, parent) {
@@ -129,10 +142,8 @@ bool CModuleChartMesh::applyFrame(const TempData& frame) {
     const int16_t* src = raw + qsizetype(i) * w;
     for (int j = 0; j < w; ++j) row[j].setY(table[src[j]]);
   }
-  // A deep copy: the picture's colour buffer changes or goes with the picture.
-  QImage texture(w, h, QImage::Format_RGB32);
+  const QImage texture = textureOf(frame);
   if (texture.isNull()) return false;
-  for (int i = 0; i < h; ++i) std::memcpy(texture.scanLine(i), frame.image + qsizetype(i) * w, size_t(w) * 4);
   series_->setTexture(texture);
   emit proxy->arrayReset();
   return true;
@@ -156,10 +167,8 @@ void CModuleChartMesh::graphs_updateTexture(QObject* pictureModule) {
   if (pictureModule == nullptr || pictureModule != picture_.data() || series_ == nullptr) return;
   TempData* frame = frameOf(picture_.data());
   if (frame == nullptr || frame->head == nullptr || frame->image == nullptr) return;
-  const int w = frame->head->width, h = frame->head->height;
-  QImage texture(w, h, QImage::Format_RGB32);
+  const QImage texture = textureOf(*frame);
   if (texture.isNull()) return;
-  for (int i = 0; i < h; ++i) std::memcpy(texture.scanLine(i), frame->image + qsizetype(i) * w, size_t(w) * 4);
   series_->setTexture(texture);
   if (QSurfaceDataProxy* proxy = series_->dataProxy()) emit proxy->arrayReset();
 }

@@ -99,7 +99,11 @@ CInputIr* CInputManager::newCamera(const QString& address, const CameraBasicInfo
 
 void CInputManager::device_scan() {
   int idle = Idle;
-  if (!state_.compare_exchange_strong(idle, Discovering)) return;
+  if (!state_.compare_exchange_strong(idle, Discovering)) {
+    OSTREL_LOG("camera search not started: busy (%d)", idle);
+    return;
+  }
+  OSTREL_LOG("camera search started");
   runOnPool([this] { found_.store(Ostrel_DiscoverCameras(0)); });
 }
 
@@ -151,6 +155,7 @@ void CInputManager::qtc_onWorkEnd(int) {
 void CInputManager::mergeDiscovery(DiscoverNode* nodes) {
   std::set<QString> seen;
   for (DiscoverNode* n = nodes; n != nullptr; n = n->next) seen.insert(ipv4ToString(n->ipv4));
+  OSTREL_LOG("camera search: %d cameras answered", int(seen.size()));
 
   // Rediscovered cameras stay (and take the new record); vanished ones stay while a module shows
   // them; only vanished unattached ones leave.

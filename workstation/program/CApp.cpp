@@ -153,17 +153,38 @@ int CApp::setLanguage() {
   font.setFamilies({languageFont(language), QStringLiteral("DejaVu Serif"), QStringLiteral("WenQuanYi Micro Hei")});
   font.setPointSize(12);
   QGuiApplication::setFont(font);
-  if (QTranslator* tr = appTranslator()) {
-    const QString file = QStringLiteral("%1/Calorvue.%2.qm").arg(appConfigDir(), languageCode(language));
-    if (tr->load(file)) QCoreApplication::installTranslator(tr);
-  }
+  if (QTranslator* tr = appTranslator())
+    if (loadTranslation(tr, language)) QCoreApplication::installTranslator(tr);
   return 0;
 }
 
-void CApp::openManual() {
-  const QString path = appDirPath() + QStringLiteral("/Doc/") + manualFileName(configManager_->config()->language());
-  if (!QFileInfo::exists(path)) return;
-  QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+bool CApp::loadTranslation(QTranslator* translator, int language) {
+  const QString name = QStringLiteral("Calorvue.%1.qm").arg(languageCode(language));
+  const QString file = appConfigDir() + QLatin1Char('/') + name;
+  if (translator->load(file)) return true;
+  // The program's own copy: words even where no file lies beside it.
+  if (translator->load(QStringLiteral(":/i18n/") + name)) return true;
+  OSTREL_LOG("no translation %s", name.toUtf8().constData());
+  return false;
+}
+
+QString CApp::manualPath() const {
+  return appDirPath() + QStringLiteral("/Doc/") + manualFileName(configManager_->config()->language());
+}
+
+int CApp::openManual() {
+  const QString path = manualPath();
+  const QByteArray utf8 = path.toUtf8();
+  if (!QFileInfo(path).isFile()) {
+    OSTREL_LOG("user manual %s not found", utf8.constData());
+    return -200;
+  }
+  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path))) {
+    OSTREL_LOG("user manual %s: no viewer opened it", utf8.constData());
+    return -1;
+  }
+  OSTREL_LOG("user manual %s opened", utf8.constData());
+  return 0;
 }
 
 int CApp::savePicture(const QImage& image, const QString& path) {

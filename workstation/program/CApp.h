@@ -18,6 +18,7 @@
 #include "recorder/RecorderManager.h"
 
 class QQuickItem;
+class QTranslator;
 class QQuickItemGrabResult;
 
 class CApp : public QObject {
@@ -73,8 +74,11 @@ class CApp : public QObject {
 
   // Application font and translation of the configured language; always 0.
   Q_INVOKABLE int setLanguage();
-  // Opens "<exe dir>/Doc/Calorvue_US.pdf" or "..._CN.pdf" with the desktop's viewer when present.
-  Q_INVOKABLE void openManual();
+  // Opens the manual of the interface language, "<exe dir>/Doc/Calorvue_US.pdf" or "..._CN.pdf"
+  // (manualPath), with the desktop's viewer: 0, -200 when the file is missing, -1 when no viewer
+  // took it; logged.
+  Q_INVOKABLE int openManual();
+  Q_INVOKABLE QString manualPath() const;
   // Captures the item at its size into `path`, or onto the clipboard when the path is empty.
   // 0; -7 while another capture runs or when the item is not shown in a visible window; -197
   // when the file cannot be written (a file already there then stays as it was); -1 when no
@@ -84,6 +88,9 @@ class CApp : public QObject {
 
   // Language code and font family of a configured language.
   static QString languageCode(int language);
+  // "Calorvue.<code>.qm" of `language` into `translator`: the config folder's file when it loads,
+  // else the program's built-in one; false (logged) when neither loads.
+  static bool loadTranslation(QTranslator* translator, int language);
   static QString languageFont(int language);
   static QString manualFileName(int language);
 

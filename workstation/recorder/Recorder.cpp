@@ -37,6 +37,7 @@ recordcore::NameSettings namingOf(const RecorderConfig& c, const QString& saveDi
 Recorder::Recorder(QObject* parent) : QObject(parent) {
   qRegisterMetaType<recordcore::PoolFrame*>("recordcore::PoolFrame*");
   config_.applyRecord(RecorderConfig::defaults());
+  taken_ = config_.record();
   counter_.store(config_.fnCount());
   thread_ = new QThread();
   worker_ = new RecorderPrivate(&pool_, &counter_);
@@ -55,6 +56,7 @@ void Recorder::setManager(RecorderManager* manager) {
   manager_ = manager;
   if (manager_ == nullptr) return;
   config_.cls2cls(manager_->config());
+  taken_ = config_.record();
   counter_.store(config_.fnCount());
   connect(manager_, &RecorderManager::saveDirChanged, this, &Recorder::sendSaveDir);
 }
@@ -96,8 +98,12 @@ void Recorder::finishWorker() {
   // A name taken just before the end may not have reached the settings yet: the counter is the
   // worker's. While the settings are being edited they hold the user's counter instead.
   if (state() != StateConfiguring) config_.setFnCount(counter_.load(std::memory_order_acquire));
-  // These settings become the global ones ("RecorderConfig.bin", written only when they differ).
-  if (RecorderManager* m = manager_) m->saveConfig(&config_);
+  // These settings become the global ones ("RecorderConfig.bin", written only when they differ),
+  // but only when they changed here: with several cameras open, a copy nobody touched would
+  // otherwise undo what another recorder saved before it.
+  RecorderManager* m = manager_;
+  if (m == nullptr || std::memcmp(&taken_, &config_.record(), sizeof taken_) == 0) return;
+  if (m->saveConfig(&config_) >= 0) taken_ = config_.record();
 }
 
 RecordSource* Recorder::source() const { return dynamic_cast<RecordSource*>(parent()); }

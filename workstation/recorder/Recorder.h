@@ -57,7 +57,8 @@ class Recorder : public QObject {
   // The parent is the live camera module. The settings are the defaults until a manager is set.
   explicit Recorder(QObject* parent = nullptr);
   // Ends the worker (a running recording is ended and then closed with its configuration block)
-  // and saves this recorder's settings as the global ones.
+  // and saves this recorder's settings as the global ones when they changed since they were
+  // taken or last saved: an untouched copy never overwrites what another recorder saved.
   ~Recorder() override;
   // Ends the worker and saves the settings as the destructor does, keeping the object: a running
   // recording is ended and closed with its configuration block. For a program that must end at
@@ -137,6 +138,8 @@ class Recorder : public QObject {
 
   QPointer<RecorderManager> manager_;  // null when none was set or it has gone
   RecorderConfig config_;
+  // config_ as it was taken from the global settings or last saved to them.
+  RecorderConfigRecord taken_;
   RecorderFile file_, filePrev_;
   std::atomic<int> state_{0};
   std::atomic<int> counter_{1};

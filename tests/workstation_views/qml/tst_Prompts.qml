@@ -449,4 +449,26 @@ TestCase {
         tryVerify(function () { return !notice.visible }, 30000)
         verify(!notice.xtied)
     }
+
+    // The user manual and the update entry answer with a notice: no manual lies beside this
+    // program, and the workstation does not look for updates.
+    function test_manualAndUpdateAnswer() {
+        const notice = view("CommonNotify")
+        const text = findChild(notice.contentItem, "noticeText")
+        mouseClick(findChild(main.contentItem, "btnManual"))
+        tryVerify(function () { return notice.opened }, 30000)
+        compare(text.text, qsTrId("UserManual") + " " + CApp.manualPath() + " - " + qsTrId("FileMissing"))
+        verify(/\/Doc\/Calorvue_(US|CN)\.pdf$/.test(CApp.manualPath()), CApp.manualPath())
+        notice.xclose()
+        tryVerify(function () { return !notice.visible }, 30000)
+        const row = findChild(main.contentItem, "menuConfig")
+        mouseClick(findChild(main.contentItem, "btnConfig"))
+        tryVerify(function () { return row.popup.opened }, 30000)
+        const entry = findChild(row.popup.contentItem, "configEntry2")
+        verify(entry !== null)
+        mouseClick(entry)
+        tryVerify(function () { return notice.opened && !row.popup.visible }, 30000)
+        compare(text.text, qsTrId("UpdateNotOffered"))
+        notice.xclose()
+    }
 }

@@ -63,7 +63,7 @@ TestCase {
         compare(picture.subModuleChartMesh, mesh)
         const v = mesh.view
         tryVerify(() => v.visible && v.width > 300 && v.height > 300, 5000)
-        compare(v.surface.axisX.title, "Column")
+        compare(v.surface.axisX.title, qsTrId("Column") + " (" + qsTrId("Unit_Pixel") + ")")
         compare(v.surface.axisY.labelFormat, "%3.1f")
         compare(v.surface.seriesList.length, 1)
 
@@ -79,6 +79,8 @@ TestCase {
         let found = null
         tryVerify(() => { found = surfaceColours(v.surface); return found.distinct > 200 && found.share > 0.05 },
                   120000, "surface colours " + JSON.stringify(found))
+        if (testFiles.shotsDir() !== "")
+            grabImage(main.contentItem).save(testFiles.shotsDir() + "/mesh-view.png")
         tmv.workspace_clear()
     }
 }

@@ -253,7 +253,7 @@ ApplicationWindow {
                     enabled: main.gbl_tabManager.workspaceNameShort !== ""
                     onClicked: { popupWorkspace.close(); tabManagerView.workspace_save(main.gbl_tabManager.workspaceName) }
                 }
-                XButtonText { textPos: 1; text: qsTrId("ScanDevices"); onClicked: popupWorkspace.close() }
+                XButtonText { textPos: 1; text: qsTrId("ScanDevices"); onClicked: { popupWorkspace.close(); main.gbl_inputManager.device_scan() } }
                 XButtonText { textPos: 1; text: qsTrId("SaveWorkspaceAs"); onClicked: { popupWorkspace.close(); App.openFileDialog(2, 0) } }
                 XButtonText { textPos: 1; text: qsTrId("ShowDevices"); onClicked: { popupWorkspace.close(); main.popupDevice_show() } }
                 Item {}

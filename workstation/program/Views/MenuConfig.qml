@@ -15,7 +15,7 @@ Row {
     CTypeNameDescIcon { id: entryInfo; type: 1; name: QT_TRID_NOOP("AppInfo"); icon: "qrc:/Icons/information-slab-circle.svg" }
     CTypeNameDescIcon { id: entryUpdate; type: 2; name: QT_TRID_NOOP("Update"); icon: "qrc:/Icons/cloud-arrow-down.svg" }
 
-    // Update opens nothing: the workstation does not look for updates.
+    // Update opens nothing, it says why: the workstation does not look for updates.
     function openAppConfig(index) {
         popupConfig.close()
         const view = CApp.tabManager.view
@@ -25,6 +25,17 @@ Row {
             view.subview_openAppConfig("AppConfigSettings")
         else if (index === 1)
             view.subview_openAppConfig("AppConfigInformation")
+        else if (index === 2)
+            view.subview_openCommon("CommonNotify", qsTrId("UpdateNotOffered"))
+    }
+
+    // The manual opened in the desktop's viewer, or why not.
+    function openManual() {
+        const code = CApp.openManual()
+        const view = CApp.tabManager.view
+        if (view)
+            view.subview_openCommon("CommonNotify", qsTrId("UserManual") + " " + CApp.manualPath() + " - " +
+                                    (code === -200 ? qsTrId("FileMissing") : XUtil.resultText(code)))
     }
 
     XButtonSvg {
@@ -34,7 +45,7 @@ Row {
         height: root.height - 1
         iconSource: "qrc:/Icons/help.svg"
         xtip: qsTrId("UserManual")
-        onClicked: CApp.openManual()
+        onClicked: root.openManual()
     }
     XButtonSvg {
         id: btnConfig

@@ -1187,5 +1187,21 @@
         <source></source>
         <translation>PTZ</translation>
     </message>
+    <message id="FFCRequest">
+        <source></source>
+        <translation>Flat-field correction</translation>
+    </message>
+    <message id="UpdateNotOffered">
+        <source></source>
+        <translation>This workstation does not look for updates: a new version is installed the way this one was.</translation>
+    </message>
+    <message id="FileMissing">
+        <source></source>
+        <translation>file not found</translation>
+    </message>
+    <message id="Unit_Pixel">
+        <source></source>
+        <translation>pixel</translation>
+    </message>
 </context>
 </TS>

@@ -1187,5 +1187,21 @@
         <source></source>
         <translation>云台</translation>
     </message>
+    <message id="FFCRequest">
+        <source></source>
+        <translation>平场校正</translation>
+    </message>
+    <message id="UpdateNotOffered">
+        <source></source>
+        <translation>本工作站不检查更新：新版本按本版本的安装方式安装。</translation>
+    </message>
+    <message id="FileMissing">
+        <source></source>
+        <translation>文件不存在</translation>
+    </message>
+    <message id="Unit_Pixel">
+        <source></source>
+        <translation>像素</translation>
+    </message>
 </context>
 </TS>

@@ -28,7 +28,7 @@ Rectangle {
         shadowQuality: AbstractGraph3D.ShadowQualityNone
         // Seen from a corner, both floor axes and their labels face the reader.
         scene.activeCamera.cameraPreset: Camera3D.CameraPresetIsometricRight
-        scene.activeCamera.zoomLevel: 80
+        scene.activeCamera.zoomLevel: 70
         theme: Theme3D {
             type: Theme3D.ThemeEbony
             backgroundEnabled: false
@@ -40,7 +40,7 @@ Rectangle {
         // The module puts the labels on round values, about this many steps across an axis; the
         // floor axes' labels turn towards the camera.
         axisX: ValueAxis3D {
-            title: qsTrId("Column"); titleVisible: true; labelFormat: "%d"
+            title: qsTrId("Column") + " (" + qsTrId("Unit_Pixel") + ")"; titleVisible: true; labelFormat: "%d"
             segmentCount: 4; subSegmentCount: 1; labelAutoRotation: 90
         }
         axisY: ValueAxis3D {
@@ -48,7 +48,7 @@ Rectangle {
             segmentCount: 4; subSegmentCount: 1; labelAutoRotation: 90
         }
         axisZ: ValueAxis3D {
-            title: qsTrId("Row"); titleVisible: true; labelFormat: "%d"
+            title: qsTrId("Row") + " (" + qsTrId("Unit_Pixel") + ")"; titleVisible: true; labelFormat: "%d"
             segmentCount: 4; subSegmentCount: 1; labelAutoRotation: 90
         }
     }

@@ -130,7 +130,10 @@ Rectangle {
             }
             XButtonSvg {
                 text: "FFC"; xtip: qsTrId("FFC"); display: AbstractButton.TextOnly
-                onClicked: if (root.input) root.input.executeFFC()
+                onClicked: {
+                    const code = root.input ? root.input.executeFFC() : -7
+                    root.tabManagerView().subview_openCommon("CommonNotify", qsTrId("FFCRequest") + " - " + XUtil.resultText(code))
+                }
             }
             XButtonSvg {
                 objectName: "btnRecorderConfig"
