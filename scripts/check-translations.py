@@ -1,9 +1,13 @@
 #!/usr/bin/env python3
-"""check-translations.py [--lupdate LUPDATE] <en_US.ts> <zh_CN.ts> <source folder>...
+"""check-translations.py [--lupdate LUPDATE] [--shared <en_US.ts> <zh_CN.ts>] <en_US.ts> <zh_CN.ts> <source folder>...
 
 Checks one program's id-based translation files against its sources (the program's own folder and
-the shared folders whose texts it shows, e.g. controls/ and foundation/). Exit code 0 when every
-check holds, 1 with one line per fault on stderr, 2 on a usage error.
+the shared folders whose texts it shows, e.g. controls/ and foundation/), or the shared files
+(thermal/translations) against controls/ and thermal/. Exit code 0 when every check holds, 1 with
+one line per fault on stderr, 2 on a usage error.
+
+--shared names the shared files the program loads beside its own: their texts count for checks 1
+and 4, and check 5 applies.
 
 1. Every id the sources name - qsTrId("..."), qtTrId("..."), or marked for a table built at run
    time with QT_TRID_NOOP("...") - has a non-empty, finished text in both files.
@@ -14,6 +18,9 @@ check holds, 1 with one line per fault on stderr, 2 on a usage error.
    stands: "FFC", an address, a language's own name).
 4. lupdate (--lupdate, default /usr/lib/qt6/bin/lupdate) run over the source folders into a
    temporary file finds no id that the files lack.
+
+5. No id of the shared files is also in the program's files: the texts of controls/ and thermal/
+   live in the shared files only, so both programs show them alike.
 
 Sources are the .qml, .js, .cpp and .h files below the source folders.
 """
@@ -76,22 +83,41 @@ def lupdate_ids(lupdate, folders):
 def main(argv):
     args = argv[1:]
     lupdate = "/usr/lib/qt6/bin/lupdate"
-    if len(args) >= 2 and args[0] == "--lupdate":
-        lupdate = args[1]
-        args = args[2:]
+    shared_paths = []
+    while args and args[0] in ("--lupdate", "--shared"):
+        if args[0] == "--lupdate" and len(args) >= 2:
+            lupdate = args[1]
+            args = args[2:]
+        elif args[0] == "--shared" and len(args) >= 3:
+            shared_paths = args[1:3]
+            args = args[3:]
+        else:
+            break
     if len(args) < 3:
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
         return 2
     en_path, zh_path, folders = args[0], args[1], args[2:]
-    for p in [en_path, zh_path] + folders:
+    for p in [en_path, zh_path] + shared_paths + folders:
         if not os.path.exists(p):
             print("check-translations: %s does not exist" % p, file=sys.stderr)
             return 2
     en, zh = read_ts(en_path), read_ts(zh_path)
     faults = []
+    if shared_paths:
+        shared_en, shared_zh = read_ts(shared_paths[0]), read_ts(shared_paths[1])
+        for lang, own, shared, path in (("en_US", en, shared_en, shared_paths[0]),
+                                        ("zh_CN", zh, shared_zh, shared_paths[1])):
+            for ident in sorted(set(own) & set(shared)):
+                if own[ident][0] != shared[ident][0]:
+                    faults.append("%s: id %r has two texts, %r here and %r in %s: it belongs in the shared file only"
+                                  % (lang, ident, own[ident][0], shared[ident][0], path))
+                else:
+                    faults.append("%s: id %r is also in %s: it belongs in the shared file only" % (lang, ident, path))
+    else:
+        shared_en, shared_zh = {}, {}
     named = source_ids(folders)
     for ident in sorted(named):
-        for lang, texts in (("en_US", en), ("zh_CN", zh)):
+        for lang, texts in (("en_US", {**shared_en, **en}), ("zh_CN", {**shared_zh, **zh})):
             text, finished = texts.get(ident, ("", False))
             if not text.strip() or not finished:
                 faults.append("%s: no finished %s text for id %r (named in %s)" % (lang, lang, ident, named[ident]))
@@ -108,7 +134,7 @@ def main(argv):
         found = set()
     for ident in sorted(found):
         for lang, texts in (("en_US", en), ("zh_CN", zh)):
-            if ident not in texts:
+            if ident not in texts and ident not in (shared_en if lang == "en_US" else shared_zh):
                 faults.append("%s: lupdate finds id %r that the file lacks" % (lang, ident))
     for f in faults:
         print(f, file=sys.stderr)

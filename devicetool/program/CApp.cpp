@@ -9,6 +9,7 @@
 
 #include "AppFolders.h"
 #include "PaintResources.h"
+#include "SharedTranslation.h"
 #include "foundation/Logger.h"
 
 namespace calorset {
@@ -16,6 +17,7 @@ namespace calorset {
 CApp::CApp(QObject* parent, QTranslator* translator)
     : QObject(parent),
       translator_(translator),
+      sharedTranslator_(translator != nullptr ? new QTranslator(this) : nullptr),
       commonManager_(new CCommonManager()),
       configManager_(new CConfigManager()),
       tempCanvasManager_(new TempCanvasManager()),
@@ -52,6 +54,10 @@ int CApp::setLanguage() {
   QGuiApplication::setFont(font);
   const QString qm = QStringLiteral("%1/Calorset.%2.qm").arg(configDir(), locale);
   if (translator_ == nullptr) return 0;
+  if (loadSharedTranslation(sharedTranslator_, configDir(), locale))
+    QCoreApplication::installTranslator(sharedTranslator_);
+  else
+    OSTREL_LOG("no translation Thermal.%s.qm", locale.toUtf8().constData());
   // Another kind of file in its place (a named pipe would block the load) is not a translation.
   // Without a file the tool's own copy speaks.
   if ((isSettingsFile(qm.toUtf8().constData()) && translator_->load(qm)) ||

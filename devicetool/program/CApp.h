@@ -26,7 +26,7 @@ class CApp : public QObject {
   Q_PROPERTY(bool debug_netdEnable READ debug_netdEnable CONSTANT)
 
  public:
-  // Creates the four managers, without parent.
+  // Creates the four managers, without parent; with a translator, also the shared one.
   explicit CApp(QObject* parent = nullptr, QTranslator* translator = nullptr);
   // Deletes the device manager first (it stops the live device and logs out), then the others.
   ~CApp() override;
@@ -42,13 +42,15 @@ class CApp : public QObject {
   TempCanvasManager* tempCanvasManager() const { return tempCanvasManager_; }
   bool debug_netdEnable() const;
 
-  // Font and translation of the configured language; 0.
+  // Font and translations (the tool's own and the shared one) of the configured language; 0.
   Q_INVOKABLE int setLanguage();
   // Opens "<exe>/Doc/Calorset_US.pdf" (language 1) or "Calorset_CN.pdf" when present.
   Q_INVOKABLE void openManual();
 
  private:
   QTranslator* translator_;
+  // The texts of controls/ and thermal/ (SharedTranslation.h), beside `translator_`; a child.
+  QTranslator* sharedTranslator_;
   CCommonManager* commonManager_;
   CConfigManager* configManager_;
   TempCanvasManager* tempCanvasManager_;

@@ -170,17 +170,19 @@ void writeSettings(int language) {
   ASSERT_EQ(f.write(rec), 1048);
 }
 
-// `withFile`: the built translation lies in the configuration folder; without it the tool speaks
-// through its own built-in copy.
+// `withFile`: the built translations (the tool's own and the shared one) lie in the configuration
+// folder; without them the tool speaks through its built-in copies.
 void checkLanguage(const char* locale, bool withFile) {
   // The main window refreshes the device list: its discovery goes to an address of this suite
   // where nobody listens.
   qputenv("OSTREL_DISCOVER_BROADCAST", QByteArray::fromStdString(ostrel::test::loopbackAddress(44, 109)));
-  const QString name = QStringLiteral("Calorset.%1.qm").arg(QLatin1String(locale));
-  QFile::remove(calorset::configDir() + QLatin1Char('/') + name);
-  if (withFile) {
-    ASSERT_TRUE(QFile::copy(QStringLiteral(OSTREL_CALORSET_QM_DIR "/") + name,
-                            calorset::configDir() + QLatin1Char('/') + name));
+  for (const char* file : {"Calorset", "Thermal"}) {
+    const QString name = QStringLiteral("%1.%2.qm").arg(QLatin1String(file), QLatin1String(locale));
+    QFile::remove(calorset::configDir() + QLatin1Char('/') + name);
+    if (withFile) {
+      ASSERT_TRUE(QFile::copy(QStringLiteral(OSTREL_CALORSET_QM_DIR "/") + name,
+                              calorset::configDir() + QLatin1Char('/') + name));
+    }
   }
   // English is language 1; Chinese is the tool's own default, with no settings file at all.
   if (QLatin1String(locale) == QLatin1String("en_US"))
@@ -194,11 +196,11 @@ void checkLanguage(const char* locale, bool withFile) {
   ASSERT_EQ(app->init(), 0);
   ASSERT_FALSE(translator.isEmpty()) << "no translation loaded for " << locale;
 
-  const QSet<QString> ids =
-      unreadableIds(QStringLiteral(OSTREL_CALORSET_TS_DIR "/Calorset_%1.ts").arg(QLatin1String(locale)));
+  const QString own = QStringLiteral(OSTREL_CALORSET_TS_DIR "/Calorset_%1.ts").arg(QLatin1String(locale));
+  const QString shared = QStringLiteral(OSTREL_SHARED_TS_DIR "/Thermal_%1.ts").arg(QLatin1String(locale));
+  const QSet<QString> ids = unreadableIds(own) + unreadableIds(shared);
   ASSERT_GT(ids.size(), 100);
-  ostrel::test::TextFit fit(ostrel::test::translatedWords(
-      QStringLiteral(OSTREL_CALORSET_TS_DIR "/Calorset_%1.ts").arg(QLatin1String(locale))));
+  ostrel::test::TextFit fit(ostrel::test::translatedWords(own) + ostrel::test::translatedWords(shared));
   TextWalker walker(ids, &fit);
 
   // The option lists, translated when they were built.

@@ -27,6 +27,7 @@
 #include "TextFit.h"
 #include "ViewFixture.h"
 #include "OstrelSDK.h"
+#include "SharedTranslation.h"
 #include "TempCanvas.h"
 #include "TempPalette.h"
 #include "camsim/CameraSim.h"
@@ -136,9 +137,10 @@ class ViewsTestFiles : public QObject {
   // The program's own words below `root` that do not read whole (see TextFit.h), each named by
   // `where`; `shownAsIs` are words of the program that have no translation (the palettes' names).
   Q_INVOKABLE QStringList unreadTexts(QQuickItem* root, const QString& where, const QStringList& shownAsIs) const {
-    static ostrel::test::TextFit fit(ostrel::test::translatedWords(
-        QStringLiteral(OSTREL_VIEWS_TS_DIR "/Calorvue_%1.ts")
-            .arg(qEnvironmentVariable("OSTREL_VIEWS_LANGUAGE", QStringLiteral("en_US")))));
+    const QString code = qEnvironmentVariable("OSTREL_VIEWS_LANGUAGE", QStringLiteral("en_US"));
+    static ostrel::test::TextFit fit(
+        ostrel::test::translatedWords(QStringLiteral(OSTREL_VIEWS_TS_DIR "/Calorvue_%1.ts").arg(code)) +
+        ostrel::test::translatedWords(QStringLiteral(OSTREL_SHARED_TS_DIR "/Thermal_%1.ts").arg(code)));
     fit.addWords(shownAsIs);
     return fit.check(root, where);
   }
@@ -181,21 +183,27 @@ class Setup : public QObject {
     sim2_ = std::make_unique<camsim::CameraSim>(o2);
     if (sim2_->start() != 0) qFatal("the camera simulator did not start on %s", o2.address.c_str());
 #ifdef OSTREL_VIEWS_TRANSLATION_DIR
-    // The program's own translation of the language named by OSTREL_VIEWS_LANGUAGE, installed
-    // before the option lists are built, as the program's start-up does.
+    // The program's own translation of the language named by OSTREL_VIEWS_LANGUAGE and the shared
+    // one, installed before the option lists are built, as the program's start-up does.
     // With OSTREL_VIEWS_BUILTIN_TRANSLATION set, no file lies in the program's config folder and the
     // program's own loading finds its built-in copy.
     const QString code = qEnvironmentVariable("OSTREL_VIEWS_LANGUAGE", QStringLiteral("en_US"));
     if (qEnvironmentVariableIsSet("OSTREL_VIEWS_BUILTIN_TRANSLATION")) {
       const QString beside = appConfigDir() + QStringLiteral("/Calorvue.%1.qm").arg(code);
       if (QFile::exists(beside) && !QFile::remove(beside)) qFatal("cannot remove %s", qPrintable(beside));
+      const QString shared = appConfigDir() + QStringLiteral("/Thermal.%1.qm").arg(code);
+      if (QFile::exists(shared) && !QFile::remove(shared)) qFatal("cannot remove %s", qPrintable(shared));
+      if (!loadSharedTranslation(&sharedTranslator_, appConfigDir(), code)) qFatal("no built-in shared translation");
       const int language = code == CApp::languageCode(1) ? 1 : 0;
       if (CApp::languageCode(language) != code) qFatal("no language %s", qPrintable(code));
       if (!CApp::loadTranslation(&translator_, language)) qFatal("no built-in translation %s", qPrintable(code));
     } else {
       const QString qm = QStringLiteral(OSTREL_VIEWS_TRANSLATION_DIR "/Calorvue.%1.qm").arg(code);
       if (!translator_.load(qm)) qFatal("cannot load the translation %s", qPrintable(qm));
+      const QString shared = QStringLiteral(OSTREL_VIEWS_TRANSLATION_DIR "/Thermal.%1.qm").arg(code);
+      if (!sharedTranslator_.load(shared)) qFatal("cannot load the translation %s", qPrintable(shared));
     }
+    QCoreApplication::installTranslator(&sharedTranslator_);
     QCoreApplication::installTranslator(&translator_);
 #endif
     camsim::CameraSimOptions o3;
@@ -250,6 +258,7 @@ class Setup : public QObject {
  private:
   QTemporaryDir tmp_;
   QTranslator translator_;
+  QTranslator sharedTranslator_;
   std::unique_ptr<camsim::CameraSim> sim_, sim2_, gearSim_;
   CApp* app_ = nullptr;
   ViewsTestFiles* files_ = nullptr;

@@ -26,6 +26,7 @@ char g_pathBuffer[1024];
 QApplication* g_application = nullptr;
 QQmlApplicationEngine* g_engine = nullptr;
 QTranslator* g_translator = nullptr;
+QTranslator* g_sharedTranslator = nullptr;
 CApp* g_app = nullptr;
 
 // The display went away. The SDK goes last: ending it takes the shared logger down.
@@ -60,6 +61,7 @@ int appStartup(int* argc, char** argv) {
   g_application = new QApplication(*argc, argv);
   g_engine = new QQmlApplicationEngine(g_application);
   g_translator = new QTranslator(g_application);
+  g_sharedTranslator = new QTranslator(g_application);
   ostrel::installQuitSignals();
   ostrel::setDisplayLostHook(finishFilesOnLostDisplay);
   g_app = new CApp(g_application);
@@ -96,4 +98,5 @@ const char* appDirUtf8() { return g_appDirUtf8; }
 QString appConfigDir() { return g_folders.configDir; }
 QQmlApplicationEngine* appEngine() { return g_engine; }
 QTranslator* appTranslator() { return g_translator; }
+QTranslator* appSharedTranslator() { return g_sharedTranslator; }
 CApp* appObject() { return g_app; }

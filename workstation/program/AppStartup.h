@@ -31,4 +31,6 @@ const char* appDirUtf8();
 QString appConfigDir();
 QQmlApplicationEngine* appEngine();
 QTranslator* appTranslator();
+// The translator of the texts of controls/ and thermal/ (SharedTranslation.h).
+QTranslator* appSharedTranslator();
 CApp* appObject();

@@ -15,6 +15,7 @@
 #include <QUrl>
 
 #include "PaintResources.h"
+#include "SharedTranslation.h"
 #include "foundation/Logger.h"
 #include "program/AppStartup.h"
 #include "modules/CModule.h"
@@ -153,6 +154,12 @@ int CApp::setLanguage() {
   font.setFamilies({languageFont(language), QStringLiteral("DejaVu Serif"), QStringLiteral("WenQuanYi Micro Hei")});
   font.setPointSize(12);
   QGuiApplication::setFont(font);
+  if (QTranslator* tr = appSharedTranslator()) {
+    if (loadSharedTranslation(tr, appConfigDir(), languageCode(language)))
+      QCoreApplication::installTranslator(tr);
+    else
+      OSTREL_LOG("no translation Thermal.%s.qm", languageCode(language).toUtf8().constData());
+  }
   if (QTranslator* tr = appTranslator())
     if (loadTranslation(tr, language)) QCoreApplication::installTranslator(tr);
   return 0;

@@ -72,7 +72,8 @@ class CApp : public QObject {
   ImageExporter* imageExporter() const { return imageExporter_; }
   RecorderManager* recorderManager() const { return recorderManager_; }
 
-  // Application font and translation of the configured language; always 0.
+  // Application font and translations (the program's own and the shared one) of the configured
+  // language; always 0.
   Q_INVOKABLE int setLanguage();
   // Opens the manual of the interface language, "<exe dir>/Doc/Calorvue_US.pdf" or "..._CN.pdf"
   // (manualPath), with the desktop's viewer: 0, -200 when the file is missing, -1 when no viewer

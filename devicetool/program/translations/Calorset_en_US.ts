@@ -47,10 +47,6 @@
             <source>Max display FPS</source>
             <translation>Max display FPS</translation>
         </message>
-        <message id="Save">
-            <source>Save</source>
-            <translation>Save</translation>
-        </message>
         <message id="Cancel">
             <source>Cancel</source>
             <translation>Cancel</translation>
@@ -1298,26 +1294,6 @@
         <message id="More">
             <source>More</source>
             <translation>More</translation>
-        </message>
-        <message id="MoreColors">
-            <source>More colors</source>
-            <translation>More colors</translation>
-        </message>
-        <message id="ValueRange">
-            <source>Range</source>
-            <translation>Range</translation>
-        </message>
-        <message id="ValueNotNull">
-            <source>Must not be empty</source>
-            <translation>Must not be empty</translation>
-        </message>
-        <message id="ValueMaxBytes">
-            <source>Most bytes (UTF-8):</source>
-            <translation>Most bytes (UTF-8):</translation>
-        </message>
-        <message id="SelectColor">
-            <source>Select color</source>
-            <translation>Select color</translation>
         </message>
         <message id="zh_CN">
             <source>Chinese</source>

@@ -47,10 +47,6 @@
             <source>Max display FPS</source>
             <translation>最大显示帧率</translation>
         </message>
-        <message id="Save">
-            <source>Save</source>
-            <translation>保存</translation>
-        </message>
         <message id="Cancel">
             <source>Cancel</source>
             <translation>取消</translation>
@@ -1298,26 +1294,6 @@
         <message id="More">
             <source>More</source>
             <translation>更多</translation>
-        </message>
-        <message id="MoreColors">
-            <source>More colors</source>
-            <translation>更多颜色</translation>
-        </message>
-        <message id="ValueRange">
-            <source>Range</source>
-            <translation>范围</translation>
-        </message>
-        <message id="ValueNotNull">
-            <source>Must not be empty</source>
-            <translation>不能为空</translation>
-        </message>
-        <message id="ValueMaxBytes">
-            <source>Most bytes (UTF-8):</source>
-            <translation>最多字节数 (UTF-8):</translation>
-        </message>
-        <message id="SelectColor">
-            <source>Select color</source>
-            <translation>选择颜色</translation>
         </message>
         <message id="zh_CN">
             <source>Chinese</source>

@@ -115,10 +115,6 @@
         <source></source>
         <translation>Max. display rate (fps)</translation>
     </message>
-    <message id="Save">
-        <source></source>
-        <translation>Save</translation>
-    </message>
     <message id="Cancel">
         <source></source>
         <translation>Cancel</translation>
@@ -794,26 +790,6 @@
     <message id="Previous">
         <source></source>
         <translation>Previous</translation>
-    </message>
-    <message id="MoreColors">
-        <source></source>
-        <translation>More colours…</translation>
-    </message>
-    <message id="ValueRange">
-        <source></source>
-        <translation>Range:</translation>
-    </message>
-    <message id="ValueNotNull">
-        <source></source>
-        <translation>Must not be empty.</translation>
-    </message>
-    <message id="ValueMaxBytes">
-        <source></source>
-        <translation>Most bytes (UTF-8):</translation>
-    </message>
-    <message id="SelectColor">
-        <source></source>
-        <translation>Choose colour</translation>
     </message>
     <message id="zh_CN">
         <source></source>

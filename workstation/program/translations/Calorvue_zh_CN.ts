@@ -115,10 +115,6 @@
         <source></source>
         <translation>最大显示帧率 (fps)</translation>
     </message>
-    <message id="Save">
-        <source></source>
-        <translation>保存</translation>
-    </message>
     <message id="Cancel">
         <source></source>
         <translation>取消</translation>
@@ -794,26 +790,6 @@
     <message id="Previous">
         <source></source>
         <translation>上一个</translation>
-    </message>
-    <message id="MoreColors">
-        <source></source>
-        <translation>更多颜色…</translation>
-    </message>
-    <message id="ValueRange">
-        <source></source>
-        <translation>范围：</translation>
-    </message>
-    <message id="ValueNotNull">
-        <source></source>
-        <translation>不能为空。</translation>
-    </message>
-    <message id="ValueMaxBytes">
-        <source></source>
-        <translation>最多字节数 (UTF-8):</translation>
-    </message>
-    <message id="SelectColor">
-        <source></source>
-        <translation>选择颜色</translation>
     </message>
     <message id="zh_CN">
         <source></source>
