@@ -202,6 +202,8 @@ void checkLanguage(const char* locale, bool withFile) {
   ASSERT_GT(ids.size(), 100);
   ostrel::test::TextFit fit(ostrel::test::translatedWords(own) + ostrel::test::translatedWords(shared));
   TextWalker walker(ids, &fit);
+  // The Kiv controls' own texts, from the shared translation the tool installs beside its own.
+  for (const QString& id : unreadableIds(shared)) walker.check(qtTrId(id.toUtf8().constData()), QStringLiteral("Kiv"));
 
   // The option lists, translated when they were built.
   calorset::CCommonManager* common = app->commonManager();

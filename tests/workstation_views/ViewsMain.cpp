@@ -144,6 +144,17 @@ class ViewsTestFiles : public QObject {
     fit.addWords(shownAsIs);
     return fit.check(root, where);
   }
+  // The ids of the shared translation (the Kiv controls' and thermal/'s texts).
+  Q_INVOKABLE QStringList sharedTextIds() const {
+    QStringList ids;
+    QFile f(QStringLiteral(OSTREL_SHARED_TS_DIR "/Thermal_en_US.ts"));
+    if (!f.open(QIODevice::ReadOnly)) return ids;
+    QXmlStreamReader xml(&f);
+    while (!xml.atEnd())
+      if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("message"))
+        ids.append(xml.attributes().value(QLatin1String("id")).toString());
+    return ids;
+  }
 #endif
   void setCamera(camsim::CameraSim* sim) { sim_ = sim; }
   void setGearCamera(camsim::CameraSim* sim) { gearSim_ = sim; }

@@ -157,6 +157,14 @@ TestCase {
         compare(r.found.length, 0, name + " shows ids: " + r.found.join("; "))
     }
 
+    // The Kiv controls' own texts come from the shared translation the program installs too.
+    function test_kivTexts() {
+        const ids = testFiles.sharedTextIds()
+        verify(ids.length > 3, "the shared translation's ids")
+        for (const id of ids)
+            verify(qsTrId(id) !== "" && !(looksLikeId(id) && qsTrId(id) === id), id + " has no text")
+    }
+
     function test_mainWindowAndPopups() {
         expectWords("main window")
         shoot("Main")
