@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check-translations.py [--lupdate LUPDATE] [--shared <en_US.ts> <zh_CN.ts>] <en_US.ts> <zh_CN.ts> <source folder>...
+"""check-translations.py [--lupdate LUPDATE] [--shared <en_US.ts> <zh_CN.ts>] [--program <.ts>]... <en_US.ts> <zh_CN.ts> <source folder>...
 
 Checks one program's id-based translation files against its sources (the program's own folder and
 the shared folders whose texts it shows, e.g. controls/ and foundation/), or the shared files
@@ -7,7 +7,8 @@ the shared folders whose texts it shows, e.g. controls/ and foundation/), or the
 one line per fault on stderr, 2 on a usage error.
 
 --shared names the shared files the program loads beside its own: their texts count for checks 1
-and 4, and check 5 applies.
+and 4, and check 5 applies. --program names a program's file when the shared files are checked:
+check 6 applies.
 
 1. Every id the sources name - qsTrId("..."), qtTrId("..."), or marked for a table built at run
    time with QT_TRID_NOOP("...") - has a non-empty, finished text in both files.
@@ -21,6 +22,8 @@ and 4, and check 5 applies.
 
 5. No id of the shared files is also in the program's files: the texts of controls/ and thermal/
    live in the shared files only, so both programs show them alike.
+6. No id the shared sources name is in a program's file (--program), where the two programs could
+   give it two texts.
 
 Sources are the .qml, .js, .cpp and .h files below the source folders.
 """
@@ -84,9 +87,13 @@ def main(argv):
     args = argv[1:]
     lupdate = "/usr/lib/qt6/bin/lupdate"
     shared_paths = []
-    while args and args[0] in ("--lupdate", "--shared"):
+    program_paths = []
+    while args and args[0] in ("--lupdate", "--shared", "--program"):
         if args[0] == "--lupdate" and len(args) >= 2:
             lupdate = args[1]
+            args = args[2:]
+        elif args[0] == "--program" and len(args) >= 2:
+            program_paths.append(args[1])
             args = args[2:]
         elif args[0] == "--shared" and len(args) >= 3:
             shared_paths = args[1:3]
@@ -97,7 +104,7 @@ def main(argv):
         print(__doc__.strip().splitlines()[0], file=sys.stderr)
         return 2
     en_path, zh_path, folders = args[0], args[1], args[2:]
-    for p in [en_path, zh_path] + shared_paths + folders:
+    for p in [en_path, zh_path] + shared_paths + program_paths + folders:
         if not os.path.exists(p):
             print("check-translations: %s does not exist" % p, file=sys.stderr)
             return 2
@@ -121,6 +128,12 @@ def main(argv):
             text, finished = texts.get(ident, ("", False))
             if not text.strip() or not finished:
                 faults.append("%s: no finished %s text for id %r (named in %s)" % (lang, lang, ident, named[ident]))
+    programs = [(p, read_ts(p)) for p in program_paths]
+    for ident in sorted(named):
+        copies = [(p, texts[ident][0]) for p, texts in programs if ident in texts]
+        if copies:
+            faults.append("id %r (named in %s) is in %s: it belongs in the shared files only"
+                          % (ident, named[ident], ", ".join("%s as %r" % c for c in copies)))
     for ident, (text, _) in sorted(en.items()):
         if not_plain(ident) and text == ident:
             faults.append("en_US: the English text of %r is the id itself" % ident)
