@@ -86,8 +86,10 @@ Item {
                             height: 26
                             verticalAlignment: Text.AlignVCenter
                             elide: Text.ElideRight
-                            // The values are fixed once an input is open: read once.
-                            Component.onCompleted: text = index % 2 === 0 ? qsTrId(field[0]) : String(entry.modelData[field[1]])
+                            objectName: index % 2 === 0 ? "" : "value_" + field[1]
+                            // A camera tells its identity at login, which may end after the
+                            // table is made: the values follow their input.
+                            text: index % 2 === 0 ? qsTrId(field[0]) : String(entry.modelData[field[1]])
                         }
                     }
                 }
