@@ -3,6 +3,7 @@
 // ellipsis, is not wider or taller than its place, does not run out of its pop-up or a clipping
 // parent, is not in a tiny font, and no two of them with different words read alike once cut.
 // Texts with none of the program's words (file, item and camera names) are the user's and exempt.
+// A text that wraps breaks its lines where words end (a path may break anywhere).
 #pragma once
 
 #include <QFile>
@@ -15,6 +16,8 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QXmlStreamReader>
 
 namespace ostrel::test {
@@ -154,6 +157,10 @@ class TextFit {
     } else if (h > 0 && ch > h + 2.0) {
       faults->append(name + QStringLiteral(" is %1 px tall in a place of %2 px").arg(ch).arg(h));
     }
+    if (wraps && w > 0) {
+      const QString broken = brokenWord(text, font, w, item->property("wrapMode").toInt());
+      if (!broken.isEmpty()) faults->append(name + QStringLiteral(" breaks a word as \"%1\"").arg(broken));
+    }
     if (QFontInfo(font).pixelSize() < smallestPixels())
       faults->append(name + QStringLiteral(" is in a %1 px font").arg(QFontInfo(font).pixelSize()));
     // Where the words are painted, by the text's alignment.
@@ -186,6 +193,36 @@ class TextFit {
       faults->append(name + QStringLiteral(" reads alike with \"%1\" as \"%2\"").arg(before, shown));
     else
       shownAs->insert(shown, text);
+  }
+
+  // The first line end that falls inside a word, as "end|start", laid out as Qt Quick's Text
+  // lays it out (its wrap modes are those of QTextOption); empty when every line ends where a
+  // line may end (between words, after a hyphen, between ideographs) or inside a path.
+  static QString brokenWord(const QString& text, const QFont& font, qreal width, int wrapMode) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(static_cast<QTextOption::WrapMode>(wrapMode));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<int> ends;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ends.append(line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (int end : ends) {
+      if (end <= 0 || end >= text.size()) continue;
+      lines.setPosition(end);
+      if (lines.isAtBoundary()) continue;
+      // The token the line end falls in: a path breaks anywhere.
+      int a = end, b = end;
+      while (a > 0 && !text[a - 1].isSpace()) --a;
+      while (b < text.size() && !text[b].isSpace()) ++b;
+      if (text.mid(a, b - a).contains(QLatin1Char('/'))) continue;
+      return text.mid(a, end - a) + QLatin1Char('|') + text.mid(end, b - end);
+    }
+    return QString();
   }
 
   QSet<QString> words_;

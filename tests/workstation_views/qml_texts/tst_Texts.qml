@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Kiv 1.0
 import Ostrel 1.0
 
 // With a translation installed, no text the user can see or point at is a bare translation id:
@@ -218,6 +219,13 @@ TestCase {
         opened("CommonSaveTab", function () { tv.subview_openCommon("CommonSaveTab", tab) })
         opened("CommonSaveWorkspace", function () { tv.subview_openCommon("CommonSaveWorkspace", 0) })
         opened("CommonNotify", function () { tv.onSaveFinished("/tmp/x.png", -8) })
+        // Notices of several lines break them between words, an address whole.
+        opened("CommonNotify", function () {
+            tv.subview_openCommon("CommonNotify", qsTrId("CameraNoAnswer") + " 127.0.0.199 - " + XUtil.resultText(-97))
+        })
+        opened("CommonNotify", function () {
+            tv.subview_openCommon("CommonNotify", qsTrId("RecordBegin") + " /tmp/qa-recordings/qa-20261214_013001.stream - " + XUtil.resultText(-200))
+        })
         expectWhole()
     }
 
