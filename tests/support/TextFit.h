@@ -2,7 +2,9 @@
 // program's words (a text of its translation, or one built around one) is not cut with an
 // ellipsis, is not wider or taller than its place, does not run out of its pop-up or a clipping
 // parent, is not in a tiny font, and no two of them with different words read alike once cut.
-// Texts with none of the program's words (file, item and camera names) are the user's and exempt.
+// Texts with none of the program's words (file, item and camera names) are the user's: they may
+// be cut, but no two names may read alike once cut (a name cut by the view itself says what it
+// cuts in its property `xwhole`).
 // A text that wraps breaks its lines where words end (a path may break anywhere).
 #pragma once
 
@@ -138,7 +140,11 @@ class TextFit {
   void checkText(QQuickItem* item, QQuickItem* frame, QQuickItem* root, const QString& where, QStringList* faults,
                  QHash<QString, QString>* shownAs) const {
     const QString text = item->property("text").toString();
-    if (!ownWords(text)) return;
+    const QVariant wholeName = item->property("xwhole");
+    if (!ownWords(wholeName.isValid() ? wholeName.toString() : text)) {
+      checkName(item, text, wholeName, where, faults, shownAs);
+      return;
+    }
     ++seen_;
     const QString name = where + QStringLiteral(": \"") + text + QLatin1Char('"');
     const QFont font = item->property("font").value<QFont>();
@@ -193,6 +199,27 @@ class TextFit {
       faults->append(name + QStringLiteral(" reads alike with \"%1\" as \"%2\"").arg(before, shown));
     else
       shownAs->insert(shown, text);
+  }
+
+  // A user's name that shows cut, by the text item's elision or by the view, reads unlike every
+  // other name and text shown.
+  void checkName(QQuickItem* item, const QString& text, const QVariant& wholeName, const QString& where,
+                 QStringList* faults, QHash<QString, QString>* shownAs) const {
+    const QString whole = wholeName.isValid() ? wholeName.toString() : text;
+    const bool truncated = item->property("truncated").toBool();
+    if (whole.trimmed().isEmpty() || (!truncated && whole == text)) return;
+    ++seen_;
+    QString shown = text;
+    if (truncated) {
+      const qreal room = item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
+      const auto mode = static_cast<Qt::TextElideMode>(item->property("elide").toInt());
+      shown = QFontMetricsF(item->property("font").value<QFont>()).elidedText(text, mode, room);
+    }
+    const QString before = shownAs->value(shown);
+    if (!before.isNull() && before != whole)
+      faults->append(where + QStringLiteral(": \"%1\" reads alike with \"%2\" as \"%3\"").arg(whole, before, shown));
+    else
+      shownAs->insert(shown, whole);
   }
 
   // The first line end that falls inside a word, as "end|start", laid out as Qt Quick's Text

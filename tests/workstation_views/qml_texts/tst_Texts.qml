@@ -229,6 +229,39 @@ TestCase {
         expectWhole()
     }
 
+    // Names that are cut read apart: four recordings of one prefix in the store, and the heads of
+    // two cameras on neighbouring addresses each show their camera's address whole.
+    function test_namesReadApart() {
+        const tv = main.tabManagerView
+        const folder = testFiles.dir + "/qa-store"
+        testFiles.removeDir(folder)
+        verify(testFiles.mkpath(folder))
+        for (let i = 1; i <= 4; ++i)
+            verify(testFiles.copy(testFiles.dir + "/stream3.stream", folder + "/qa-20261214-01300" + i + ".stream"))
+        im.link_refresh(folder)
+        main.store.cfg_dir = folder
+        compare(im.linkDirList.length, 4)
+        tab.layoutType = 2
+        tab.view.layout()
+        const cam2 = im.device_createIr(testFiles.cameraAddress2, false)
+        const second = tv.module_create(1, cam2, tab.frameList[1])
+        verify(second !== null)
+        tryVerify(function () { return cam2.device_isConnected }, 15000)
+        for (const m of [module, second]) {
+            const head = findChild(m.frame.view, "cmbModule")
+            const address = m.input.device_ip
+            tryCompare(head, "displayText", m.input.device_id + " [" + address + "]")
+            verify(head.contentItem.text.endsWith(address + "]"), head.contentItem.text)
+        }
+        expectWords("store of one prefix and two camera heads")
+        shoot("Names")
+        tv.module_delete(second)
+        tab.layoutType = 0
+        tab.view.layout()
+        im.link_deleteAll()
+        expectWhole()
+    }
+
     // A failed export's notice keeps the code and says what it means, in the installed language.
     function test_noticeSaysWhatFailed() {
         const notice = view("CommonNotify")
