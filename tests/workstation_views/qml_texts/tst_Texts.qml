@@ -251,7 +251,16 @@ TestCase {
             const head = findChild(m.frame.view, "cmbModule")
             const address = m.input.device_ip
             tryCompare(head, "displayText", m.input.device_id + " [" + address + "]")
-            verify(head.contentItem.text.endsWith(address + "]"), head.contentItem.text)
+            // What the box shows, after any cut of its own.
+            const t = head.contentItem
+            const metrics = Qt.createQmlObject("import QtQuick; TextMetrics {}", tc)
+            metrics.font = t.font
+            metrics.elide = t.elide
+            metrics.elideWidth = t.width - t.leftPadding - t.rightPadding
+            metrics.text = t.text
+            const shownText = t.truncated ? metrics.elidedText : t.text
+            metrics.destroy()
+            verify(shownText.endsWith(address + "]"), shownText)
         }
         expectWords("store of one prefix and two camera heads")
         shoot("Names")
