@@ -84,6 +84,10 @@ class TextFit {
 
   int seen() const { return seen_; }
 
+  // Whether a text that a clipping parent cuts at its top or bottom is a fault too: views that
+  // are not meant to be scrolled to be read (a control panel) show whole lines.
+  void setVerticalCuts(bool on) { verticalCuts_ = on; }
+
  private:
   // A pop-up, or the dialog box the Kiv pop-up frames inside its window-wide layer.
   static bool isPopupItem(const QQuickItem* item) {
@@ -193,6 +197,9 @@ class TextFit {
       if (across && (r.left() < -1.0 || r.right() > p->width() + 1.0))
         faults->append(name + QStringLiteral(" is cut by a clipping parent %1 px wide at %2..%3")
                                   .arg(p->width()).arg(r.left()).arg(r.right()));
+      else if (verticalCuts_ && across && (r.top() < -1.0 || r.bottom() > p->height() + 1.0))
+        faults->append(name + QStringLiteral(" is cut by a clipping parent %1 px high at %2..%3")
+                                  .arg(p->height()).arg(r.top()).arg(r.bottom()));
     }
     const QString before = shownAs->value(shown);
     if (!before.isNull() && before != text)
@@ -255,6 +262,7 @@ class TextFit {
   QSet<QString> words_;
   QStringList parts_;
   mutable int seen_ = 0;
+  bool verticalCuts_ = false;
 };
 
 }  // namespace ostrel::test

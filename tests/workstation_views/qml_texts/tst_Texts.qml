@@ -315,6 +315,23 @@ TestCase {
         compare(ptz.viewName, qsTrId("ModuleKind_Ptz") + " - " + camera)
         expectWords("pan-tilt module")
         shoot("Ptz")
+        // In a quarter of the window at the size it opens with, nothing is cut at the bottom.
+        main.height = 800
+        tryVerify(function () { return ptz.view.height < 270 }, 5000)
+        expectWords("pan-tilt module in a window of 800")
+        // The preset list shows whole rows: none lies across its bottom.
+        const presets = findChild(ptz.view, "presetList")
+        verify(presets !== null)
+        tryVerify(function () { return presets.count > 8 }, 5000)
+        const rows = presets.contentItem.children
+        for (let i = 0; i < rows.length; ++i) {
+            const row = rows[i]
+            const top = row.mapToItem(presets, 0, 0).y
+            verify(row.height <= 0 || top + row.height <= presets.height + 1 || top >= presets.height - 1,
+                   "a preset row at " + top + ".." + (top + row.height) + " of " + presets.height)
+        }
+        shoot("Ptz800")
+        main.height = 900
         const v = chart.view
         for (const [button, name] of [["btnAxis", "ConfigChart"], ["btnConfig", "ModuleConfigChartTime"],
                                       ["btnExport", "ConfigExportChart"]]) {
