@@ -1643,5 +1643,13 @@
             <source></source>
             <translation>Nothing imported: a value is not a finite number</translation>
         </message>
+        <message id="FileDialog_FileName">
+            <source></source>
+            <translation>File name</translation>
+        </message>
+        <message id="FileDialog_Filter">
+            <source></source>
+            <translation>Filter</translation>
+        </message>
     </context>
 </TS>

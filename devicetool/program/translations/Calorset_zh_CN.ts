@@ -1643,5 +1643,13 @@
             <source></source>
             <translation>未导入：有数值不是有限数</translation>
         </message>
+        <message id="FileDialog_FileName">
+            <source></source>
+            <translation>文件名</translation>
+        </message>
+        <message id="FileDialog_Filter">
+            <source></source>
+            <translation>文件类型</translation>
+        </message>
     </context>
 </TS>

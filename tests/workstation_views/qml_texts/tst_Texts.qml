@@ -2,6 +2,7 @@ import QtQuick
 import QtTest
 import Kiv 1.0
 import Ostrel 1.0
+import "qrc:/Views"
 
 // With a translation installed, no text the user can see or point at is a bare translation id:
 // the main window with a live camera, its pop-ups and every dialog are walked item by item.
@@ -269,6 +270,43 @@ TestCase {
         tab.view.layout()
         im.link_deleteAll()
         expectWhole()
+    }
+
+    // The toolkit's file and folder dialogs speak the installed language: their captions, buttons
+    // and filters.
+    function test_fileDialogs() {
+        const chinese = /[\u4e00-\u9fff]/.test(qsTrId("Cancel"))
+        const english = ["File name", "Filter", "Open", "Cancel", "Save", "OK", "data files", "png files"]
+        for (const xfunc of [0, 3]) {
+            App.openFileDialog(xfunc, xfunc === 3 ? { getfn: function () { return "/tmp/x.png" } } : 0)
+            const texts = []
+            tryVerify(function () {
+                texts.length = 0
+                collectTexts(main.contentItem.parent, texts)
+                return texts.indexOf(qsTrId("Cancel")) >= 0
+            }, 5000, "the file dialog shows")
+            // Its captions take their new words at the next frame's layout.
+            waitForRendering(main.contentItem)
+            readWhole("file dialog " + xfunc)
+            shoot("FileDialog" + xfunc)
+            App.fileDialog.close()
+            if (chinese)
+                for (const t of texts)
+                    verify(!english.some(function (w) { return t.indexOf(w) >= 0 }), "English in the file dialog: " + t)
+            verify(texts.some(function (t) { return t.indexOf(qsTrId(xfunc === 0 ? "Filter_DataFiles" : "Filter_PngFiles")) === 0 }),
+                   "the filter in words: " + texts.join(" | "))
+        }
+        expectWhole()
+    }
+    // Every shown text below `item` (pop-ups in the window's overlay included).
+    function collectTexts(item, out) {
+        if (!item || item.visible === false)
+            return
+        if (typeof item.text === "string" && item.text !== "" && item.font !== undefined)
+            out.push(item.text)
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            collectTexts(kids[i], out)
     }
 
     // A failed export's notice keeps the code and says what it means, in the installed language.

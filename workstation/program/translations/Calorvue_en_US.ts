@@ -1187,5 +1187,29 @@
         <source></source>
         <translation>PTZ</translation>
     </message>
+    <message id="Filter_DataFiles">
+        <source></source>
+        <translation>data files</translation>
+    </message>
+    <message id="Filter_WorkspaceFiles">
+        <source></source>
+        <translation>workspace files</translation>
+    </message>
+    <message id="Filter_PngFiles">
+        <source></source>
+        <translation>PNG files</translation>
+    </message>
+    <message id="Filter_CsvFiles">
+        <source></source>
+        <translation>CSV files</translation>
+    </message>
+    <message id="FileDialog_FileName">
+        <source></source>
+        <translation>File name</translation>
+    </message>
+    <message id="FileDialog_Filter">
+        <source></source>
+        <translation>Filter</translation>
+    </message>
 </context>
 </TS>

@@ -1187,5 +1187,29 @@
         <source></source>
         <translation>云台</translation>
     </message>
+    <message id="Filter_DataFiles">
+        <source></source>
+        <translation>数据文件</translation>
+    </message>
+    <message id="Filter_WorkspaceFiles">
+        <source></source>
+        <translation>工作区文件</translation>
+    </message>
+    <message id="Filter_PngFiles">
+        <source></source>
+        <translation>PNG文件</translation>
+    </message>
+    <message id="Filter_CsvFiles">
+        <source></source>
+        <translation>CSV文件</translation>
+    </message>
+    <message id="FileDialog_FileName">
+        <source></source>
+        <translation>文件名</translation>
+    </message>
+    <message id="FileDialog_Filter">
+        <source></source>
+        <translation>文件类型</translation>
+    </message>
 </context>
 </TS>
