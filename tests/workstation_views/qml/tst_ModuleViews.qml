@@ -219,7 +219,7 @@ TestCase {
         const entry = inputs.view.list.itemAtIndex(0)
         compare(findChild(entry, "value_cameraSerial").text, "CAMSIM-0001")
         compare(findChild(entry, "value_cameraModel").text, "SIM")
-        compare(findChild(entry, "value_inputTypeName").text, "CAMERA")
+        compare(findChild(entry, "value_inputTypeName").text, qsTrId("InputType_CAMERA"))
         tryVerify(() => /^-?\d+\.\d, -?\d+\.\d$/.test(findChild(entry, "value_shellTemp").text), 5000)
         click(findChild(inputs.view.list.itemAtIndex(0), "btnInputDelete0"))
         compare(inputs.inputList.length, 0)

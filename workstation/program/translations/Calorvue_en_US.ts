@@ -1211,5 +1211,17 @@
         <source></source>
         <translation>Filter</translation>
     </message>
+    <message id="InputType_CAMERA">
+        <source></source>
+        <translation>CAMERA</translation>
+    </message>
+    <message id="InputType_JPG">
+        <source></source>
+        <translation>JPG</translation>
+    </message>
+    <message id="InputType_STREAM">
+        <source></source>
+        <translation>STREAM</translation>
+    </message>
 </context>
 </TS>

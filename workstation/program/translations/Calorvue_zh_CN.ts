@@ -1211,5 +1211,17 @@
         <source></source>
         <translation>文件类型</translation>
     </message>
+    <message id="InputType_CAMERA">
+        <source></source>
+        <translation>相机</translation>
+    </message>
+    <message id="InputType_JPG">
+        <source></source>
+        <translation>图片</translation>
+    </message>
+    <message id="InputType_STREAM">
+        <source></source>
+        <translation>温度流</translation>
+    </message>
 </context>
 </TS>
