@@ -159,7 +159,10 @@ class TextFit {
     const bool truncated = item->property("truncated").toBool();
     const bool wraps = item->property("wrapMode").toInt() != 0;
     QString shown = text;
-    if (truncated) {
+    if (wholeName.isValid() && wholeName.toString() != text) {
+      // Cut by the view itself: the program's own words are never cut.
+      faults->append(where + QStringLiteral(": \"%1\" is cut to \"%2\"").arg(wholeName.toString(), text));
+    } else if (truncated) {
       faults->append(name + QStringLiteral(" is cut to fit %1 px").arg(w));
       shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, w);
     } else if (!wraps && item->implicitWidth() > w + 1.0) {

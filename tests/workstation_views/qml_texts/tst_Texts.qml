@@ -347,7 +347,7 @@ TestCase {
         compare(findChild(tab.frameList[1].view, "cmbModule").displayText, chart.viewName)
         // The source's kind in words of the installed language, not its code.
         tryVerify(function () { return inputs.view.list.itemAtIndex(0) !== null }, 5000)
-        const kind = findChild(inputs.view.list.itemAtIndex(0), "value_inputTypeName").text
+        const kind = findChild(inputs.view.list.itemAtIndex(0), "value_inputTypeName").xwhole
         compare(kind, qsTrId("InputType_CAMERA"))
         if (/[\u4e00-\u9fff]/.test(qsTrId("Cancel")))
             verify(/[\u4e00-\u9fff]/.test(kind), kind)

@@ -87,17 +87,17 @@ Item {
                     spacing: 4
                     Repeater {
                         model: root.cfg_fields.length * 2
-                        XText {
+                        // Values too long for their cell (a serial, a size) are cut in their middle.
+                        XTextName {
                             required property int index
                             readonly property var field: root.cfg_fields[Math.floor(index / 2)]
                             width: entry.width / 6 - 4
                             height: 26
                             verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
                             objectName: index % 2 === 0 ? "" : "value_" + field[1]
                             // A camera tells its identity at login, which may end after the
                             // table is made: the values follow their input.
-                            text: index % 2 === 0 ? qsTrId(field[0]) : root.valueText(field[1], entry.modelData[field[1]])
+                            xwhole: index % 2 === 0 ? qsTrId(field[0]) : root.valueText(field[1], entry.modelData[field[1]])
                         }
                     }
                 }
