@@ -48,10 +48,12 @@ ComboBox {
         color: root.hovered ? "#373737" : "#272727"
     }
 
+    // The shown text: the text box is as wide as the box's room, less its own left padding.
+    readonly property string _xshownText: xelideMiddle ? XUtil.elideName(displayText, font, availableWidth - 10) : displayText
     contentItem: Text {
         readonly property string xwhole: root.displayText
         leftPadding: 10
-        text: root.xelideMiddle ? XUtil.elideName(root.displayText, font, width - leftPadding - rightPadding) : root.displayText
+        text: root._xshownText
         font: root.font
         color: "#ffffff"
         verticalAlignment: Text.AlignVCenter
@@ -143,7 +145,7 @@ ComboBox {
     // The tooltip is made when first needed: a popup per control would make every control
     // costly to create, and most never show one.
     readonly property string _xtipText: xtip !== "" ? xtip
-        : xelideMiddle && contentItem && contentItem.text !== displayText ? displayText : ""
+        : _xshownText !== displayText ? displayText : ""
     readonly property bool _xtipVisible: _xtipText !== "" && hovered && !popup.visible
     property ToolTip _xtooltip: null
     on_XtipVisibleChanged: {
