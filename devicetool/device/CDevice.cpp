@@ -343,6 +343,7 @@ int CDevice::beginSave(QString, int ft) {
   const int r = Ostrel_BeginSave(previewId_, path.toUtf8().constData(), ft);
   OSTREL_LOG_AS("CDevice::beginSave", "%s type %d: %d", path.toUtf8().constData(), ft, r);
   if (r < 0) return r;
+  setSavedPath(path);
   saveType_ = ft;
   setFlags(flags_ | FlagRecording);
   return 0;
@@ -357,6 +358,12 @@ int CDevice::endSave(int ft) {
   // A stream that could not be written whole still ends (-197): the recording is over either way.
   setFlags(flags_ & ~FlagRecording);
   return r;
+}
+
+void CDevice::setSavedPath(const QString& path) {
+  if (path == savedPath_) return;
+  savedPath_ = path;
+  emit savedPathChanged();
 }
 
 int CDevice::saveImage(QString) {
@@ -378,6 +385,7 @@ int CDevice::saveImage(QString) {
   const int r = savefile::writeNewFile(path, {QByteArrayView(jpg), QByteArrayView(block)});
   OSTREL_LOG_AS("CDevice::saveImage", "%s: jpg %lld, block %lld, result %d", path.toUtf8().constData(),
                 (long long)jpg.size(), (long long)block.size(), r);
+  if (r == 0) setSavedPath(path);
   return r;
 }
 

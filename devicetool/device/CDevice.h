@@ -47,6 +47,8 @@ class CDevice : public QObject {
   Q_PROPERTY(int ptzTilt READ ptzTilt NOTIFY ptzTiltChanged)
   Q_PROPERTY(int xfCur READ xfCur NOTIFY xfCurChanged)
   Q_PROPERTY(int filterCur READ filterCur NOTIFY filterCurChanged)
+  // The file the last snapshot or recording went to ("" before the first).
+  Q_PROPERTY(QString savedPath READ savedPath NOTIFY savedPathChanged)
 
  public:
   enum Step { StepNone = 0, StepStarting = 1, StepControl = 2, StepStopping = 100 };
@@ -77,6 +79,7 @@ class CDevice : public QObject {
   int ptzTilt() const { return ptzTilt_; }
   int xfCur() const { return xfCur_; }
   int filterCur() const { return filterCur_; }
+  QString savedPath() const { return savedPath_; }
 
   // Logs in to the node's address and starts the stream on the thread pool. 0 when started (or
   // already working); -7 while a step runs; -8 without a node; -2 when the configured transport
@@ -87,14 +90,16 @@ class CDevice : public QObject {
   Q_INVOKABLE void stopWork();
   // Pauses or resumes the stream. -7 unless working and idle.
   Q_INVOKABLE int pauseWork(bool pause);
-  // Records the stream (type 2, a ".stream" file named by the time in the save folder). -7 unless
-  // working, idle and not recording; -8 when the save folder gives no usable name.
+  // Records the stream (type 2, a ".stream" file named by the time in the save folder, which
+  // becomes `savedPath`). -7 unless working, idle and not recording; -8 when the save folder gives
+  // no usable name.
   Q_INVOKABLE int beginSave(QString fn, int ft);
   // Ends the recording: -7 unless working, idle and recording; else the SDK's result.
   Q_INVOKABLE int endSave(int ft);
   // Snapshot of the last frame shown: its JPEG followed by the temperature block, as a new ".jpg"
-  // named by the time in the save folder. 0; -7 without a frame; -8 without a usable name; -200,
-  // -197 when the file cannot be written whole (nothing is left behind).
+  // named by the time in the save folder, which becomes `savedPath`. 0; -7 without a frame; -8
+  // without a usable name; -200, -197 when the file cannot be written whole (nothing is left
+  // behind).
   Q_INVOKABLE int saveImage(QString fn);
   // The lens, filter and pan-tilt commands: each runs on the thread pool while the GUI thread keeps
   // processing events, with qtcFlags 2 meanwhile. -7 unless working and idle; else the SDK's result
@@ -152,6 +157,7 @@ class CDevice : public QObject {
   void ptzTiltChanged();
   void xfCurChanged();
   void filterCurChanged();
+  void savedPathChanged();
   // From a worker: the step's result (bit 0 set when the stream runs).
   void qtc_workEnd(int flags);
   // From the receiver thread: a frame copied into the ring, or a connection status with null.
@@ -173,6 +179,7 @@ class CDevice : public QObject {
   void setFlags(int flags);
   void finishStart(int result);
   void resetChart();
+  void setSavedPath(const QString& path);
   // Runs one command on the thread pool and processes events until it is answered; the result.
   int runCommand(const std::function<int(int login)>& send);
   // Reads the camera's correction record again through the live login (the SDK keeps it as the
@@ -202,6 +209,7 @@ class CDevice : public QObject {
   std::atomic<int> qtcFlags_{StepNone};
   int flags_ = 0;
   QString deviceId_, softwareId_, deviceIp_;
+  QString savedPath_;
   bool gearEnable_ = false;
   int gearLevel_ = 0;
   // Written by the start worker before qtc_workEnd, read on the GUI thread after it.

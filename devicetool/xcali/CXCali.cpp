@@ -1,6 +1,7 @@
 #include "CXCali.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <QtQml/qqml.h>
 #include <cstdio>
@@ -53,6 +54,12 @@ const CDeviceConfigBase::Field kResFields[] = {
 
 void makePoints(QObject* owner, QList<CXCali2Point*>* points) {
   for (int i = 0; i < xcali::kPoints; ++i) points->append(new CXCali2Point(owner));
+}
+
+// The rows a table's count puts in use; the others are not shown for editing and go back as the
+// camera sent them.
+int rowsInUse(int count) {
+  return std::clamp(count, 0, xcali::kPoints);
 }
 
 QString cell(int row, const char* property) {
@@ -161,10 +168,12 @@ void CXCali2::loadFloat(int i, float v) {
 
 QStringList CXCali2::invalidFields() const {
   QStringList out;
-  for (int i = 0; i < 6; ++i)
+  // The shells are shown and typed; the global environment temperature and emissivity are in no
+  // view and go back as the camera holds them, as do the rows beyond the count.
+  for (int i = 2; i < 6; ++i)
     if (!std::isfinite(f_[i])) out << QLatin1String(kCali2FloatNames[i]);
   static const char* const kTemps[4] = {"temp0", "temp1", "temp2", "temp3"};
-  for (int i = 0; i < xcali::kPoints; ++i) {
+  for (int i = 0; i < rowsInUse(bbCount_); ++i) {
     if (!std::isfinite(points_[i]->blackbody())) out << cell(i, "blackbody");
     for (int t = 0; t < 4; ++t)
       if (!std::isfinite(points_[i]->temp(t))) out << cell(i, kTemps[t]);
@@ -259,7 +268,7 @@ QQmlListProperty<CXCali2Point> CXCaliCust::pointArray() {
 
 QStringList CXCaliCust::invalidFields() const {
   QStringList out;
-  for (int i = 0; i < xcali::kPoints; ++i) {
+  for (int i = 0; i < rowsInUse(bbCount_); ++i) {
     if (!std::isfinite(points_[i]->blackbody())) out << cell(i, "blackbody");
     if (!std::isfinite(points_[i]->temp0())) out << cell(i, "temp0");
   }

@@ -166,9 +166,11 @@ class CXCali2 : public CDeviceConfigBase {
   void fromRecord(const uint8_t* part);
   void toRecord(uint8_t* part);
 
-  // The values this part shows that are not finite numbers (a camera's block may hold them):
-  // property names, and "pointArray.<row>.<property>" for a table cell. An update is refused
-  // while the list is not empty.
+  // The values this part shows for editing that are not finite numbers (a camera's block may
+  // hold them): the shells by property name, and "pointArray.<row>.<property>" for a cell of a
+  // row below the count. An update is refused while the list is not empty. The global
+  // environment temperature and emissivity, which no view shows, and the rows beyond the count
+  // are not checked: they go back as the camera sent them, byte for byte.
   Q_INVOKABLE QStringList invalidFields() const;
 
   // The six floats (global environment temperature, emissivity, shells 0-3). A write of a value
@@ -231,7 +233,7 @@ class CXCaliCust : public CDeviceConfigBase {
 
   void fromRecord(const uint8_t* part);
   void toRecord(uint8_t* part);
-  // As CXCali2::invalidFields, over the points' blackbody and temp0.
+  // As CXCali2::invalidFields, over the blackbody and temp0 of the points below the count.
   Q_INVOKABLE QStringList invalidFields() const;
 
   QQmlListProperty<CXCali2Point> pointArray();

@@ -123,8 +123,9 @@ int CXCaliEditor::applyExtBbConfig() {
 int CXCaliEditor::updatePart(Part part) {
   if (loginId_ < 0) return -7;
   const int entry = part == Part::Head ? 0 : caliIndex_;
-  // A value the camera's block holds that is not a finite number is never sent back: the view
-  // marks it (invalidFields) and the user replaces it first.
+  // A value the camera's block holds that is not a finite number is never sent back where the
+  // view shows it for editing: the view marks it (invalidFields) and the user replaces it first.
+  // Elsewhere the camera's own bytes stay as they are.
   if ((part == Part::Cali2 && !cali2()->invalidFields().isEmpty()) ||
       (part == Part::Cust && !cust()->invalidFields().isEmpty())) {
     OSTREL_LOG_AS("CXCaliEditor::updatePart", "part %d of entry %d holds values that are not finite", int(part), entry);

@@ -284,10 +284,11 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     ASSERT_EQ(dist.init(cam.ip()), 0);
     ASSERT_EQ(xc.init(cam.ip()), 0);
     // The places the seed spoiled in use, for the view to mark; those in rows beyond a table's
-    // count (custom row 6 of 3, lens row 5 of 3, distance row 7 of 4) are not in use.
-    EXPECT_EQ(xc.cali2()->invalidFields(), QStringList({"globalEnvTemp", "shell2", "pointArray.3.temp1",
-                                                        "pointArray.5.blackbody"}));
-    EXPECT_EQ(xc.cust()->invalidFields(), QStringList({"pointArray.2.temp0", "pointArray.7.blackbody"}));
+    // count (custom row 6 of 3, lens row 5 of 3, distance row 7 of 4, XCali stage-2 row 5 of 5,
+    // XCali custom row 7 of 4) are not in use, and the XCali global environment temperature is in
+    // no view.
+    EXPECT_EQ(xc.cali2()->invalidFields(), QStringList({"shell2", "pointArray.3.temp1"}));
+    EXPECT_EQ(xc.cust()->invalidFields(), QStringList({"pointArray.2.temp0"}));
     EXPECT_EQ(cust.cust()->invalidFields(), QStringList({"itemList.2.temp"}));
     EXPECT_EQ(weiju.file()->invalidFields(), QStringList({"len1_shell2", "len2_bb_array.1.blackbody"}));
     EXPECT_EQ(dist.file()->invalidFields(), QStringList({"itemArray.3.temp4"}));
@@ -307,18 +308,25 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     EXPECT_EQ(cam.uploads(), 0u);
     for (int b : {3, 4, 5, 7, 8}) EXPECT_EQ(cam.block(b), before[b]) << "block " << b;
 
-    // Once the user replaced them, the part goes out.
-    xc.cali2()->setGlobalEnvTemp(25.0f);
+    // Once the user replaced the shown ones, each part goes out; the hidden infinity and the
+    // rows beyond the counts keep the camera's bytes.
     xc.cali2()->setShell2(40.0f);
     xc.cali2()->point(3)->setTemp1(50.5f);
-    xc.cali2()->point(5)->setBlackbody(70.0f);
     EXPECT_TRUE(xc.cali2()->invalidFields().isEmpty());
     EXPECT_EQ(xc.updateCali2(), 0);
+    xc.cust()->point(2)->setTemp0(33.5f);
+    EXPECT_EQ(xc.updateCust(), 0);
     cam.settle();
-    EXPECT_EQ(cam.uploads(), 1u);
+    EXPECT_EQ(cam.uploads(), 2u);
     const QByteArray x = cam.block(8);
-    EXPECT_FLOAT_EQ(f32At(x, kEntry0 + 320 + 56), 25.0f);
-    EXPECT_FLOAT_EQ(f32At(x, kEntry0 + 320 + 80 + 12 * 5), 70.0f);
+    // The shell, the two mended cells and the two cells edited above.
+    std::set<int> edited = span(kEntry0 + 320 + 72, 4);
+    for (int at : {kEntry0 + 320 + 80 + 288 + 12 * 3 + 4, kEntry0 + 1552 + 64 + 12 * 2 + 4,
+                   kEntry0 + 320 + 80 + 4, kEntry0 + 1552 + 64 + 4})
+      for (int i : span(at, 4)) edited.insert(i);
+    EXPECT_TRUE(within(diff(before[8], x), edited));
+    EXPECT_TRUE(std::isinf(f32At(x, kEntry0 + 320 + 56)));
+    EXPECT_TRUE(std::isnan(f32At(x, kEntry0 + 1552 + 64 + 12 * 7)));
 
     // The custom table with its row in use mended goes out; row 6, not in use, keeps the camera's
     // NaN byte for byte. A note one byte beyond its field is refused first, never cut.
@@ -326,7 +334,7 @@ TEST(CaliKeep, BlocksHoldingNonFiniteValuesAreMarkedAndNeverSentBack) {
     cust.cust()->setNote(QString(256, QLatin1Char('n')));
     EXPECT_EQ(cust.uploadMem(3), -8);
     cam.settle();
-    EXPECT_EQ(cam.uploads(), 1u);
+    EXPECT_EQ(cam.uploads(), 2u);
     cust.cust()->setNote(QString(255, QLatin1Char('n')));
     EXPECT_EQ(cust.uploadMem(3), 0);
     cam.settle();

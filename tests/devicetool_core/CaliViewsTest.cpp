@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QQmlListReference>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -24,6 +25,7 @@
 #include "WaitUntil.h"
 #include "camsim/CameraSim.h"
 #include "camsim/Wire.h"
+#include "foundation_qt/StatusText.h"
 
 namespace {
 
@@ -51,6 +53,7 @@ Window {
     Component.onCompleted: App.main = top
     // What the main window's own buttons do for the editors the chooser does not open.
     function openView(name) { return App.openView(name) !== null }
+    function fileDialogOpen() { return App.fileDialog.visible }
     CaliChooser { objectName: "chooser" }
 }
 )";
@@ -237,6 +240,37 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   click(weiju, "btnSet");
   ASSERT_TRUE(sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
   EXPECT_EQ(sim.log().countType(80), uploads + 2);
+  // Infinity in the lens-2 table (its row 2 in use) while "Lens 1, stage 2" is chosen: Set and
+  // Save name the mode, row and column that hold it, send nothing, ask for no file name, and the
+  // mode chosen stays.
+  {
+    QTranslator english;
+    ASSERT_TRUE(english.load(QStringLiteral(OSTREL_CALORSET_QM_DIR "/Calorset.en_US.qm")));
+    QCoreApplication::installTranslator(&english);
+    const QByteArray lens2 = caliPy(QStringLiteral(
+        "p = cb.seed_weiju(); p['rows2'][1] = (float('inf'), p['rows2'][1][1]); out.write(cb.weiju(**p))"));
+    sim.command().transfers().putBlock(5, std::vector<uint8_t>(lens2.begin(), lens2.end()));
+    click(weiju, "btnGet");
+    ASSERT_TRUE(std::isinf(dm->weijuEditor()->file()->len2(1)->blackbody()));
+    top->setProperty("msgs", QVariantList());
+    click(weiju, "btnSet");
+    click(weiju, "btnSave");
+    // The mode as the list names it (named when the view first showed the list).
+    const QString mode =
+        QQmlListReference(dm->weijuEditor(), "caliModeList").at(2)->property("name").toString();
+    const QString named =
+        QStringLiteral("2:Invalid value under Calib. mode \"%1\": row 2, Blackbody ℃").arg(mode);
+    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
+              (named + QLatin1Char('|') + named).toStdString());
+    EXPECT_EQ(child(weiju, QStringLiteral("inMode"))->property("xvalue").toInt(), 2);
+    QVariant dialogOpen;
+    QMetaObject::invokeMethod(top.get(), "fileDialogOpen", Q_RETURN_ARG(QVariant, dialogOpen));
+    EXPECT_FALSE(dialogOpen.toBool());
+    ASSERT_TRUE(
+        sim.command().transfers().waitFinished(sim.log().countType(78) + sim.log().countType(80), 20000));
+    EXPECT_EQ(sim.log().countType(80), uploads + 2);
+    QCoreApplication::removeTranslator(&english);
+  }
   QMetaObject::invokeMethod(weiju, "close");
   EXPECT_FALSE(dm->weijuEditor()->loggedIn());
 
@@ -351,6 +385,20 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
                   .value(2)
                   .startsWith(QStringLiteral("vol_offset 819[1.000],")))
       << dm->utilV7R2K()->fpaInfo().toStdString();
+  // A camera that answers the offset with another command: the notice gives the call's own code
+  // and its words.
+  {
+    camsim::CommandFaults faults;
+    faults.controlXReplyType = 99;
+    sim.command().setFaults(faults);
+    const int code = dm->utilV7R2K()->applyVolOffset();
+    EXPECT_LT(code, 0);
+    top->setProperty("msgs", QVariantList());
+    click(util, "btnVolOffsetSet");
+    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
+              (QStringLiteral("3:") + resultText(code)).toStdString());
+    sim.command().setFaults({});
+  }
   QMetaObject::invokeMethod(util, "close");
 
   top.reset();

@@ -195,6 +195,10 @@ def main():
         name = f"{CAMERA_ID}-{address}.log"
         target = e2e.wait_until("the downloaded log", lambda: find_file(p.work, name), 30)
         e2e.wait_until("the whole log", lambda: open(target, "rb").read() == simulator_log_text(), 10)
+        # The file box played no part: the notice says where the file went.
+        said = e2e.wait_until("the notice naming the file", lambda: re.findall(
+            r"notice 0: Saved to (\S+\.log)", p.log_text()), 30)
+        assert os.path.realpath(said[-1]) == os.path.realpath(target), f"the notice names {said[-1]}"
         w.shot(os.path.join(shots, "config-page.png"))
 
         # The clock: read, set, read again. Every login sets the camera's clock too (the camera

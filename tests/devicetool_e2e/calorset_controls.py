@@ -13,6 +13,7 @@ Positions are worked out in calorset_geometry.
 """
 import json
 import os
+import re
 import struct
 import subprocess
 import sys
@@ -84,6 +85,10 @@ def main():
         pictures = e2e.wait_until("two pictures", lambda: sorted(
             n for n in os.listdir(save) if n.endswith(".jpg")) if len(
             [n for n in os.listdir(save) if n.endswith(".jpg")]) == 2 else None, 60)
+        # Each snapshot's notice names its file.
+        said = e2e.wait_until("the snapshots' notices", lambda: (lambda n: n if len(n) == 2 else None)(
+            [os.path.basename(t) for t in re.findall(r"notice 0: Saved to (\S+\.jpg)", p.log_text())]), 30)
+        assert sorted(said) == pictures, f"the notices name {said}, the folder holds {pictures}"
         for name in pictures:
             out = subprocess.run([sys.executable, READER, os.path.join(save, name)], capture_output=True, text=True)
             assert out.returncode == 0, f"{name}: {out.stderr}"

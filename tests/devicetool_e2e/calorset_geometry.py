@@ -42,6 +42,8 @@ CLOSE_BUTTON = (978, 122)
 
 SNAP = (154, 626)
 CHART = (94, 676)
+# "Util" (shown while playing) in the control grid's first column, at y 700.
+UTIL = (34, 725)
 CONTROL_TAB = (1122, 83)
 FOCUS_NEAR = (961, 162)
 SCROLL_TOP = (1191, 114)

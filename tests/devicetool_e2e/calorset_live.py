@@ -149,6 +149,11 @@ def main():
         top, bottom = view_y(0) + moved[1], view_y(0) + moved[3]
         assert view_y(168) <= top and bottom <= view_y(173), f"the picture changed at rows {top}..{bottom}"
 
+        # "Util" on a camera that is not a V7R2K says why it opens nothing.
+        w.click(*g.UTIL)
+        e2e.wait_until("Util's reason", lambda: "notice 1: The detector utility serves V7R2K cameras only"
+                       in p.log_text(), 30)
+
         def dialog_shown(what, shown):
             # The close button is drawn in the theme's danger red; the live picture there is not.
             return w.wait_shot(what, probe, lambda s: e2e.close_button_shown(s, g.CLOSE_BUTTON) == shown, 60)

@@ -4,6 +4,13 @@
 "Apply" on it without changing anything: nothing goes back to the camera (the simulator's
 observation log holds no set of either record), where a finite record would be sent.
 
+Its XCali block holds them too (xcali_seed.py --nonfinite): in the stage-2 global environment
+temperature, which no view shows, in rows beyond the counts, and in a shell and cells in use. Set
+on stage 2 first refuses and marks the cell; with the shown shell and cell typed over (the button
+clicked at once), stage 2 is written, and so are the custom points with their cell in use typed
+over. The camera's block, dumped when the simulator stops, differs from the seed only in the typed
+cells' bytes: every non-finite byte not shown or not in use is the camera's own.
+
     calorset_nonfinite.py ROOT CALORSET CAMSIM ADDRESS
 """
 import math
@@ -13,10 +20,13 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "camsim"))
 import calorset_config_geometry as c  # noqa: E402
 import calorset_geometry as g  # noqa: E402
+import calorset_xcali_geometry as x  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
-from e2e_harness import close  # noqa: E402
+import xcali_seed  # noqa: E402
+from e2e_harness import close, is_red  # noqa: E402
 
 GET_FIX, SET_FIX, GET_TVOUT, SET_TVOUT, GET_NETWORK = 23, 25, 31, 33, 11
 
@@ -41,6 +51,80 @@ def count(observe, kind):
     return sum(1 for t, _ in e2e.observed(observe) if t == kind)
 
 
+# Entry 0 of the XCali block: the stage-2 part at 64 + 320, the custom part at 64 + 1552.
+CALI2, CUST = 64 + 320, 64 + 1552
+SHELL2_AT = CALI2 + 72                       # NaN in the seed, shown: typed over
+ROW3_TEMP1_AT = CALI2 + 80 + 288 + 12 * 3 + 4  # NaN, row 3 of 5 in use: typed over
+CUST_ROW2_AT = CUST + 64 + 12 * 2 + 4          # infinity, row 2 of 4 in use: typed over
+TYPED = {SHELL2_AT: 40.0, ROW3_TEMP1_AT: 50.5, CUST_ROW2_AT: 33.5}
+
+
+def xcali(w, p, observe, shots, probe):
+    """Stage 2 and the custom points of the non-finite block written after typing over only the
+    shown values that are not numbers."""
+    notices = lambda text: p.log_text().count(text)  # noqa: E731
+    w.click(*x.DEVICE_CALI)
+    w.wait_shot("the calibration chooser", probe, lambda s: close(s.at(*x.CHOOSER_PIXEL), (0, 0, 0), 4), 30)
+    w.click(*x.DEVICE_XCALI)
+    w.wait_shot("the DeviceXCali view", probe, lambda s: e2e.close_button_shown(s, x.CLOSE_XCALI), 60)
+    w.click(*x.TAB_CALI2)
+    row3_temp1 = x.cali2_cell(3, 2)
+    right = (row3_temp1[0] + 38, row3_temp1[1])
+    w.wait_shot("the stage-2 page with row 3's NaN marked", probe, lambda s: s.near(*right, is_red, tol=4), 30)
+
+    # Set as it came: refused, nothing sent, the cell it is about marked on the page shown.
+    updates = count(observe, 80)
+    refused = notices("notice 2: Invalid input")
+    w.click(*x.SET_CALI2)
+    e2e.wait_until("the refusal's notice", lambda: notices("notice 2: Invalid input") > refused, 30)
+    shot = w.shot(os.path.join(shots, "xcali-cali2-refused.png"))
+    assert shot.near(*right, is_red, tol=4) and shot.near(*x.SHELL2_RIGHT, is_red, tol=4), "no mark"
+
+    def typed(at, text):
+        w.click(*at)
+        e2e.key("ctrl+a")
+        e2e.type_text(text)
+
+    def set_and_wait(button, what):
+        before = notices("notice 0: Success")
+        w.click(*button)
+        e2e.wait_until(what, lambda: notices("notice 0: Success") > before, 30)
+
+    typed(x.SHELL2, "40")
+    typed(row3_temp1, "50.5")
+    set_and_wait(x.SET_CALI2, "stage 2's write")
+    w.shot(os.path.join(shots, "xcali-cali2-set.png"))
+    w.click(*x.TAB_CUST)
+    typed(x.cust_cell(2, 1), "33.5")
+    set_and_wait(x.SET_CUST, "the custom points' write")
+    w.shot(os.path.join(shots, "xcali-cust-set.png"))
+    assert count(observe, 80) == updates + 2, f"{count(observe, 80) - updates} updates, 2 expected"
+    w.escape_until("the view to close", probe, lambda s: not e2e.close_button_shown(s, x.CLOSE_XCALI))
+
+
+def check_xcali_block(dump):
+    seed = xcali_seed.block(nonfinite=True)
+    with open(os.path.join(dump, "block8.bin"), "rb") as f:
+        held = f.read()
+    assert len(held) == len(seed), f"block of {len(held)} bytes"
+    changed = {i for i in range(len(seed)) if held[i] != seed[i]}
+    allowed = {at + k for at in TYPED for k in range(4)}
+    assert changed and changed <= allowed, f"bytes changed beyond the typed cells: {sorted(changed - allowed)}"
+    for at, v in TYPED.items():
+        assert struct.unpack_from("<f", held, at)[0] == v, f"byte {at}: {struct.unpack_from('<f', held, at)[0]}"
+    # The seed's non-finite values not shown or not in use, in every entry, byte for byte.
+    kept = 0
+    for k in range(10):
+        at = xcali_seed.ENTRY_BASE + xcali_seed.ENTRY_SIZE * k
+        for part, off, _ in xcali_seed.NONFINITE:
+            i = at + (320 if part == "cali2" else 1552) + off
+            if i in TYPED:
+                continue
+            assert held[i:i + 4] == seed[i:i + 4] and not math.isfinite(struct.unpack_from("<f", held, i)[0]), i
+            kept += 1
+    return kept
+
+
 def main():
     root, program, camsim, address = sys.argv[1:5]
     p = e2e.Program(root, program, address, "run-calorset.sh", "Calorset", env={"OSTREL_CAMSIM": camsim})
@@ -51,7 +135,11 @@ def main():
         f.write(fix_record())
     with open(tvout_file, "wb") as f:
         f.write(tvout_record())
-    p.env["OSTREL_CAMSIM_ARGS"] = f"--observe {observe} --record 23={fix_file} --record 31={tvout_file}"
+    dump = os.path.join(p.work, "blocks")
+    os.makedirs(dump)
+    p.env["OSTREL_CAMSIM_ARGS"] = (f"--observe {observe} --record 23={fix_file} --record 31={tvout_file} "
+                                   f"--dump-blocks {dump}")
+    p.env["OSTREL_CAMSIM_NONFINITE"] = "1"
     shots = os.environ.get("CALORSET_NONFINITE_DIR", p.work)
     os.makedirs(shots, exist_ok=True)
     ok = False
@@ -82,9 +170,13 @@ def main():
         # The same "Apply" on a finite panel does send: the clicks above reached the button.
         w.click(*c.APPLY)
         e2e.wait_until("the network set after Apply", lambda: count(observe, 13) > 0, 30)
-        e2e.key("Escape")
+        w.escape_until("the dialog to close", probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
+
+        xcali(w, p, observe, shots, probe)
+        p.finish()
+        kept = check_xcali_block(dump)
         ok = True
-        print("non-finite records: read, shown, nothing sent back")
+        print(f"non-finite records: read, shown, nothing sent back; XCali written, {kept} non-finite values kept")
     finally:
         p.close(ok)
 

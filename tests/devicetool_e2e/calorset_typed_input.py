@@ -10,7 +10,7 @@ by a valid one on the same button, and the log then holds exactly the valid one'
 - The live page's "Add": "not-an-ip" and "300.300.1.1" add no camera, a loopback address does;
   Play on that address, where no camera answers, says why in words.
 - The control page's motor-focus and pan-tilt boxes: "abc", "-99999999999", "99999999999" send
-  nothing; numbers are sent as typed.
+  nothing; numbers are sent as typed. The light box: 999 sends nothing and stays marked as typed.
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
   with the camera's MTU a valid 1400, "abc" and an emptied MTU over it; a window
   transmittance of 1.5, OSD TimeX -5, destripe radius -1 and 70000, a serial address 300, an empty
@@ -51,13 +51,17 @@ XF_BOX_RIGHT = (1094, 388)
 XF_SET = (1139, 388)
 # Scrolled to its end (the preset list's 300 ending at 796) the pan-tilt grid (3 x 3 cells of 33.3
 # high) lies at y 387..487: pan, tilt and "Set" in its last row.
+# Above it, past a separator (1 high) and the spacing of 4: the light's row (36 high) at y 342, its
+# box 120 x 32 at x 916 and "SetLight" 100 wide 4 right of it.
+LIGHT_BOX = (976, 358)
+LIGHT_BOX_RIGHT = (1034, 358)
+LIGHT_SET = (1090, 358)
 PAN_BOX = (961, 470)
 PAN_BOX_RIGHT = (1004, 470)
 TILT_BOX = (1050, 470)
 PTZ_SET = (1139, 470)
-# The live page's "Util" (shown while playing) in the control grid's first column, at y 700; its
-# popup in calorset_geometry.
-UTIL = (34, 725)
+# The live page's "Util" and its popup in calorset_geometry.
+UTIL = g.UTIL
 UTIL_CLOSE = g.UTIL_CLOSE
 VOL_OFFSET, VOL_OFFSET_RIGHT, VOL_SET = g.VOL_OFFSET, g.VOL_OFFSET_RIGHT, g.VOL_SET
 # DeviceConfig: panel rows are 32 high, 2 apart, from y 144 (after a 30-high head where a panel has
@@ -190,6 +194,23 @@ def live_page(sc, address):
     e2e.wait_until("the pan-tilt position's request", ptz_sets, 30)
     assert ptz_sets() == [(120, -45)], f"pan-tilt positions sent: {ptz_sets()}"
     w.shot(os.path.join(sc.shots, "control-page.png"))
+
+    # The light's level travels in one byte: 999 is refused where it was typed, marked and left as
+    # typed; only the 200 typed next goes out.
+    def light_sets():
+        return [d[5] for d in sc.control_requests(14) if d[4] == 30]
+
+    # The page takes input again once the pan-tilt command has ended: the box's ground is then the
+    # theme's plain input colour (#303040), not the disabled grey.
+    w.wait_shot("the page enabled after the pan-tilt command", sc.probe,
+                lambda s: close(s.at(LIGHT_BOX[0] + 34, LIGHT_BOX[1]), (0x30, 0x30, 0x40), 6), 60)
+    sc.type_at(LIGHT_BOX, "999")
+    w.click(*LIGHT_SET)
+    sc.marked("the light box after 999", LIGHT_BOX_RIGHT).image.save(os.path.join(sc.shots, "light-refused.png"))
+    sc.type_at(LIGHT_BOX, "200")
+    w.click(*LIGHT_SET)
+    e2e.wait_until("the light's request", light_sets, 30)
+    assert light_sets() == [200], f"light levels sent: {light_sets()}"
 
 
 def detector_offset(sc):

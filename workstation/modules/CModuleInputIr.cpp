@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstring>
 
+#include "OstrelSDK.h"
 #include "foundation/Logger.h"
 #include "settings/CConfigManager.h"
 #include "recorder/RecorderManager.h"
@@ -170,9 +171,9 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
     return;
   }
   if (!loaded_) return;
-  if (status == -17)
+  if (status == OSTREL_E_CONN_LOST)
     setReconnecting(true);
-  else if (status == -18)
+  else if (status == OSTREL_E_CONN_RESTORED)
     setReconnecting(false);
 }
 

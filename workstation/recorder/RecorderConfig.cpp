@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "foundation/Helpers.h"
+#include "recordcore/TriggerCode.h"
 #include "settings/CCommonManager.h"
 
 RecorderConfig::RecorderConfig(QObject* parent) : QObject(parent) { std::memset(&rec_, 0, sizeof rec_); }
@@ -11,8 +12,8 @@ RecorderConfigRecord RecorderConfig::defaults() {
   RecorderConfigRecord r;
   std::memset(&r, 0, sizeof r);
   r.recordDiv = 1;
-  r.startTrigger = 257;
-  r.stopTrigger = 513;
+  r.startTrigger = recordcore::kManualStart;
+  r.stopTrigger = recordcore::kManualStop;
   r.addToRecent = 1;
   r.fnCount = 1;
   r.fnCountLen = 4;
@@ -71,16 +72,8 @@ void RecorderConfig::cls2cls(RecorderConfig* other) {
 }
 
 void RecorderConfig::refreshDesc(const CCommonManager* names) {
-  auto name = [names](int code) -> QString {
-    if (names != nullptr) return names->triggerName(code);
-    switch (code) {
-      case 257: return qtTrId("ERecorderTrigger_ManualStart");
-      case 258: return qtTrId("ERecorderTrigger_CameraTagStart");
-      case 513: return qtTrId("ERecorderTrigger_ManualStop");
-      case 514: return qtTrId("ERecorderTrigger_CameraTagStop");
-      case 515: return qtTrId("ERecorderTrigger_AutoDelayStop");
-      default: return QStringLiteral("None");
-    }
+  auto name = [names](int code) {
+    return names != nullptr ? names->triggerName(code) : CCommonManager::triggerNameFallback(code);
   };
   configDesc_ = QStringLiteral("%1 >> %2").arg(name(rec_.startTrigger), name(rec_.stopTrigger));
   emit configDescChanged();

@@ -3,6 +3,8 @@
 #include <QtQml/qqml.h>
 #include <QFileInfo>
 
+#include "recordcore/TriggerCode.h"
+
 namespace {
 
 template <typename T>
@@ -14,6 +16,19 @@ T* listAt(QQmlListProperty<T>* p, qsizetype i) {
   auto* list = static_cast<QList<T*>*>(p->data);
   return (i >= 0 && i < list->size()) ? list->at(i) : nullptr;
 }
+
+// The recorder's triggers as the settings offer them: start triggers, then stop triggers.
+struct TriggerNameId {
+  int code;
+  const char* id;
+};
+constexpr TriggerNameId kTriggerNames[] = {
+    {recordcore::kManualStart, QT_TRID_NOOP("ERecorderTrigger_ManualStart")},
+    {recordcore::kCameraTagStart, QT_TRID_NOOP("ERecorderTrigger_CameraTagStart")},
+    {recordcore::kManualStop, QT_TRID_NOOP("ERecorderTrigger_ManualStop")},
+    {recordcore::kCameraTagStop, QT_TRID_NOOP("ERecorderTrigger_CameraTagStop")},
+    {recordcore::kAutoDelayStop, QT_TRID_NOOP("ERecorderTrigger_AutoDelayStop")},
+};
 
 }  // namespace
 
@@ -126,11 +141,8 @@ int CCommonManager::init() {
   addT(dimType_, 2, QStringLiteral("Time"), QString(), QString());
   dimTypeXY_ = dimType_.mid(0, 2);
 
-  add(startTrigger_, QT_TRID_NOOP("ERecorderTrigger_ManualStart"), 257);
-  add(startTrigger_, QT_TRID_NOOP("ERecorderTrigger_CameraTagStart"), 258);
-  add(stopTrigger_, QT_TRID_NOOP("ERecorderTrigger_ManualStop"), 513);
-  add(stopTrigger_, QT_TRID_NOOP("ERecorderTrigger_CameraTagStop"), 514);
-  add(stopTrigger_, QT_TRID_NOOP("ERecorderTrigger_AutoDelayStop"), 515);
+  for (const TriggerNameId& t : kTriggerNames)
+    add(t.code < recordcore::kManualStop ? startTrigger_ : stopTrigger_, t.id, t.code);
   for (int i = 1; i <= 8; ++i) addPlain(recordDiv_, QString::number(i), i);
 
   built_ = true;
@@ -141,6 +153,12 @@ QString CCommonManager::triggerName(int code) const {
   for (const auto* list : {&startTrigger_, &stopTrigger_})
     for (const CNameValue* e : *list)
       if (e->value() == code) return e->name();
+  return triggerNameFallback(code);
+}
+
+QString CCommonManager::triggerNameFallback(int code) {
+  for (const TriggerNameId& t : kTriggerNames)
+    if (t.code == code) return qtTrId(t.id);
   return QStringLiteral("None");
 }
 

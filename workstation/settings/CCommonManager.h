@@ -41,6 +41,9 @@ class CCommonManager : public QObject {
 
   // Name of the recorder trigger with that code (start triggers first), else "None".
   Q_INVOKABLE QString triggerName(int code) const;
+  // A trigger's translated name without the option lists (before they are built): "None" for an
+  // unknown code.
+  static QString triggerNameFallback(int code);
   Q_INVOKABLE bool fileExists(const QString& path) const;
 
   QQmlListProperty<CNameValue> languageList() { return nv(&language_); }

@@ -137,7 +137,8 @@ XPopup {
                 root.report(root.gbl_fixdistEditor.uploadMem(0))
             }
             onXload: App.openFileDialog(9, root)
-            onXsave: App.openFileDialog(10, root)
+            // A table that cannot be written is refused before a file name is asked for.
+            onXsave: if (root.writable()) App.openFileDialog(10, root)
         }
     }
 }

@@ -66,7 +66,8 @@ XPopup {
                         return
                     }
                     root.gbl_util.volOffset = inVolOffset.xvalue
-                    App.notifyErrorSimple(root.gbl_util.applyVolOffset() >= 0 ? 0 : 3)
+                    const r = root.gbl_util.applyVolOffset()
+                    App.notifyErrorSimple(r >= 0 ? 0 : r)
                 }
             }
         }

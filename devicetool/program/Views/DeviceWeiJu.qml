@@ -46,10 +46,43 @@ XPopup {
         xmodel.len2_bb_count = inLen2Count.xvalue
     }
 
-    // Whether the shown values may go out: nothing marked, the edit in progress ended.
+    function _inside(item, ancestor) {
+        for (let p = item; p; p = p.parent)
+            if (p === ancestor)
+                return true
+        return false
+    }
+
+    function _modeName(mode) {
+        const list = gbl_weijuEditor.caliModeList
+        for (let i = 0; i < list.length; ++i)
+            if (list[i].value === mode)
+                return list[i].name
+        return String(mode)
+    }
+
+    // Whether the values may go out: nothing marked, the edit in progress ended. Both tables go
+    // out whatever the mode, but only the chosen mode's table shows: a bad cell in the other one
+    // is named (mode, row, column) in the notice, and the mode chosen stays; one in the table
+    // shown is brought into view, where it is marked.
     function writable() {
-        if (Checks.writable([form], [len1Table, len2Table], editEnd))
+        const tables = [len1Table, len2Table]
+        if (Checks.writable([form], tables, editEnd))
             return true
+        const hidden = tables.filter(t => t.xmode !== inMode.xvalue)
+        const markedHere = Checks.invalidInputs(form).some(i => !hidden.some(t => _inside(i, t)))
+        for (const t of tables) {
+            const bad = t.xfirstBad()
+            if (bad === null)
+                continue
+            if (hidden.indexOf(t) < 0)
+                t._xlist.positionViewAtIndex(bad.row, ListView.Contain)
+            else if (!markedHere && !tables.some(s => hidden.indexOf(s) < 0 && s.xfirstBad() !== null)) {
+                App.notifyError(2, qsTrId("InvalidInMode").arg(qsTrId("WeiJu_cali_mode")).arg(_modeName(t.xmode))
+                                .arg(bad.row + 1).arg(t.xcolumnNameArray[bad.column + 1]))
+                return false
+            }
+        }
         App.notifyError(2, qsTrId("InvalidInput"))
         return false
     }
@@ -131,6 +164,7 @@ XPopup {
                 CaliTable {
                     id: len1Table
                     objectName: "len1Table"
+                    readonly property int xmode: 2
                     width: 690; height: 455
                     model: root.xmodel.len1_bb_array
                     xcount: root.cfg_len1_bb_count
@@ -155,6 +189,7 @@ XPopup {
                 CaliTable {
                     id: len2Table
                     objectName: "len2Table"
+                    readonly property int xmode: 3
                     width: 690; height: 455
                     model: root.xmodel.len2_bb_array
                     xcount: root.cfg_len2_bb_count
@@ -178,7 +213,8 @@ XPopup {
                 root.report(root.gbl_weijuEditor.uploadMem(0))
             }
             onXload: App.openFileDialog(7, root)
-            onXsave: App.openFileDialog(8, root)
+            // A table that cannot be written is refused before a file name is asked for.
+            onXsave: if (root.writable()) App.openFileDialog(8, root)
         }
     }
 }

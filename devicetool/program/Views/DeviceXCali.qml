@@ -78,9 +78,15 @@ XPopup {
 
     // Whether a page's values may go out: nothing marked under `items` or in `tables`, the edit in
     // progress ended. Otherwise nothing is sent and the marks stay.
+    // A table's first bad cell is brought into view, so the mark the notice speaks of shows.
     function writable(items, tables) {
         if (Checks.writable(items, tables, editEnd))
             return true
+        for (const t of tables) {
+            const bad = t.xfirstBad !== undefined ? t.xfirstBad() : null
+            if (bad !== null)
+                t._xlist.positionViewAtIndex(bad.row, ListView.Contain)
+        }
         App.notifyError(2, qsTrId("InvalidInput"))
         return false
     }
@@ -548,9 +554,14 @@ XPopup {
                 height: parent.height - 164
                 visible: !cali2Page.isImportMode
                 model: root.xcali_cali2.pointArray
+                readonly property var xprops: ["blackbody", "temp0", "temp1", "temp2", "temp3"]
+                // Only the rows in use are checked: the others go back as the camera sent them.
                 function xinvalid() {
                     return Checks.invalidInputs(cali2List).length
-                        + Checks.badValues(model, ["blackbody", "temp0", "temp1", "temp2", "temp3"], -273.1, 3000)
+                        + Checks.badValues(model, xprops, -273.1, 3000, bbCount.xvalue)
+                }
+                function xfirstBad() {
+                    return Checks.firstBadCell(cali2List, model, xprops, -273.1, 3000, bbCount.xvalue)
                 }
                 xcolumnWidthArray: [50, 0.2, 0.2, 0.2, 0.2, 0.2]
                 xcolumnNameArray: ["", qsTrId("Blackbody") + " ℃", qsTrId("Temp") + "0 ℃", qsTrId("Temp") + "1 ℃",
@@ -562,11 +573,11 @@ XPopup {
                     enabled: index < bbCount.xvalue
                     xrow: Row {
                         XListCellText { xtext: pointRow.index + 1 }
-                        CaliCell { xtarget: pointRow.modelData; xprop: "blackbody"; xboxWidth: 80 }
-                        CaliCell { xtarget: pointRow.modelData; xprop: "temp0"; xboxWidth: 80 }
-                        CaliCell { xtarget: pointRow.modelData; xprop: "temp1"; xboxWidth: 80 }
-                        CaliCell { xtarget: pointRow.modelData; xprop: "temp2"; xboxWidth: 80 }
-                        CaliCell { xtarget: pointRow.modelData; xprop: "temp3"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + pointRow.index + "c0"; xtarget: pointRow.modelData; xprop: "blackbody"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + pointRow.index + "c1"; xtarget: pointRow.modelData; xprop: "temp0"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + pointRow.index + "c2"; xtarget: pointRow.modelData; xprop: "temp1"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + pointRow.index + "c3"; xtarget: pointRow.modelData; xprop: "temp2"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + pointRow.index + "c4"; xtarget: pointRow.modelData; xprop: "temp3"; xboxWidth: 80 }
                     }
                 }
             }
@@ -663,8 +674,13 @@ XPopup {
                 width: parent.width
                 height: parent.height - 44
                 model: root.xcali_cust.pointArray
+                readonly property var xprops: ["blackbody", "temp0"]
                 function xinvalid() {
-                    return Checks.invalidInputs(custList).length + Checks.badValues(model, ["blackbody", "temp0"], -273.1, 3000)
+                    return Checks.invalidInputs(custList).length
+                        + Checks.badValues(model, xprops, -273.1, 3000, custCount.xvalue)
+                }
+                function xfirstBad() {
+                    return Checks.firstBadCell(custList, model, xprops, -273.1, 3000, custCount.xvalue)
                 }
                 xcolumnWidthArray: [0.2, 0.4, 0.4]
                 xcolumnNameArray: ["", qsTrId("Blackbody") + " ℃", qsTrId("Temp") + " ℃"]
@@ -675,8 +691,8 @@ XPopup {
                     enabled: index < custCount.xvalue
                     xrow: Row {
                         XListCellText { xtext: custRow.index + 1 }
-                        CaliCell { xtarget: custRow.modelData; xprop: "blackbody"; xboxWidth: 80 }
-                        CaliCell { xtarget: custRow.modelData; xprop: "temp0"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + custRow.index + "c0"; xtarget: custRow.modelData; xprop: "blackbody"; xboxWidth: 80 }
+                        CaliCell { objectName: "r" + custRow.index + "c1"; xtarget: custRow.modelData; xprop: "temp0"; xboxWidth: 80 }
                     }
                 }
             }

@@ -87,7 +87,9 @@ Item {
         onCurrent(node => {
             const target = gbl_deviceConfiger.downloadTarget(gbl_configManager.config.saveDir, node.deviceId,
                                                              node.deviceIp, type)
-            withLogin(node, () => gbl_deviceConfiger.downloadFile(type, target))
+            // The file is named by the camera, not by the file box: the notice says where it went.
+            if (withLogin(node, () => gbl_deviceConfiger.downloadFile(type, target)) >= 0)
+                App.notifyError(0, qsTrId("SavedTo").arg(target))
         })
     }
 

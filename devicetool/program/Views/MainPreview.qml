@@ -192,6 +192,8 @@ Rectangle {
                     const r = root.gbl_device.saveImage("")
                     if (r < 0)
                         App.notifyErrorCode(r)
+                    else
+                        App.notifyError(0, qsTrId("SavedTo").arg(root.gbl_device.savedPath))
                 }
             }
             XButtonSvg {
@@ -201,9 +203,12 @@ Rectangle {
                 xtip: xrecording ? qsTrId("RecordEnd") : qsTrId("RecordBegin")
                 icon.color: xrecording ? "#ff0000" : "#cccccc"
                 onClicked: {
-                    const r = xrecording ? root.gbl_device.endSave(2) : root.gbl_device.beginSave("", 2)
+                    const ending = xrecording
+                    const r = ending ? root.gbl_device.endSave(2) : root.gbl_device.beginSave("", 2)
                     if (r < 0)
                         App.notifyErrorCode(r)
+                    else if (ending)
+                        App.notifyError(0, qsTrId("SavedTo").arg(root.gbl_device.savedPath))
                 }
             }
             XButtonText {
@@ -265,16 +270,22 @@ Rectangle {
                     }
                 }
             }
+            // The detector utility serves V7R2K cameras only: any other says so, and a login or
+            // read the utility refuses says why.
             XButtonText {
                 objectName: "btnUtil"
-                text: "Util"
+                text: qsTrId("Util")
                 visible: root._working
                 onClicked: {
-                    if (!root.gbl_device.softwareId.startsWith("V7R2K"))
+                    if (!root.gbl_device.softwareId.startsWith("V7R2K")) {
+                        App.notifyError(1, qsTrId("UtilV7R2KOnly").arg(root.gbl_device.softwareId))
                         return
-                    const util = root.gbl_deviceManager.utilV7R2K
-                    if (util.init(root.gbl_device.deviceIp) >= 0)
+                    }
+                    const r = root.gbl_deviceManager.utilV7R2K.init(root.gbl_device.deviceIp)
+                    if (r >= 0)
                         App.openView("DeviceUtilV7R2K")
+                    else
+                        App.notifyErrorCode(r)
                 }
             }
         }

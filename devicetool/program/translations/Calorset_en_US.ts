@@ -1651,5 +1651,21 @@
             <source></source>
             <translation>Filter</translation>
         </message>
+        <message id="InvalidInMode">
+            <source></source>
+            <translation>Invalid value under %1 &quot;%2&quot;: row %3, %4</translation>
+        </message>
+        <message id="Util">
+            <source></source>
+            <translation>Util</translation>
+        </message>
+        <message id="UtilV7R2KOnly">
+            <source></source>
+            <translation>The detector utility serves V7R2K cameras only; this camera is %1</translation>
+        </message>
+        <message id="SavedTo">
+            <source></source>
+            <translation>Saved to %1</translation>
+        </message>
     </context>
 </TS>

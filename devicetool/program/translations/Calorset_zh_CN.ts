@@ -1651,5 +1651,21 @@
             <source></source>
             <translation>文件类型</translation>
         </message>
+        <message id="InvalidInMode">
+            <source></source>
+            <translation>%1“%2”中第 %3 行 %4 的值无效</translation>
+        </message>
+        <message id="Util">
+            <source></source>
+            <translation>工具</translation>
+        </message>
+        <message id="UtilV7R2KOnly">
+            <source></source>
+            <translation>探测器工具仅用于 V7R2K 相机；本相机为 %1</translation>
+        </message>
+        <message id="SavedTo">
+            <source></source>
+            <translation>已保存到 %1</translation>
+        </message>
     </context>
 </TS>

@@ -20,6 +20,11 @@ XListView {
         return Checks.invalidInputs(table).length + Checks.badValues(model, xprops, xmin, xmax, xcount)
     }
 
+    // The first cell of the rows in use that must not be written ({ row, column }), or null.
+    function xfirstBad() {
+        return Checks.firstBadCell(table, model, xprops, xmin, xmax, xcount)
+    }
+
     delegate: XListRow {
         id: row
         required property var modelData

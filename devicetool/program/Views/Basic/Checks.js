@@ -87,6 +87,37 @@ function badValues(list, props, min, max, count) {
     return n
 }
 
+// Where the first cell of a table's rows in use (the first `count` rows of `list`) lies that must
+// not be written, as { row, column } (column: the index into `props`), or null: a cell under
+// `table` whose typed text is no number of the range, or a value, also of a row the list has not
+// made, that is no finite number within [min, max]. Rows beyond the count are never looked at.
+function firstBadCell(table, list, props, min, max, count) {
+    if (!list)
+        return null
+    const rows = count === undefined ? list.length : Math.min(count, list.length)
+    let best = null
+    const take = function (row, column) {
+        if (column >= 0 && (best === null || row < best.row || (row === best.row && column < best.column)))
+            best = { row: row, column: column }
+    }
+    for (const cell of invalidInputs(table)) {
+        if (cell.xtarget === undefined)
+            continue
+        for (let i = 0; i < rows; ++i)
+            if (list[i] === cell.xtarget) {
+                take(i, props.indexOf(cell.xprop))
+                break
+            }
+    }
+    for (let i = 0; i < rows; ++i)
+        for (let c = 0; c < props.length; ++c) {
+            const v = Number(list[i][props[c]])
+            if (!isFinite(v) || v < min || v > max)
+                take(i, c)
+        }
+    return best
+}
+
 // Whether a write may go out: nothing under `items` is invalid and no table of `tables` holds an
 // invalid value, before the edit in progress ends (`sink` takes the keyboard, which commits the
 // field being edited) and after it. False sends nothing; the marks stay where they are.

@@ -157,7 +157,9 @@ Flickable {
         Row {
             height: 36
             spacing: 4
-            // The light's level travels in the command's one-byte argument.
+            // The light's level travels in the command's one-byte argument. The box shows what was
+            // typed, never a value written back over it; a level of 0..255 is kept as typed. The
+            // typed text is read here itself: the box's number may not have followed it yet.
             NumberBox {
                 id: lightBox
                 objectName: "lightBox"
@@ -165,8 +167,12 @@ Flickable {
                 height: 32
                 xmin: 0
                 xmax: 255
-                text: String(root.m_ptzLight)
-                onTextEdited: if (xvalid) root.m_ptzLight = xnumber
+                Component.onCompleted: text = String(root.m_ptzLight)
+                onTextEdited: {
+                    const v = Checks.parseIntIn(text, xmin, xmax)
+                    if (!isNaN(v))
+                        root.m_ptzLight = v
+                }
             }
             XButtonText {
                 objectName: "btnSetLight"

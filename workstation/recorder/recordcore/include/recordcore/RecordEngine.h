@@ -14,18 +14,9 @@
 #include "recordcore/FramePool.h"
 #include "recordcore/RecordNaming.h"
 #include "recordcore/StreamFileWriter.h"
+#include "recordcore/TriggerCode.h"
 
 namespace recordcore {
-
-enum TriggerCode : int {
-  kManualStart = 257,
-  kCameraTagStart = 258,
-  kManualStop = 513,
-  kCameraTagStop = 514,
-  kAutoDelayStop = 515,
-  kPostEnd = 1025,
-  kReconfigure = 1026,
-};
 
 // Everything a configuration needs, copied when it is sent so the worker never reads settings
 // the GUI may be editing.
