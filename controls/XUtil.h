@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -29,6 +30,12 @@ class XUtil : public QObject {
   // File URL (a url value or its text) to local path; escapes are decoded once. Text that is not
   // a file URL is handed back unchanged, so a plain path passes through as it is.
   Q_INVOKABLE QString url2os(const QVariant& url) const;
+
+  // A name (file name, path, camera address) cut in its middle to fit `width` pixels in `font`:
+  // a short start, an ellipsis and as much of the end as fits, where names of one kind differ
+  // (a recording's time and extension, a camera's address). A name that fits comes back whole;
+  // surrogate pairs are never split.
+  Q_INVOKABLE QString elideName(const QString& text, const QFont& font, qreal width) const;
 
   // What a notice says about a result code: "Success", or "Fail", the code and its meaning, in
   // the installed language.

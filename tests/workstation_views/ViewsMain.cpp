@@ -140,6 +140,8 @@ class ViewsTestFiles : public QObject {
         QStringLiteral(OSTREL_VIEWS_TS_DIR "/Calorvue_%1.ts")
             .arg(qEnvironmentVariable("OSTREL_VIEWS_LANGUAGE", QStringLiteral("en_US")))));
     fit.addWords(shownAsIs);
+    // The workstation's views are read without scrolling: nothing may be cut at a bottom either.
+    fit.setVerticalCuts(true);
     return fit.check(root, where);
   }
 #endif

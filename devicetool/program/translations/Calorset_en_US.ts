@@ -1643,6 +1643,14 @@
             <source></source>
             <translation>Nothing imported: a value is not a finite number</translation>
         </message>
+        <message id="FileDialog_FileName">
+            <source></source>
+            <translation>File name</translation>
+        </message>
+        <message id="FileDialog_Filter">
+            <source></source>
+            <translation>Filter</translation>
+        </message>
         <message id="InvalidInMode">
             <source></source>
             <translation>Invalid value under %1 &quot;%2&quot;: row %3, %4</translation>

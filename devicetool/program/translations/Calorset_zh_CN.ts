@@ -1643,6 +1643,14 @@
             <source></source>
             <translation>未导入：有数值不是有限数</translation>
         </message>
+        <message id="FileDialog_FileName">
+            <source></source>
+            <translation>文件名</translation>
+        </message>
+        <message id="FileDialog_Filter">
+            <source></source>
+            <translation>文件类型</translation>
+        </message>
         <message id="InvalidInMode">
             <source></source>
             <translation>%1“%2”中第 %3 行 %4 的值无效</translation>

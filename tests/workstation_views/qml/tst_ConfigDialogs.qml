@@ -130,6 +130,11 @@ TestCase {
         main.tabManagerView.subview_openConfig("ConfigMea", item, null)
         const name = findChild(dialog.contentItem, "inMeaName")
         const emi = findChild(dialog.contentItem, "inFixEmi")
+        const own = findChild(dialog.contentItem, "inFixEnable")
+        // The emissivity counts only with the item's own correction: greyed until it is ticked.
+        compare(own.xvalue, false)
+        verify(!emi.enabled)
+        own.init(true)
         verify(emi.enabled)
         emi.xvalue = 1.5
         verify(!emi.xrule_isInputValid)

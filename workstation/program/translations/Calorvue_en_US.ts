@@ -1203,5 +1203,41 @@
         <source></source>
         <translation>pixel</translation>
     </message>
+    <message id="Filter_DataFiles">
+        <source></source>
+        <translation>data files</translation>
+    </message>
+    <message id="Filter_WorkspaceFiles">
+        <source></source>
+        <translation>workspace files</translation>
+    </message>
+    <message id="Filter_PngFiles">
+        <source></source>
+        <translation>PNG files</translation>
+    </message>
+    <message id="Filter_CsvFiles">
+        <source></source>
+        <translation>CSV files</translation>
+    </message>
+    <message id="FileDialog_FileName">
+        <source></source>
+        <translation>File name</translation>
+    </message>
+    <message id="FileDialog_Filter">
+        <source></source>
+        <translation>Filter</translation>
+    </message>
+    <message id="InputType_CAMERA">
+        <source></source>
+        <translation>CAMERA</translation>
+    </message>
+    <message id="InputType_JPG">
+        <source></source>
+        <translation>JPG</translation>
+    </message>
+    <message id="InputType_STREAM">
+        <source></source>
+        <translation>STREAM</translation>
+    </message>
 </context>
 </TS>

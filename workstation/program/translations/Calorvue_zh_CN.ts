@@ -1203,5 +1203,41 @@
         <source></source>
         <translation>像素</translation>
     </message>
+    <message id="Filter_DataFiles">
+        <source></source>
+        <translation>数据文件</translation>
+    </message>
+    <message id="Filter_WorkspaceFiles">
+        <source></source>
+        <translation>工作区文件</translation>
+    </message>
+    <message id="Filter_PngFiles">
+        <source></source>
+        <translation>PNG文件</translation>
+    </message>
+    <message id="Filter_CsvFiles">
+        <source></source>
+        <translation>CSV文件</translation>
+    </message>
+    <message id="FileDialog_FileName">
+        <source></source>
+        <translation>文件名</translation>
+    </message>
+    <message id="FileDialog_Filter">
+        <source></source>
+        <translation>文件类型</translation>
+    </message>
+    <message id="InputType_CAMERA">
+        <source></source>
+        <translation>相机</translation>
+    </message>
+    <message id="InputType_JPG">
+        <source></source>
+        <translation>图片</translation>
+    </message>
+    <message id="InputType_STREAM">
+        <source></source>
+        <translation>温度流</translation>
+    </message>
 </context>
 </TS>

@@ -72,7 +72,8 @@ Column {
         id: inFixEmi
         xname: qsTrId("FixEmi"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
         xformat: 2
-        enabled: root._xown
+        // The item's own emissivity counts only with its own correction: not offered without.
+        enabled: root._xown && inFixEnable.xvalue
         onXvalueChanged: root._write(function (m) { m.set_fix(inFixEnable.xvalue, inFixEmi.xvalue, 0) })
     }
     XInputBool {
