@@ -10,6 +10,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameKit.h"
@@ -410,7 +411,17 @@ TEST(KernelLevels, EachFamilyTakesATimedLevelTheProcessorHasAndAForcedLevelWins)
   SimdGuard guard;
   clearSimdLevel();
   const SimdLevel best = simdBestLevel();
+  // The first filters of a process may start on several threads at once: each gets the one choice.
+  SimdLevel seen[4][kKernelFamilies];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&seen, t] {
+      for (int f = 0; f < kKernelFamilies; ++f) seen[t][f] = kernelLevel(static_cast<KernelFamily>(f));
+    });
+  for (std::thread& t : threads) t.join();
   const KernelLevelChoice& c = kernelLevelChoice();
+  for (int t = 0; t < 4; ++t)
+    for (int f = 0; f < kKernelFamilies; ++f) EXPECT_EQ(seen[t][f], c.level[f]) << t << " " << f;
   EXPECT_EQ(c.timed, best == SimdLevel::Avx512);
   for (int f = 0; f < kKernelFamilies; ++f) {
     const auto family = static_cast<KernelFamily>(f);

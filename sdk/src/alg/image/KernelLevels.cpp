@@ -169,11 +169,9 @@ void timeFamilies(SimdLevel best) {
 void choose() {
   const Clock::time_point t0 = Clock::now();
   const SimdLevel best = simdBestLevel();
-  // The static rule, and what other threads' filters run at while the timing runs.
-  for (int f = 0; f < kKernelFamilies; ++f) {
-    g_choice.level[f] = best;
-    g_level[f].store(static_cast<int>(best), std::memory_order_release);
-  }
+  // The static rule. Filters starting on other threads meanwhile wait for the choice (g_once);
+  // the timing itself never asks for a family's level.
+  for (int f = 0; f < kKernelFamilies; ++f) g_choice.level[f] = best;
   // Only where the processor has two vector levels is there a choice to time.
   if (best > SimdLevel::Avx2 && !simdLevelForced()) timeFamilies(best);
   for (int f = 0; f < kKernelFamilies; ++f)
