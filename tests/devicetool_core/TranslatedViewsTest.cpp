@@ -69,10 +69,15 @@ class TextWalker {
   TextWalker(const QSet<QString>& ids, const ostrel::test::TextFit* fit) : ids_(ids), fit_(fit) {}
 
   // The view's own words that do not read whole, each fault once.
+  // The same with a name of 31 bytes, as long as the camera's records hold, in every text field.
   void readWhole(QQuickItem* root, const QString& where) {
     // The rows and columns place their items when the window is next drawn.
     QCoreApplication::processEvents();
     for (const QString& f : fit_->check(root, where)) unread_.insert(f);
+    const auto held = ostrel::test::TextFit::fillTextBoxes(root, QStringLiteral("Thermal camera north gate 01-2B"));
+    QCoreApplication::processEvents();
+    for (const QString& f : fit_->check(root, where + QStringLiteral(" (long names)"))) unread_.insert(f);
+    ostrel::test::TextFit::restoreBoxes(held);
   }
   QStringList unread() const {
     QStringList l(unread_.begin(), unread_.end());
