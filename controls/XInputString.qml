@@ -30,8 +30,6 @@ XInputBase {
             xvalue = v
         else if (xrule_maxBytes > 0)
             _xcheck()
-        if (!field.activeFocus)
-            field.ensureVisible(0)
     }
 
     function model2view() {
@@ -94,15 +92,23 @@ XInputBase {
         xvalueMargin: root.xvalueMargin
         readOnly: root.xreadonly
         // A long path shows on several lines in a row tall enough for two; in a one-line row a
-        // long text scrolls (its start shown while the field is not being edited) and shows whole
-        // in the tool tip, instead of wrapping into lines the row cuts off.
+        // long text scrolls (its start shown while the field is not being edited), instead of
+        // wrapping into lines the row cuts off. A text the field cannot show at once is its tip.
         wrapMode: root._xmultiLine ? TextInput.WrapAnywhere : TextInput.NoWrap
         autoScroll: true
-        ToolTip.visible: hovered && !root._xmultiLine && contentWidth > width - leftPadding - rightPadding
+        // More lines than the row holds start at its top (not cut above and below) and scroll.
+        readonly property bool _xoverflow: root._xmultiLine ? contentHeight > height - topPadding - bottomPadding
+                                                            : contentWidth > width - leftPadding - rightPadding
+        verticalAlignment: root._xmultiLine && _xoverflow ? TextInput.AlignTop : TextInput.AlignVCenter
+        ToolTip.visible: hovered && _xoverflow
         ToolTip.text: text
         onActiveFocusChanged: if (!activeFocus && !root._xmultiLine) ensureVisible(0)
         selectedTextColor: XTheme.color_info_light_5
-        onTextChanged: root._xcheck()
+        onTextChanged: {
+            root._xcheck()
+            if (!activeFocus)
+                cursorPosition = 0
+        }
     }
 
     Component.onCompleted: {

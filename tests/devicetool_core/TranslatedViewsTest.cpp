@@ -77,6 +77,11 @@ class TextWalker {
     const auto held = ostrel::test::TextFit::fillTextBoxes(root, QStringLiteral("Thermal camera north gate 01-2B"));
     QCoreApplication::processEvents();
     for (const QString& f : fit_->check(root, where + QStringLiteral(" (long names)"))) unread_.insert(f);
+    // A picture of each view so filled, where OSTREL_VIEWS_SHOTS names a folder.
+    const QString dir = qEnvironmentVariable("OSTREL_VIEWS_SHOTS");
+    if (!dir.isEmpty() && root->window() && !held.isEmpty())
+      root->window()->grabWindow().save(dir + QLatin1Char('/') + QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_")) +
+                                        QStringLiteral("-long.png"));
     ostrel::test::TextFit::restoreBoxes(held);
   }
   QStringList unread() const {

@@ -125,8 +125,7 @@ class TextFit {
     QList<QPair<QQuickItem*, QString>> held;
     std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
       if (item == nullptr || !item->isVisible()) return;
-      if (item->inherits("QQuickTextInput") && item->parent()
-          && QString::fromLatin1(item->parent()->metaObject()->className()).startsWith(QLatin1String("XInputString"))) {
+      if (item->inherits("QQuickTextInput") && item->parent() && isTextInput(item->parent())) {
         held.append({item, item->property("text").toString()});
         item->setProperty("text", text);
       }
@@ -134,6 +133,12 @@ class TextFit {
     };
     walk(root);
     return held;
+  }
+  // A labelled text input, or a control built on one (the QML type or one it derives from).
+  static bool isTextInput(const QObject* o) {
+    for (const QMetaObject* mo = o->metaObject(); mo; mo = mo->superClass())
+      if (QString::fromLatin1(mo->className()).startsWith(QLatin1String("XInputString"))) return true;
+    return false;
   }
   static void restoreBoxes(const QList<QPair<QQuickItem*, QString>>& held) {
     for (const auto& [box, text] : held) box->setProperty("text", text);
