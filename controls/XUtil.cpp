@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 #include <QUrl>
+#include <algorithm>
+#include <cmath>
 
 #include "foundation_qt/StatusText.h"
 
@@ -73,4 +75,27 @@ QString XUtil::elideName(const QString& text, const QFont& font, qreal width) co
     tail = n;
   }
   return text.left(head) + ellipsis + text.right(tail);
+}
+
+QString XUtil::numberText(double v, int decimals) const {
+  if (std::isnan(v)) return QStringLiteral("NaN");
+  if (std::isinf(v)) return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+  const bool single = double(float(v)) == v;
+  const auto readsBack = [&](const QString& t) {
+    bool ok = false;
+    const double r = t.toDouble(&ok);
+    return ok && (r == v || (single && double(float(r)) == v));
+  };
+  const QString fixed = QString::number(v, 'f', std::clamp(decimals, 0, 17));
+  if (readsBack(fixed)) return fixed;
+  for (int p = 1; p < 17; ++p) {
+    const QString t = QString::number(v, 'g', p);
+    if (readsBack(t)) return t;
+  }
+  return QString::number(v, 'g', 17);
+}
+
+bool XUtil::fitsDecimals(double v, int decimals) const {
+  if (!std::isfinite(v)) return false;
+  return QString::number(v, 'f', std::clamp(decimals, 0, 17)).toDouble() == v;
 }

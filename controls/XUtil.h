@@ -43,6 +43,15 @@ class XUtil : public QObject {
   // The meaning of a failure code alone ("invalid value" for -8); empty for an unknown code.
   Q_INVOKABLE QString statusMeaning(int code) const;
 
+  // The text a number field shows for `v`: with `decimals` decimals when that text reads back as
+  // `v`, else the shortest text that does (so a held value is never shown as another one: -1.4429
+  // is not "-1.4", 4.65e-25 not "0.0"). A value that is a single-precision number reads back when
+  // the text gives that single-precision number. "NaN", "Infinity" and "-Infinity" otherwise.
+  Q_INVOKABLE QString numberText(double v, int decimals) const;
+  // Whether the finite `v` is written whole with at most `decimals` decimals: a typed number the
+  // field can show as it is.
+  Q_INVOKABLE bool fitsDecimals(double v, int decimals) const;
+
  private:
   const QColor dark_{20, 20, 20, 255};
   const QColor white_{255, 255, 255, 255};

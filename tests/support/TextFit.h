@@ -21,6 +21,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QXmlStreamReader>
+#include <functional>
 
 namespace ostrel::test {
 
@@ -104,15 +105,55 @@ class TextFit {
     for (QQuickItem* c : item->childItems()) walk(c, frame, root, where, faults, shownAs);
   }
 
-  // A value box lies inside its pop-up.
+  static QString boxName(const QQuickItem* box) {
+    if (!box->objectName().isEmpty()) return box->objectName();
+    if (box->parent() && !box->parent()->objectName().isEmpty()) return box->parent()->objectName();
+    return box->parentItem() ? box->parentItem()->objectName() : QString();
+  }
+
+  // A value box lies inside its pop-up, and a text it wraps into lines fits its height: in a
+  // one-line box a long text scrolls on one line instead of being cut above and below.
   void checkBox(QQuickItem* box, QQuickItem* frame, const QString& where, QStringList* faults) const {
+    const qreal room = box->height() - box->property("topPadding").toReal() - box->property("bottomPadding").toReal();
+    const qreal ch = box->property("contentHeight").toReal();
+    if (box->property("wrapMode").toInt() != 0 && !box->property("text").toString().isEmpty() && ch > room + 2.0)
+      faults->append(where + QStringLiteral(": the value box %1 wraps \"%2\" into %3 px of lines in %4 px")
+                                 .arg(boxName(box), box->property("text").toString()).arg(ch).arg(room));
     if (frame->width() <= 0) return;
     const QRectF r = box->mapRectToItem(frame, QRectF(0, 0, box->width(), box->height()));
     if (r.left() < -1.0 || r.right() > frame->width() + 1.0)
       faults->append(where + QStringLiteral(": the value box %1 sticks out of its pop-up (%2..%3 of %4 px)")
-                                 .arg(box->objectName().isEmpty() ? box->parentItem()->objectName() : box->objectName())
-                                 .arg(r.left()).arg(r.right()).arg(frame->width()));
+                                 .arg(boxName(box)).arg(r.left()).arg(r.right()).arg(frame->width()));
   }
+
+ public:
+  // Puts `text` into every shown text field of a labelled text input below `root` (a name as long
+  // as a record holds, where a person types or the camera sends one) and gives back what each held,
+  // for restoreBoxes.
+  static QList<QPair<QQuickItem*, QString>> fillTextBoxes(QQuickItem* root, const QString& text) {
+    QList<QPair<QQuickItem*, QString>> held;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item == nullptr || !item->isVisible()) return;
+      if (item->inherits("QQuickTextInput") && item->parent() && isTextInput(item->parent())) {
+        held.append({item, item->property("text").toString()});
+        item->setProperty("text", text);
+      }
+      for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(root);
+    return held;
+  }
+  // A labelled text input, or a control built on one (the QML type or one it derives from).
+  static bool isTextInput(const QObject* o) {
+    for (const QMetaObject* mo = o->metaObject(); mo; mo = mo->superClass())
+      if (QString::fromLatin1(mo->className()).startsWith(QLatin1String("XInputString"))) return true;
+    return false;
+  }
+  static void restoreBoxes(const QList<QPair<QQuickItem*, QString>>& held) {
+    for (const auto& [box, text] : held) box->setProperty("text", text);
+  }
+
+ private:
 
   // A combo box shows its chosen entry in its box: each entry of the program's words fits there.
   void checkEntries(QQuickItem* combo, const QString& where, QStringList* faults) const {

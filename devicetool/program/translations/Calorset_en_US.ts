@@ -763,6 +763,18 @@
             <source>Trend chart</source>
             <translation>Trend chart</translation>
         </message>
+        <message id="ChartSeries_FPA">
+            <source>Detector</source>
+            <translation>Detector</translation>
+        </message>
+        <message id="ChartSeries_Shell">
+            <source>Housing</source>
+            <translation>Housing</translation>
+        </message>
+        <message id="ChartSeries_ShellHW">
+            <source>Housing sensor</source>
+            <translation>Housing sensor</translation>
+        </message>
         <message id="Unit_Celsius">
             <source>°C</source>
             <translation>°C</translation>
@@ -1315,6 +1327,14 @@
             <source>Most bytes (UTF-8):</source>
             <translation>Most bytes (UTF-8):</translation>
         </message>
+        <message id="ValueDecimals">
+            <source>Most decimals:</source>
+            <translation>Most decimals:</translation>
+        </message>
+        <message id="ValueTypedBytes">
+            <source>Bytes typed:</source>
+            <translation>Bytes typed:</translation>
+        </message>
         <message id="SelectColor">
             <source>Select color</source>
             <translation>Select color</translation>
@@ -1350,6 +1370,70 @@
         <message id="StrechType_SmallTarget">
             <source>Small target</source>
             <translation>Small target</translation>
+        </message>
+        <message id="ShutterMode_None">
+            <source>None</source>
+            <translation>None</translation>
+        </message>
+        <message id="ShutterMode_Nst">
+            <source>NUC</source>
+            <translation>NUC</translation>
+        </message>
+        <message id="ShutterMode_Temp">
+            <source>Temperature</source>
+            <translation>Temperature</translation>
+        </message>
+        <message id="ShutterMode_TempNst">
+            <source>Temp. + NUC</source>
+            <translation>Temp. + NUC</translation>
+        </message>
+        <message id="FpaReg_ad_gpol">
+            <source>GPOL voltage (ad_gpol)</source>
+            <translation>GPOL voltage (ad_gpol)</translation>
+        </message>
+        <message id="FpaReg_ad_vr">
+            <source>Reference voltage (ad_vr)</source>
+            <translation>Reference voltage (ad_vr)</translation>
+        </message>
+        <message id="FpaReg_ad_vdda">
+            <source>Analog supply (ad_vdda)</source>
+            <translation>Analog supply (ad_vdda)</translation>
+        </message>
+        <message id="FpaReg_ad_vddo">
+            <source>Output supply (ad_vddo)</source>
+            <translation>Output supply (ad_vddo)</translation>
+        </message>
+        <message id="FpaReg_ad_subpv">
+            <source>Substrate voltage (ad_subpv)</source>
+            <translation>Substrate voltage (ad_subpv)</translation>
+        </message>
+        <message id="FpaReg_ad_offset0">
+            <source>Offset 0 (ad_offset0)</source>
+            <translation>Offset 0 (ad_offset0)</translation>
+        </message>
+        <message id="FpaReg_ad_offset1">
+            <source>Offset 1 (ad_offset1)</source>
+            <translation>Offset 1 (ad_offset1)</translation>
+        </message>
+        <message id="FpaReg_ad_offset2">
+            <source>Offset 2 (ad_offset2)</source>
+            <translation>Offset 2 (ad_offset2)</translation>
+        </message>
+        <message id="FpaReg_ad_offset3">
+            <source>Offset 3 (ad_offset3)</source>
+            <translation>Offset 3 (ad_offset3)</translation>
+        </message>
+        <message id="FpaReg_tint">
+            <source>Integration time (tint)</source>
+            <translation>Integration time (tint)</translation>
+        </message>
+        <message id="FpaReg_origin">
+            <source>Origin (origin)</source>
+            <translation>Origin (origin)</translation>
+        </message>
+        <message id="FpaReg_gain">
+            <source>Gain (gain)</source>
+            <translation>Gain (gain)</translation>
         </message>
         <message id="ColorTempType_None">
             <source>None</source>

@@ -763,6 +763,18 @@
             <source>Trend chart</source>
             <translation>温度曲线</translation>
         </message>
+        <message id="ChartSeries_FPA">
+            <source>Detector</source>
+            <translation>探测器</translation>
+        </message>
+        <message id="ChartSeries_Shell">
+            <source>Housing</source>
+            <translation>外壳</translation>
+        </message>
+        <message id="ChartSeries_ShellHW">
+            <source>Housing sensor</source>
+            <translation>外壳传感器</translation>
+        </message>
         <message id="Unit_Celsius">
             <source>°C</source>
             <translation>°C</translation>
@@ -1315,6 +1327,14 @@
             <source>Most bytes (UTF-8):</source>
             <translation>最多字节数 (UTF-8):</translation>
         </message>
+        <message id="ValueDecimals">
+            <source>Most decimals:</source>
+            <translation>最多小数位数:</translation>
+        </message>
+        <message id="ValueTypedBytes">
+            <source>Bytes typed:</source>
+            <translation>已输入字节数:</translation>
+        </message>
         <message id="SelectColor">
             <source>Select color</source>
             <translation>选择颜色</translation>
@@ -1350,6 +1370,70 @@
         <message id="StrechType_SmallTarget">
             <source>Small target</source>
             <translation>小目标</translation>
+        </message>
+        <message id="ShutterMode_None">
+            <source>None</source>
+            <translation>无</translation>
+        </message>
+        <message id="ShutterMode_Nst">
+            <source>NUC</source>
+            <translation>非均匀校正</translation>
+        </message>
+        <message id="ShutterMode_Temp">
+            <source>Temperature</source>
+            <translation>温度</translation>
+        </message>
+        <message id="ShutterMode_TempNst">
+            <source>Temp. + NUC</source>
+            <translation>温度+非均匀校正</translation>
+        </message>
+        <message id="FpaReg_ad_gpol">
+            <source>GPOL voltage (ad_gpol)</source>
+            <translation>GPOL 电压 (ad_gpol)</translation>
+        </message>
+        <message id="FpaReg_ad_vr">
+            <source>Reference voltage (ad_vr)</source>
+            <translation>参考电压 (ad_vr)</translation>
+        </message>
+        <message id="FpaReg_ad_vdda">
+            <source>Analog supply (ad_vdda)</source>
+            <translation>模拟电源 (ad_vdda)</translation>
+        </message>
+        <message id="FpaReg_ad_vddo">
+            <source>Output supply (ad_vddo)</source>
+            <translation>输出电源 (ad_vddo)</translation>
+        </message>
+        <message id="FpaReg_ad_subpv">
+            <source>Substrate voltage (ad_subpv)</source>
+            <translation>衬底电压 (ad_subpv)</translation>
+        </message>
+        <message id="FpaReg_ad_offset0">
+            <source>Offset 0 (ad_offset0)</source>
+            <translation>偏移 0 (ad_offset0)</translation>
+        </message>
+        <message id="FpaReg_ad_offset1">
+            <source>Offset 1 (ad_offset1)</source>
+            <translation>偏移 1 (ad_offset1)</translation>
+        </message>
+        <message id="FpaReg_ad_offset2">
+            <source>Offset 2 (ad_offset2)</source>
+            <translation>偏移 2 (ad_offset2)</translation>
+        </message>
+        <message id="FpaReg_ad_offset3">
+            <source>Offset 3 (ad_offset3)</source>
+            <translation>偏移 3 (ad_offset3)</translation>
+        </message>
+        <message id="FpaReg_tint">
+            <source>Integration time (tint)</source>
+            <translation>积分时间 (tint)</translation>
+        </message>
+        <message id="FpaReg_origin">
+            <source>Origin (origin)</source>
+            <translation>原点 (origin)</translation>
+        </message>
+        <message id="FpaReg_gain">
+            <source>Gain (gain)</source>
+            <translation>增益 (gain)</translation>
         </message>
         <message id="ColorTempType_None">
             <source>None</source>

@@ -140,6 +140,11 @@ TestCase {
         verify(!emi.xrule_isInputValid)
         dialog.xanswer(0)
         verify(dialog.xtied, "OK keeps the dialog open")
+        // An emissivity of 0, which the radiometry would divide by, likewise.
+        emi.xvalue = 0
+        verify(!emi.xrule_isInputValid)
+        dialog.xanswer(0)
+        verify(dialog.xtied, "OK keeps the dialog open for an emissivity of 0")
         emi.xvalue = 0.5
         verify(emi.xrule_isInputValid)
         // 32 two-byte characters fill all 64 bytes of the name field: refused; 63 bytes fit.

@@ -811,6 +811,14 @@
         <source></source>
         <translation>Most bytes (UTF-8):</translation>
     </message>
+    <message id="ValueDecimals">
+        <source></source>
+        <translation>Most decimals:</translation>
+    </message>
+    <message id="ValueTypedBytes">
+        <source></source>
+        <translation>Bytes typed:</translation>
+    </message>
     <message id="SelectColor">
         <source></source>
         <translation>Choose colour</translation>

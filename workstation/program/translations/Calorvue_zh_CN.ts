@@ -811,6 +811,14 @@
         <source></source>
         <translation>最多字节数 (UTF-8):</translation>
     </message>
+    <message id="ValueDecimals">
+        <source></source>
+        <translation>最多小数位数:</translation>
+    </message>
+    <message id="ValueTypedBytes">
+        <source></source>
+        <translation>已输入字节数:</translation>
+    </message>
     <message id="SelectColor">
         <source></source>
         <translation>选择颜色</translation>
