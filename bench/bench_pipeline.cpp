@@ -9,7 +9,10 @@
 // at 1280x1024) and to the frame budget of the camera's peak rate (5 ms, 20 ms), and the fused
 // total against the step-by-step one. A third, small size (320x256, whose planes all stay in the
 // second-level cache) runs beside them: its cost per pixel, printed against the two sizes', shows
-// how much of theirs is the way through memory rather than the arithmetic.
+// how much of theirs is the way through memory rather than the arithmetic. Each case runs five
+// times: a figure is the fastest frame of all runs and the median of the runs' means, for the
+// levels the SDK chose by itself (no level forced; the choice and its timing are printed first),
+// AVX-512, AVX2 and SSE2.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -29,6 +32,7 @@
 #include "alg/frame/Compress.h"
 #include "alg/image/Denoise.h"
 #include "alg/image/Destripe.h"
+#include "alg/image/KernelLevels.h"
 #include "alg/image/Stretch.h"
 #include "preview/TempPreview.h"
 
@@ -37,6 +41,8 @@ using namespace ostrel::test;
 namespace {
 
 constexpr int kSequence = 16;  // frames in the looped sequence
+constexpr int kRuns = 5;       // runs of each case
+constexpr int kChosen = -1;    // the level argument for the SDK's own choice
 constexpr const char* kSteps[] = {
     "unpack", "mask", "transform", "destripe", "denoise", "statistics(+histogram fused)", "stretch+BGRA"};
 constexpr int kStepCount = 7;
@@ -78,6 +84,7 @@ std::map<std::string, double> g_cpuMs;                  // "w x h" -> CPU ms per
 // "w x h" -> ms of each step in the fastest frame, and that frame's total: on a shared machine the
 // frames that ran undisturbed.
 std::map<std::string, std::vector<double>> g_fastestMs;
+std::map<std::string, std::vector<double>> g_runMs;  // "w x h ..." -> each run's mean total per frame
 
 // CPU time of this thread: on a loaded machine it shows what the wall clock loses to other work.
 double threadCpuMs() {
@@ -89,22 +96,28 @@ double threadCpuMs() {
 constexpr const char* kSettingNames[] = {"bench settings", "player defaults"};
 constexpr const char* kPathNames[] = {"step by step", "fused"};
 
-// Arguments: width, height, kernel level (1 SSE2 as before the vector rework, 2 AVX2, 3 AVX-512:
-// the same results, so the runs compare the cost of the same work), filter settings (0 the
+// Arguments: width, height, kernel level (1 SSE2 as before the vector rework, 2 AVX2, 3 AVX-512,
+// -1 none forced: the levels the SDK chose; the same results, so the runs compare the cost of the
+// same work), filter settings (0 the
 // benchmark's, 1 the players' defaults), path (0 step by step, 1 fused).
 void BM_Pipeline(benchmark::State& st) {
   const int w = int(st.range(0)), h = int(st.range(1));
   const int setting = int(st.range(3));
   const bool fused = st.range(4) != 0;
-  const auto level = static_cast<ostrel::alg::SimdLevel>(st.range(2));
-  ostrel::alg::setSimdLevel(level);
-  if (ostrel::alg::simdLevel() != level) {
-    st.SkipWithError("the processor lacks this kernel level");
-    return;
+  if (st.range(2) == kChosen) {
+    ostrel::alg::clearSimdLevel();
+  } else {
+    const auto level = static_cast<ostrel::alg::SimdLevel>(st.range(2));
+    ostrel::alg::setSimdLevel(level);
+    if (ostrel::alg::simdLevel() != level) {
+      st.SkipWithError("the processor lacks this kernel level");
+      return;
+    }
   }
   static const char* const kLevelNames[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
-  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + kLevelNames[st.range(2)] +
-                          ", " + kSettingNames[setting] + ", " + kPathNames[fused];
+  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " +
+                          (st.range(2) == kChosen ? "chosen" : kLevelNames[st.range(2)]) + ", " +
+                          kSettingNames[setting] + ", " + kPathNames[fused];
   DataFrameHead head{};
   const auto packed = recordSequence(w, h, head);
   for (const auto& p : packed)
@@ -229,25 +242,30 @@ void BM_Pipeline(benchmark::State& st) {
   std::vector<double>& ms = g_stepMs[key];
   ms.assign(kStepCount, 0.0);
   g_cpuMs[key] = cpu / double(frames ? frames : 1);
-  g_fastestMs[key].assign(fastest, fastest + kStepCount + 1);
+  std::vector<double>& best = g_fastestMs[key];
+  if (best.empty() || fastest[kStepCount] < best[kStepCount]) best.assign(fastest, fastest + kStepCount + 1);
+  double mean = 0;
   for (int s = 0; s < kStepCount; ++s) {
     ms[s] = sum[s] / double(frames ? frames : 1);
+    mean += ms[s];
     st.counters[kSteps[s]] = ms[s];
   }
+  g_runMs[key].push_back(mean);
   IRDestrip_Free(&ds);
   IRDenoise_Free(&dn);
   strFree(sc);
-  ostrel::alg::setSimdLevel(ostrel::alg::simdBestLevel());
+  ostrel::alg::clearSimdLevel();
 }
 
 void registerRuns() {
-  for (int level : {3, 2, 1})
+  for (int level : {kChosen, 3, 2, 1})
     for (int setting : {0, 1})
       for (const auto& [w, h] : {std::pair{320, 256}, std::pair{640, 512}, std::pair{1280, 1024}})
         for (int path : {0, 1})
           benchmark::RegisterBenchmark("BM_Pipeline", BM_Pipeline)
               ->Args({w, h, level, setting, path})
-              ->MinTime(1.0)
+              ->Iterations(std::max(16, 64 * 1024 * 1024 / (w * h)))  // fixed, so each run is one call
+              ->Repetitions(kRuns)
               ->Unit(benchmark::kMillisecond);
 }
 
@@ -269,15 +287,33 @@ std::string cpuModel() {
   return model;
 }
 
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  const size_t n = v.size();
+  return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   registerRuns();
   benchmark::Initialize(&argc, argv);
+  std::printf("processor: %s\n", cpuModel().c_str());
+  {
+    // The SDK's own choice, made with no level forced, as its log line gives it.
+    static const char* const names[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
+    static const char* const families[] = {"guided", "destripe", "detail"};
+    ostrel::alg::clearSimdLevel();
+    const ostrel::alg::KernelLevelChoice& c = ostrel::alg::kernelLevelChoice();
+    std::printf("kernel levels chosen by the SDK (%s, %.0f us):", c.timed ? "timed" : "by rule", c.totalUs);
+    for (int f = 0; f < ostrel::alg::kKernelFamilies; ++f)
+      std::printf(" %s %s (AVX2 %.1f us, AVX-512 %.1f us)%s", families[f], names[static_cast<int>(c.level[f])],
+                  c.us[f][2], c.us[f][3], f + 1 < ostrel::alg::kKernelFamilies ? "," : "\n");
+  }
   benchmark::RunSpecifiedBenchmarks();
   std::printf("processor: %s\n", cpuModel().c_str());
   // Frame budget at the camera's peak rate, and the goal the whole chain is held to.
-  static const char* const levels[] = {"AVX-512", "AVX2", "SSE2"};
+  static const char* const levels[] = {"chosen", "AVX-512", "AVX2", "SSE2"};
   for (const char* level : levels)
     for (const char* setting : kSettingNames)
       for (const auto& [size, budget, goal] :
@@ -306,11 +342,31 @@ int main(int argc, char** argv) {
           std::printf("%s fastest frame:", key.c_str());
           for (int s = 0; s < kStepCount; ++s) std::printf(" %s %.3f ms", kSteps[s], f[s]);
           std::printf(", total %.3f ms\n", f[kStepCount]);
+          const std::vector<double>& runs = g_runMs[key];
+          std::printf("%s: fastest frame %.3f ms, median of %zu runs %.3f ms (%.2f of the goal; runs", key.c_str(),
+                      f[kStepCount], runs.size(), median(runs), median(runs) / goal);
+          for (double r : runs) std::printf(" %.3f", r);
+          std::printf(")\n");
         }
         if (both)
           std::printf("%s %s, %s: fused %.3f ms against step by step %.3f ms per frame (%.2f)\n", size, level,
                       setting, totals[1], totals[0], totals[1] / totals[0]);
       }
+  // The fused path, the figures the goal is held to, side by side.
+  for (const char* setting : kSettingNames)
+    for (const char* size : {"640x512", "1280x1024"}) {
+      std::string line;
+      for (const char* level : levels) {
+        const std::string key = std::string(size) + " " + level + ", " + setting + ", fused";
+        if (!g_runMs.count(key)) continue;
+        char part[160];
+        std::snprintf(part, sizeof part, "%s%s %.3f / %.3f", line.empty() ? "" : ", ", level,
+                      g_fastestMs[key][kStepCount], median(g_runMs[key]));
+        line += part;
+      }
+      if (!line.empty())
+        std::printf("fused, %s, %s, ms fastest frame / median of %d runs: %s\n", size, setting, kRuns, line.c_str());
+    }
   // Nanoseconds per pixel of each step of the fused path, the planes in cache (320x256) and not.
   for (const char* level : levels)
     for (const char* setting : kSettingNames) {

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Shapes
+import Kiv
 
 // Combo box over a list of objects with a `name` (or a plain array of values).
 // It is enabled only while its model has entries.
@@ -10,6 +11,9 @@ ComboBox {
     property bool xshowIndicator: true
     property bool xshowCount: false
     property string xtip: ""
+    // Names (files, cameras) are cut in their middle, so that their distinguishing ends show; a
+    // cut name shows whole as the tip.
+    property bool xelideMiddle: false
     readonly property int _xcount: {
         const m = root.model
         return m !== null && m !== undefined && typeof m.length === "number" ? m.length : 0
@@ -44,13 +48,16 @@ ComboBox {
         color: root.hovered ? "#373737" : "#272727"
     }
 
+    // The shown text: the text box is as wide as the box's room, less its own left padding.
+    readonly property string _xshownText: xelideMiddle ? XUtil.elideName(displayText, font, availableWidth - 10) : displayText
     contentItem: Text {
+        readonly property string xwhole: root.displayText
         leftPadding: 10
-        text: root.displayText
+        text: root._xshownText
         font: root.font
         color: "#ffffff"
         verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        elide: root.xelideMiddle ? Text.ElideNone : Text.ElideRight
     }
 
     indicator: Row {
@@ -108,11 +115,12 @@ ComboBox {
             }
         }
         contentItem: Text {
-            text: root._xentryText(entry.modelData)
+            readonly property string xwhole: root._xentryText(entry.modelData)
+            text: root.xelideMiddle ? XUtil.elideName(xwhole, font, width - leftPadding - rightPadding) : xwhole
             font: root.font
             color: "#ffffff"
             verticalAlignment: Text.AlignVCenter
-            elide: Text.ElideRight
+            elide: root.xelideMiddle ? Text.ElideNone : Text.ElideRight
         }
     }
 
@@ -136,7 +144,9 @@ ComboBox {
 
     // The tooltip is made when first needed: a popup per control would make every control
     // costly to create, and most never show one.
-    readonly property bool _xtipVisible: xtip !== "" && hovered && !popup.visible
+    readonly property string _xtipText: xtip !== "" ? xtip
+        : _xshownText !== displayText ? displayText : ""
+    readonly property bool _xtipVisible: _xtipText !== "" && hovered && !popup.visible
     property ToolTip _xtooltip: null
     on_XtipVisibleChanged: {
         if (_xtipVisible && !_xtooltip)
@@ -146,10 +156,10 @@ ComboBox {
     Component {
         id: tipComponent
         ToolTip {
-            text: root.xtip
+            text: root._xtipText
             visible: root._xtipVisible
             contentItem: XText {
-                text: root.xtip
+                text: root._xtipText
             }
             background: Rectangle {
                 color: "#000000"

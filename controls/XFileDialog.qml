@@ -12,12 +12,41 @@ FileDialog {
     readonly property string xcurrentFile: XTheme.fn_url2os(currentFile)
     // The type information shipped with Qt 6.4 lacks Qt's window-modality enumeration.
     modality: Qt.ApplicationModal // qmllint disable type property
-    acceptLabel: fileMode === FileDialog.SaveFile ? qsTrId("Save") : ""
+    acceptLabel: fileMode === FileDialog.SaveFile ? qsTrId("Save") : qsTrId("Open")
+    rejectLabel: qsTrId("Cancel")
 
     // The text of the drawn dialog's name field while saving; empty otherwise.
     property string _xtypedName: ""
     property var _xnameField: null
     property var _xconnectedField: null
+
+    // The drawn dialog's captions in the program's words: the toolkit's own are English only.
+    readonly property var _xcaptions: ({ "File name": QT_TRID_NOOP("FileDialog_FileName"), "Filter": QT_TRID_NOOP("FileDialog_Filter") })
+    function _xtranslateCaptions(top) {
+        const field = _xfindAny(top, "fileNameTextField")
+        const grid = field ? field.parent : null
+        if (!grid)
+            return
+        for (let i = 0; i < grid.children.length; ++i) {
+            const label = grid.children[i]
+            const id = typeof label.text === "string" ? _xcaptions[label.text] : undefined
+            if (id !== undefined)
+                label.text = qsTrId(id)
+        }
+    }
+    function _xfindAny(item, name) {
+        if (!item)
+            return null
+        if (item.objectName === name)
+            return item
+        const kids = item.children
+        for (let i = 0; i < kids.length; ++i) {
+            const found = _xfindAny(kids[i], name)
+            if (found)
+                return found
+        }
+        return null
+    }
 
     function _xfind(item, name) {
         if (!item)
@@ -58,11 +87,14 @@ FileDialog {
             return
         _xtypedName = ""
         _xnameField = null
-        if (fileMode !== FileDialog.SaveFile || !parentWindow || !parentWindow.contentItem)
+        if (!parentWindow || !parentWindow.contentItem)
             return
         let top = parentWindow.contentItem
         while (top.parent)
             top = top.parent
+        _xtranslateCaptions(top)
+        if (fileMode !== FileDialog.SaveFile)
+            return
         _xnameField = _xfind(top, "fileNameTextField")
         if (!_xnameField)
             return

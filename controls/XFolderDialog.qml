@@ -6,4 +6,6 @@ FolderDialog {
     readonly property string xcurrentFolder: XTheme.fn_url2os(currentFolder)
     // The type information shipped with Qt 6.4 lacks Qt's window-modality enumeration.
     modality: Qt.ApplicationModal // qmllint disable type property
+    acceptLabel: qsTrId("OK")
+    rejectLabel: qsTrId("Cancel")
 }

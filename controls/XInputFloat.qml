@@ -1,4 +1,5 @@
 import QtQml
+import Kiv
 import "XInputRules.js" as Rules
 
 // Labelled decimal input shown with `xformat` decimals; an accepted edit reaches `xvalue` when
@@ -12,28 +13,57 @@ XInputBase {
     property int xrule_rangeType: 0
     property double xrule_rangeMin: 0
     property double xrule_rangeMax: 0
+    // The bound itself lies outside the range (see XInputRules.js).
+    property bool xrule_minOpen: false
+    property bool xrule_maxOpen: false
     property int xformat: 1
+    // The field of a value that goes out as it is shown (a camera's record): it shows the value
+    // whole, with more than `xformat` decimals where the value needs them, and takes no typed
+    // number with more decimals than `xformat` (refused, never rounded), so after a write it
+    // reads what the receiver holds.
+    property bool xexact: false
     // The field holds a text the input does not accept (see XInputRules.js), and the view's
     // own mark to give back once it does.
     property bool _xbadText: false
     property bool _xviewMark: true
     property bool _xownMark: false
+    // The text the input last showed for its value.
+    property string _xshownText: ""
 
     function init(v) {
         Rules.init(root, field, v)
     }
 
+    // Whether a typed `v` is written whole with the field's decimals (XInputRules.js asks).
+    function _xfitsDecimals(v) {
+        return XUtil.fitsDecimals(v, xformat)
+    }
+
     // The check runs also when the text stays the same: the bounds may have changed since.
     function model2view() {
-        field.text = xvalue.toFixed(xformat)
+        _xshownText = xexact ? XUtil.numberText(xvalue, xformat) : xvalue.toFixed(xformat)
+        field.text = _xshownText
         Rules.checkText(root, field.text, false)
     }
 
+    // A typed number the field would have to round: the tip then says why it is refused.
+    readonly property bool _xtooManyDecimals: {
+        const v = Rules.parse(field.text, false)
+        return xexact && !isNaN(v) && field.text !== _xshownText && !XUtil.fitsDecimals(v, xformat)
+    }
+
     onXvalueChanged: model2view()
+    onXexactChanged: model2view()
+    onXformatChanged: {
+        model2view()
+        _xupdateRangeTip()
+    }
+    on_XtooManyDecimalsChanged: _xupdateRangeTip()
     onXrule_isInputValidChanged: Rules.viewMarked(root)
 
     XInputField {
         id: field
+        objectName: "xvalueField"
         parent: root.xpanelValueLoader
         anchors.fill: parent
         xvalueMargin: root.xvalueMargin
@@ -42,10 +72,31 @@ XInputBase {
         onEditingFinished: Rules.finishEdit(root, text, false)
     }
 
+    // The tip names the range, and the decimals a typed number may have while one has more;
+    // limits set later (from the record they describe) renew it.
+    property string _xtipOwn: ""
+    property bool _xtipReady: false
+    function _xupdateRangeTip() {
+        if (!_xtipReady)
+            return
+        let tip = _xtipOwn
+        if (xrule_rangeType > 0)
+            tip = tip + " " + qsTrId("ValueRange") + " " + Rules.rangeText(xrule_rangeType,
+                xrule_rangeMin.toFixed(xformat), xrule_rangeMax.toFixed(xformat), xrule_minOpen, xrule_maxOpen)
+        if (_xtooManyDecimals)
+            tip = tip + " " + qsTrId("ValueDecimals") + " " + xformat
+        xtip = tip
+    }
+    onXrule_rangeMinChanged: _xupdateRangeTip()
+    onXrule_rangeMaxChanged: _xupdateRangeTip()
+    onXrule_rangeTypeChanged: _xupdateRangeTip()
+    onXrule_minOpenChanged: _xupdateRangeTip()
+    onXrule_maxOpenChanged: _xupdateRangeTip()
+
     Component.onCompleted: {
         model2view()
-        if (xrule_rangeType > 0)
-            xtip = xtip + " " + qsTrId("ValueRange") + " " + Rules.rangeText(xrule_rangeType,
-                xrule_rangeMin.toFixed(xformat), xrule_rangeMax.toFixed(xformat))
+        _xtipOwn = xtip
+        _xtipReady = true
+        _xupdateRangeTip()
     }
 }

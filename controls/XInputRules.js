@@ -17,32 +17,46 @@ function parse(text, integral) {
     return n
 }
 
-// Range types: 0 none, 1 min, 2 max, 3 mid, 4 exmid; bounds inclusive. NaN fails every type.
-function inRange(type, min, max, v) {
+// Range types: 0 none, 1 min, 2 max, 3 mid, 4 exmid; bounds inclusive, except that `minOpen`
+// and `maxOpen` leave out the bound itself of types 1, 2 and 3 (an emissivity of 0, which the
+// radiometry divides by, is no emissivity: (0, 1]). NaN fails every type.
+function inRange(type, min, max, v, minOpen, maxOpen) {
+    const aboveMin = minOpen ? v > min : v >= min
+    const belowMax = maxOpen ? v < max : v <= max
     switch (type) {
-    case 1: return v >= min
-    case 2: return v <= max
-    case 3: return v >= min && v <= max
+    case 1: return aboveMin
+    case 2: return belowMax
+    case 3: return aboveMin && belowMax
     case 4: return v <= min || v >= max
     }
     return true
 }
 
-function rangeText(type, minText, maxText) {
+function rangeText(type, minText, maxText, minOpen, maxOpen) {
+    const lo = minOpen ? "(" : "["
+    const hi = maxOpen ? ")" : "]"
     switch (type) {
-    case 1: return "[" + minText + ", +\u221e)"
-    case 2: return "(-\u221e, " + maxText + "]"
-    case 3: return "[" + minText + ", " + maxText + "]"
+    case 1: return lo + minText + ", +\u221e)"
+    case 2: return "(-\u221e, " + maxText + hi
+    case 3: return lo + minText + ", " + maxText + hi
     case 4: return "(-\u221e, " + minText + "], [" + maxText + ", +\u221e)"
     }
     return ""
 }
 
 // The number the input accepts from `text`: a number (see parse) within its range; NaN otherwise.
+// An exact decimal input (`xexact`) takes a typed number only with at most the decimals it shows:
+// one with more is refused, never rounded, so the field reads back, after a write, the number
+// that went out. The text the input itself shows for its value (`_xshownText`, which may need
+// more decimals to read whole) is not typed and is held to the range alone.
 function accepted(input, text, integral) {
     const v = parse(text, integral)
     if (isNaN(v) || (input.xrule_rangeType > 0
-                     && !inRange(input.xrule_rangeType, input.xrule_rangeMin, input.xrule_rangeMax, v)))
+                     && !inRange(input.xrule_rangeType, input.xrule_rangeMin, input.xrule_rangeMax, v,
+                                 input.xrule_minOpen === true, input.xrule_maxOpen === true)))
+        return NaN
+    if (!integral && input.xexact === true && String(text) !== input._xshownText
+            && !input._xfitsDecimals(v))
         return NaN
     return v
 }

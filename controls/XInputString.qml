@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 
 // Labelled text input: `xvalue` is the field's text, so every keystroke is a change.
 // `xrule_maxBytes` (0: none) is the most UTF-8 bytes the text's record field holds: a longer text
@@ -15,6 +16,13 @@ XInputBase {
     property string _xinitValue: ""
     property string _xownTip: ""
     property bool _xcompleted: false
+
+    // Two lines of the field's font and its paddings fit in the row.
+    readonly property bool _xmultiLine: height >= 2 * lineMetrics.height + field.topPadding + field.bottomPadding
+    FontMetrics {
+        id: lineMetrics
+        font: field.font
+    }
 
     function init(v) {
         _xinitValue = v
@@ -54,14 +62,22 @@ XInputBase {
                 && (xrule_maxBytes <= 0 || text === _xinitValue || utf8Length(text) <= xrule_maxBytes)
     }
 
+    // A typed text longer than the field holds: the tip then also says how many bytes were typed.
+    readonly property int _xtypedBytes: xrule_maxBytes > 0 && field.text !== _xinitValue ? utf8Length(field.text) : 0
+    readonly property bool _xoverlong: _xtypedBytes > xrule_maxBytes
+
     function _xmakeTip() {
         let tip = _xownTip
         if (xrule_notNull)
             tip = tip + " " + qsTrId("ValueNotNull") + " "
         if (xrule_maxBytes > 0)
             tip = tip + " " + qsTrId("ValueMaxBytes") + " " + xrule_maxBytes + " "
+        if (_xoverlong)
+            tip = tip + " " + qsTrId("ValueTypedBytes") + " " + _xtypedBytes + " "
         xtip = tip
     }
+    on_XoverlongChanged: if (_xcompleted) _xmakeTip()
+    on_XtypedBytesChanged: if (_xcompleted && _xoverlong) _xmakeTip()
 
     onXrule_maxBytesChanged: {
         _xcheck()
@@ -75,11 +91,24 @@ XInputBase {
         anchors.fill: parent
         xvalueMargin: root.xvalueMargin
         readOnly: root.xreadonly
-        // A long path shows on several lines in a taller row.
-        wrapMode: TextInput.WrapAnywhere
+        // A long path shows on several lines in a row tall enough for two; in a one-line row a
+        // long text scrolls (its start shown while the field is not being edited), instead of
+        // wrapping into lines the row cuts off. A text the field cannot show at once is its tip.
+        wrapMode: root._xmultiLine ? TextInput.WrapAnywhere : TextInput.NoWrap
         autoScroll: true
+        // More lines than the row holds start at its top (not cut above and below) and scroll.
+        readonly property bool _xoverflow: root._xmultiLine ? contentHeight > height - topPadding - bottomPadding
+                                                            : contentWidth > width - leftPadding - rightPadding
+        verticalAlignment: root._xmultiLine && _xoverflow ? TextInput.AlignTop : TextInput.AlignVCenter
+        ToolTip.visible: hovered && _xoverflow
+        ToolTip.text: text
+        onActiveFocusChanged: if (!activeFocus && !root._xmultiLine) ensureVisible(0)
         selectedTextColor: XTheme.color_info_light_5
-        onTextChanged: root._xcheck()
+        onTextChanged: {
+            root._xcheck()
+            if (!activeFocus)
+                cursorPosition = 0
+        }
     }
 
     Component.onCompleted: {

@@ -73,8 +73,8 @@ Popup {
             objectName: "xnotifyText"
             anchors.verticalCenter: parent.verticalCenter
             width: 360
-            // A path has no spaces: it breaks where the line ends.
-            wrapMode: Text.WrapAtWordBoundaryOrAnywhere
+            // Lines end between words; only a word longer than a line (a path) breaks inside.
+            wrapMode: Text.Wrap
             text: root.xnotifyInfo
             color: root._xcolors[root._xlevel]
         }

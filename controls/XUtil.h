@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QColor>
+#include <QFont>
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -30,11 +31,26 @@ class XUtil : public QObject {
   // a file URL is handed back unchanged, so a plain path passes through as it is.
   Q_INVOKABLE QString url2os(const QVariant& url) const;
 
+  // A name (file name, path, camera address) cut in its middle to fit `width` pixels in `font`:
+  // a short start, an ellipsis and as much of the end as fits, where names of one kind differ
+  // (a recording's time and extension, a camera's address). A name that fits comes back whole;
+  // surrogate pairs are never split.
+  Q_INVOKABLE QString elideName(const QString& text, const QFont& font, qreal width) const;
+
   // What a notice says about a result code: "Success", or "Fail", the code and its meaning, in
   // the installed language.
   Q_INVOKABLE QString resultText(int code) const;
   // The meaning of a failure code alone ("invalid value" for -8); empty for an unknown code.
   Q_INVOKABLE QString statusMeaning(int code) const;
+
+  // The text a number field shows for `v`: with `decimals` decimals when that text reads back as
+  // `v`, else the shortest text that does (so a held value is never shown as another one: -1.4429
+  // is not "-1.4", 4.65e-25 not "0.0"). A value that is a single-precision number reads back when
+  // the text gives that single-precision number. "NaN", "Infinity" and "-Infinity" otherwise.
+  Q_INVOKABLE QString numberText(double v, int decimals) const;
+  // Whether the finite `v` is written whole with at most `decimals` decimals: a typed number the
+  // field can show as it is.
+  Q_INVOKABLE bool fitsDecimals(double v, int decimals) const;
 
  private:
   const QColor dark_{20, 20, 20, 255};

@@ -28,10 +28,11 @@ QString degrees(float v) {
   return QString::asprintf("%3.1f", double(v));
 }
 
-// Names are user text: substituted in one pass so a "%1" inside a name stays as it is.
+// Names are user text: substituted in one pass so a "%1" inside a name stays as it is. The
+// statistics' names are the program's words, in its installed language.
 QString statsText(const QString& name, const MeaResult& r) {
-  return QStringLiteral("%1\nMax: %2\nAvg: %3\nMin: %4")
-      .arg(name, degrees(r.max), degrees(r.avg), degrees(r.min));
+  return QStringLiteral("%1\n%2: %3\n%4: %5\n%6: %7")
+      .arg(name, qtTrId("Max"), degrees(r.max), qtTrId("Avg"), degrees(r.avg), qtTrId("Min"), degrees(r.min));
 }
 
 }  // namespace
@@ -203,6 +204,7 @@ QRectF ItemPainter::drawLabel(QPoint anchor, int textPos, const QString& text, i
   fillRect(box, backColor);
   drawText(text, box, origin, textColor);
   lastLabel_ = box;
+  lastLabelText_ = text;
   return box;
 }
 

@@ -71,6 +71,7 @@ class ItemPainter {
   void drawExtremeMarker(int x, int y, bool hottest);
 
   QRectF lastLabelRect() const { return lastLabel_; }
+  QString lastLabelText() const { return lastLabelText_; }
   // Number of points a definition of this type and count draws.
   static int pointCountFor(int meaType, int pointCount);
 
@@ -100,4 +101,5 @@ class ItemPainter {
   int viewHeight_ = 0;
   QPoint scratch_[kMaxPoints];
   QRectF lastLabel_;
+  QString lastLabelText_;
 };

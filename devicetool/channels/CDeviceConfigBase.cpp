@@ -145,6 +145,7 @@ QVariantMap describe(const CDeviceConfigBase::Field& f) {
       kind = isFloat ? QStringLiteral("float") : QStringLiteral("int");
       m.insert(QStringLiteral("min"), lo);
       m.insert(QStringLiteral("max"), hi);
+      m.insert(QStringLiteral("minOpen"), f.loOpen);
       if (isFloat) {
         int places = f.decimals;
         if (places < 0) places = f.scale != 0.0 ? std::max(0, int(std::lround(-std::log10(f.scale)))) : 1;

@@ -33,6 +33,7 @@ class CDeviceConfigBase : public QObject {
     bool writable;  // false: shown, never written back (identities, sizes the camera sets)
     // How the field's editor shows it; none of these changes a record byte.
     double lo = 0, hi = 0;  // the editor's range when narrower than the field's (lo == hi: the field's)
+    bool loOpen = false;    // lo itself lies outside the editor's range (an emissivity of 0)
     int decimals = -1;      // a float editor's decimals (-1: those of the scale, else 1)
     bool readOnly = false;  // shown, never typed into (a writable field goes back as read)
     const char* options = nullptr;  // the common manager's option list whose codes the field holds
@@ -43,6 +44,11 @@ class CDeviceConfigBase : public QObject {
       Field f = *this;
       f.lo = min;
       f.hi = max;
+      return f;
+    }
+    constexpr Field aboveMin() const {
+      Field f = *this;
+      f.loOpen = true;
       return f;
     }
     constexpr Field places(int n) const {
@@ -99,7 +105,8 @@ class CDeviceConfigBase : public QObject {
   // its length in UTF-8 bytes (the last byte of the field is its NUL).
   static void fieldRange(const Field& f, double* lo, double* hi);
   // How the editor of `property` shows it, from the table: {property, kind ("int", "float",
-  // "text", "enum", "bool", "color", "address", "mac"), min, max (numbers), decimals (floats),
+  // "text", "enum", "bool", "color", "address", "mac"), min, max, minOpen (numbers: min itself is
+  // out of range when true), decimals (floats),
   // readOnly, writable (stored back), maxBytes (texts), options (enums: the list's name)}; empty when the
   // property is no field of the record.
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;

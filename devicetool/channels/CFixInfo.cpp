@@ -13,7 +13,7 @@ const CDeviceConfigBase::Field kFields[] = {
     F{"rainfallIntensity", 12, K::F32, 0, 0, true}.range(0, 1000),
     F{"snowfallIntensity", 16, K::F32, 0, 0, true}.range(0, 1000),
     F{"targetDistance", 20, K::F32, 0, 0, true}.range(0, 100000),
-    F{"globalEmissivity", 24, K::F32, 0, 0, true}.range(0, 1).places(3),
+    F{"globalEmissivity", 24, K::F32, 0, 0, true}.range(0, 1).aboveMin().places(3),
     F{"infraredWindowTrans", 28, K::F32, 0, 0, true}.range(0, 1).places(3),
     F{"tempOffset", 32, K::F32, 0, 0, true}.range(-1000, 1000).places(1),
     {"enableAtmFix", 36, K::Bool8, 0, 0, true},

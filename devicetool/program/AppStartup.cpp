@@ -10,6 +10,7 @@
 
 #include "AppFolders.h"
 #include "CApp.h"
+#include "ItemGeometryMap.h"
 #include "OstrelSDK.h"
 #include "PaintResources.h"
 #include "foundation/Helpers.h"
@@ -68,6 +69,7 @@ int appExec(const char* url) {
   if (!g_app) return -7;
   const int loaded = ostrel::loadMainView(g_engine, url, "Calorset");
   if (loaded < 0) return loaded;
+  installItemGeometryMap();
   return QApplication::exec();
 }
 

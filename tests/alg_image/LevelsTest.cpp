@@ -1,13 +1,16 @@
 // Every kernel level gives the scalar reference's integers: the guided core's two passes on
 // planes down to 1 x 1 (where every window is mirrored over and over), and the filters of the
 // preview (denoise, destripe, detail enhancement with and without its denoise) on random frames
-// of odd sizes, with each level forced in turn.
+// of odd sizes, with each level forced in turn; and the levels the filter families take by
+// themselves.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "FrameKit.h"
@@ -16,6 +19,7 @@
 #include "alg/image/Denoise.h"
 #include "alg/image/Destripe.h"
 #include "alg/image/GuidedCore.h"
+#include "alg/image/KernelLevels.h"
 #include "alg/image/Stretch.h"
 #include "preview/TempPreview.h"
 
@@ -399,4 +403,57 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
       }
     }
   }
+}
+
+// Unforced, each filter family takes the level its timing found fastest, among the vector levels
+// this processor has; a forced level wins over that exactly, and the choice returns when it ends.
+TEST(KernelLevels, EachFamilyTakesATimedLevelTheProcessorHasAndAForcedLevelWins) {
+  SimdGuard guard;
+  clearSimdLevel();
+  const SimdLevel best = simdBestLevel();
+  // The first filters of a process may start on several threads at once: each gets the one choice.
+  SimdLevel seen[4][kKernelFamilies];
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&seen, t] {
+      for (int f = 0; f < kKernelFamilies; ++f) seen[t][f] = kernelLevel(static_cast<KernelFamily>(f));
+    });
+  for (std::thread& t : threads) t.join();
+  const KernelLevelChoice& c = kernelLevelChoice();
+  for (int t = 0; t < 4; ++t)
+    for (int f = 0; f < kKernelFamilies; ++f) EXPECT_EQ(seen[t][f], c.level[f]) << t << " " << f;
+  EXPECT_EQ(c.timed, best == SimdLevel::Avx512);
+  for (int f = 0; f < kKernelFamilies; ++f) {
+    const auto family = static_cast<KernelFamily>(f);
+    const int chosen = static_cast<int>(c.level[f]);
+    EXPECT_LE(chosen, static_cast<int>(best)) << f;
+    if (best >= SimdLevel::Avx2) EXPECT_GE(chosen, static_cast<int>(SimdLevel::Avx2)) << f;
+    EXPECT_EQ(kernelLevel(family), c.level[f]) << f;
+    if (c.timed) {
+      for (int level = static_cast<int>(SimdLevel::Avx2); level <= static_cast<int>(best); ++level) {
+        EXPECT_GT(c.us[f][level], 0) << f << " " << level;
+        EXPECT_LE(c.us[f][chosen], c.us[f][level]) << f << " " << level;
+      }
+    }
+    for (SimdLevel level : kLevels) {
+      setSimdLevel(level);
+      const SimdLevel forced = std::min(level, best);
+      EXPECT_EQ(kernelLevel(family), forced) << f;
+      const SimdLevelScope scope(c.level[f]);  // the family's own level yields to the forced one
+      EXPECT_EQ(simdLevel(), forced) << f;
+    }
+    clearSimdLevel();
+    EXPECT_EQ(kernelLevel(family), c.level[f]) << f;
+  }
+  {
+    const SimdLevelScope scope(SimdLevel::Scalar);
+    EXPECT_EQ(simdLevel(), SimdLevel::Scalar);
+  }
+  EXPECT_EQ(simdLevel(), best);
+  // Figures that favour a level above the processor's best never make it the choice.
+  const double figures[4] = {0, 0, 5.0, 1.0};
+  EXPECT_EQ(fastestLevel(figures, SimdLevel::Avx2), SimdLevel::Avx2);
+  EXPECT_EQ(fastestLevel(figures, SimdLevel::Avx512), SimdLevel::Avx512);
+  const double none[4] = {};
+  EXPECT_EQ(fastestLevel(none, SimdLevel::Sse2), SimdLevel::Sse2);
 }

@@ -105,8 +105,9 @@ void typeInto(QObject* box, const QString& text) {
 
 TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   if (qmlTypeId("Ostrel", 1, 0, "CApp") >= 0) GTEST_SKIP() << "the views need a process of their own (as ctest runs them)";
-  static QTranslator translator;
-  auto* app = new calorset::CApp(nullptr, &translator);
+  // No translator (the tool would fall back on its built-in one): texts are checked by their ids,
+  // and one check below installs English for itself.
+  auto* app = new calorset::CApp(nullptr, nullptr);
   qmlRegisterSingletonInstance("Ostrel", 1, 0, "CApp", app);
   ASSERT_EQ(app->init(), 0);
 

@@ -114,6 +114,9 @@ QStringList viewDisagreements(QObject* panel, const CDeviceConfigBase* model, in
         differs("max", editor->property("xrule_rangeMax"), hi);
       if (kind == QLatin1String("float") && editor->property("xformat") != places)
         differs("decimals", editor->property("xformat"), places);
+      const bool minOpen = info.value(QStringLiteral("minOpen")).toBool();
+      if (kind == QLatin1String("float") && editor->property("xrule_minOpen").toBool() != minOpen)
+        differs("open min", editor->property("xrule_minOpen"), minOpen);
     } else if (kind == QLatin1String("text")) {
       const QVariant bytes = info.value(QStringLiteral("maxBytes"));
       if (editor->property("xrule_maxBytes") != bytes) differs("bytes", editor->property("xrule_maxBytes"), bytes);
@@ -251,6 +254,10 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   const size_t beforeName = sim.log().count();
   cameraName->setProperty("xvalue", QString(55, QLatin1Char('n')));
   EXPECT_FALSE(cameraName->property("xrule_isInputValid").toBool());
+  // Its tip says how many bytes fit and how many were typed.
+  EXPECT_TRUE(cameraName->property("xtip").toString().simplified().endsWith(
+      QStringLiteral("ValueMaxBytes 31 ValueTypedBytes 55")))
+      << cameraName->property("xtip").toString().toStdString();
   QMetaObject::invokeMethod(dialog, "applyCurrentConfig");
   cameraName->setProperty("xvalue", QString(31, QLatin1Char('n')));
   EXPECT_TRUE(cameraName->property("xrule_isInputValid").toBool());
@@ -287,16 +294,27 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   EXPECT_FALSE(cfg->isLoggedIn());
 
   // A value the camera holds as NaN (the window's transmittance) or infinity (the offset) is shown
-  // marked, and Apply sends nothing until it is mended.
+  // marked, and Apply sends nothing until it is mended. Values with more decimals than their
+  // fields show read whole, and an emissivity just below 0 is marked, not shown as "-0.000".
   putFloat(fix, 28, std::numeric_limits<float>::quiet_NaN());
   putFloat(fix, 32, std::numeric_limits<float>::infinity());
+  putFloat(fix, 0, 4.65e-25f);
+  putFloat(fix, 40, -1.4429f);
+  putFloat(fix, 24, -1.9e-34f);
   ASSERT_TRUE(sim.state().setRecord(23, fix));
   ASSERT_EQ(cfg->startWork(nodeA), 0);
   QMetaObject::invokeMethod(dialog, "open");
   QMetaObject::invokeMethod(dialog, "setCurrentConfig", Q_ARG(QVariant, QStringLiteral("FixInfo")));
   EXPECT_FALSE(child(dialog, "infraredWindowTrans")->property("xrule_isInputValid").toBool());
   EXPECT_FALSE(child(dialog, "tempOffset")->property("xrule_isInputValid").toBool());
-  EXPECT_TRUE(child(dialog, "globalEmissivity")->property("xrule_isInputValid").toBool());
+  const auto fieldText = [&](const char* field) {
+    return child(child(dialog, field), "xvalueField")->property("text").toString().toStdString();
+  };
+  EXPECT_EQ(fieldText("atmosphericTemperature"), "4.65e-25");
+  EXPECT_EQ(fieldText("infraredWindowTempOffset"), "-1.4429");
+  EXPECT_TRUE(child(dialog, "infraredWindowTempOffset")->property("xrule_isInputValid").toBool());
+  EXPECT_EQ(fieldText("globalEmissivity"), "-1.9e-34");
+  EXPECT_FALSE(child(dialog, "globalEmissivity")->property("xrule_isInputValid").toBool());
   const size_t refused = sim.log().count();
   QMetaObject::invokeMethod(dialog, "applyCurrentConfig");
   const auto afterRefusal = sim.log().snapshot();

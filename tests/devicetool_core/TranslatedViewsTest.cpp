@@ -13,6 +13,7 @@
 #include <QQuickWindow>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTextLayout>
 #include <QTranslator>
 #include <QXmlStreamReader>
 #include <QtEndian>
@@ -22,6 +23,7 @@
 #include "AppFolders.h"
 #include "CApp.h"
 #include "CCommonManager.h"
+#include "CDeviceUtilV7R2K.h"
 #include "NetKit.h"
 #include "TextFit.h"
 
@@ -69,10 +71,20 @@ class TextWalker {
   TextWalker(const QSet<QString>& ids, const ostrel::test::TextFit* fit) : ids_(ids), fit_(fit) {}
 
   // The view's own words that do not read whole, each fault once.
+  // The same with a name of 31 bytes, as long as the camera's records hold, in every text field.
   void readWhole(QQuickItem* root, const QString& where) {
     // The rows and columns place their items when the window is next drawn.
     QCoreApplication::processEvents();
     for (const QString& f : fit_->check(root, where)) unread_.insert(f);
+    const auto held = ostrel::test::TextFit::fillTextBoxes(root, QStringLiteral("Thermal camera north gate 01-2B"));
+    QCoreApplication::processEvents();
+    for (const QString& f : fit_->check(root, where + QStringLiteral(" (long names)"))) unread_.insert(f);
+    // A picture of each view so filled, where OSTREL_VIEWS_SHOTS names a folder.
+    const QString dir = qEnvironmentVariable("OSTREL_VIEWS_SHOTS");
+    if (!dir.isEmpty() && root->window() && !held.isEmpty())
+      root->window()->grabWindow().save(dir + QLatin1Char('/') + QString(where).replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9.]")), QStringLiteral("_")) +
+                                        QStringLiteral("-long.png"));
+    ostrel::test::TextFit::restoreBoxes(held);
   }
   QStringList unread() const {
     QStringList l(unread_.begin(), unread_.end());
@@ -153,6 +165,35 @@ class TextWalker {
 void shoot(QQuickWindow* window, const QString& name) {
   const QString dir = qEnvironmentVariable("OSTREL_VIEWS_SHOTS");
   if (!dir.isEmpty()) window->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
+}
+
+// Where a text's lines break inside a word or number ("cint 3" / "0,") or run below its box:
+// the lines laid out as the item lays them out (its font, width and wrap mode, a paragraph per
+// line of the text).
+QStringList brokenLines(QQuickItem* item, const QString& where) {
+  QStringList faults;
+  const QString text = item->property("text").toString();
+  const QFont font = item->property("font").value<QFont>();
+  QTextOption option;
+  option.setWrapMode(QTextOption::WrapMode(item->property("wrapMode").toInt()));
+  qreal height = 0;
+  const auto inWord = [](QChar c) { return c.isLetterOrNumber() || c == QLatin1Char('.') || c == QLatin1Char('[') || c == QLatin1Char(']') || c == QLatin1Char('-'); };
+  for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
+    QTextLayout layout(paragraph, font);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(item->width());
+      height += line.height();
+      const int at = line.textStart();
+      if (at > 0 && at < paragraph.size() && inWord(paragraph[at - 1]) && inWord(paragraph[at]))
+        faults << QStringLiteral("%1: \"%2\" breaks inside \"%3|%4\"").arg(where, paragraph, paragraph.mid(std::max(0, at - 6), std::min(at, 6)), paragraph.mid(at, 6));
+    }
+    layout.endLayout();
+  }
+  if (height > item->height() + 1.0)
+    faults << QStringLiteral("%1: %2 px of lines in %3 px").arg(where).arg(height).arg(item->height());
+  return faults;
 }
 
 // The settings record with only the language changed from the defaults.
@@ -282,6 +323,18 @@ void checkLanguage(const char* locale, bool withFile) {
     } else {
       walker.walkWithTabs(popupWindow->contentItem(), QLatin1String(view));
       shoot(popupWindow, QLatin1String(view));
+    }
+    // The detector utility's register text with its widest numbers reads whole, value by value.
+    if (QLatin1String(view) == QLatin1String("DeviceUtilV7R2K")) {
+      auto* info = popup->findChild<QQuickItem*>(QStringLiteral("fpaInfo"));
+      ASSERT_NE(info, nullptr);
+      FPAInfoQMRecord record;
+      std::memset(&record, 0xFF, sizeof record);
+      info->setProperty("text", CDeviceUtilV7R2K::registerText(record));
+      QCoreApplication::processEvents();
+      const QStringList broken = brokenLines(info, QStringLiteral("DeviceUtilV7R2K"));
+      EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+      shoot(popupWindow, QStringLiteral("DeviceUtilV7R2K-registers"));
     }
     QMetaObject::invokeMethod(popup, "close");
   }

@@ -14,8 +14,6 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
-from calorset_geometry import view_x, view_y  # noqa: E402
-from e2e_harness import close  # noqa: E402
 
 
 def main():
@@ -27,13 +25,13 @@ def main():
     p.start()
     try:
         e2e.wait_until("the log to name OpenGL", lambda: p.log_contains("renders with OpenGL"), e2e.START_TIMEOUT)
-        w = e2e.Window.wait(g.TITLE, 60, program=p)
+        e2e.Window.wait(g.TITLE, 60, program=p)
         probe = os.path.join(shots, "probe.png")
-        w.wait_shot("the simulator's row in the device list", probe,
-                    lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 60)
-        w.click(*g.PLAY)
-        # The empty canvas is black; the simulator's room is not.
-        w.wait_shot("the live image", probe, lambda s: max(s.at(view_x(320), view_y(256))) > 0, 60)
+        p.control("deviceRow", "deviceList", timeout=60)
+        p.click("btnPlay")
+        # The empty canvas is black; the simulator's room, centred in the canvas area, is not.
+        canvas = p.control("canvasArea")
+        e2e.wait_until("the live image", lambda: max(e2e.screen_shot(probe).at(*canvas.centre)) > 0, 60)
         p.check_running()
 
         server = e2e.kill_display()

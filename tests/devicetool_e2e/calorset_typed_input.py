@@ -13,9 +13,12 @@ by a valid one on the same button, and the log then holds exactly the valid one'
   nothing; numbers are sent as typed. The light box: 999 sends nothing and stays marked as typed.
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
   with the camera's MTU a valid 1400, "abc" and an emptied MTU over it; a window
-  transmittance of 1.5, OSD TimeX -5, destripe radius -1 and 70000, a serial address 300, an empty
+  transmittance of 1.5, an emissivity of 0, a transmittance of 0.9555 (the field shows three
+  decimals: refused, not rounded), OSD TimeX -5, destripe radius -1 and 70000, a serial address 300, an empty
   device name and one of 55 characters (the record holds 31 bytes) with ApplyAndClose (the dialog
-  stays open); then the typed valid values, each checked in the record sent.
+  stays open); then the typed valid values, each checked in the record sent. Each refusal's notice
+  lies clear of the marked field; the transmittance typed as 0.955 reads the same
+  when its panel is read again.
 - The live page's detector utility: an offset of 99 V (a count beyond the command's 16 bits) sends
   nothing and is marked; 1 V is sent as 819 counts.
 - The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
@@ -79,6 +82,7 @@ def row_y(k, head=False):
 NAME_Y = row_y(0, head=True)
 STATIC_IP_Y, MTU_Y = row_y(1), row_y(7)
 TRANS_Y = 496  # FixInfo: two heads, the tenth input
+EMISSIVITY_Y = TRANS_Y - 34
 PORT_ADDR_Y = S0_RADIUS_Y = row_y(1)
 TIME_X_Y = row_y(5)
 # The lens editor and the bad-point editor, as in calorset_editors.
@@ -123,6 +127,20 @@ class Scenario:
     def marked(self, what, at):
         """Waits for the red frame of an invalid value near `at` (a right border)."""
         return self.w.wait_shot(what + " marked", self.probe, lambda s: s.near(*at, is_red, tol=4), 15)
+
+    def notice_clear_of(self, what, box, notices):
+        """Waits for the notice after `notices` earlier ones and checks where the program placed
+        it (its log line "notice placed at x,y wxh"): clear of `box` (x0, y0, x1, y1), the field
+        it asks to correct."""
+        placed = e2e.wait_until(what + ": the notice's place", lambda: re.findall(
+            r"notice placed at (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)", self.p.log_text())[notices:], 30)
+        x, y, nw, nh = (float(v) for v in placed[0])
+        x0, y0, x1, y1 = box
+        assert x + nw <= x0 or x >= x1 or y + nh <= y0 or y >= y1, \
+            f"{what}: the notice ({x}, {y}, {nw} x {nh}) covers the marked field {box}"
+
+    def notices(self):
+        return len(re.findall(r"notice placed at", self.p.log_text()))
 
     def control_requests(self, request):
         return [d[4:] for d in self.messages(56) if struct.unpack_from("<i", d, 4)[0] == request]
@@ -257,8 +275,11 @@ def device_config(sc):
         for values, mark in refusals:
             for at, text in values:
                 sc.type_at(at, text)
+            notices = sc.notices()
             w.click(*button)
             sc.marked(f"{panel}: {values}", mark).image.save(os.path.join(sc.shots, panel + "-refused.png"))
+            # The refusal's notice leaves the marked field (32 high) in view.
+            sc.notice_clear_of(f"{panel}: {values}", (c.FIELD_LEFT, mark[1] - 16, FIELD_RIGHT + 1, mark[1] + 16), notices)
         for at, text in valid:
             sc.type_at(at, text)
         w.click(*button)
@@ -289,15 +310,37 @@ def device_config(sc):
                   lambda r: expect(struct.unpack_from("<H", r, 26)[0] == 1300,
                                    f"network set: MTU {struct.unpack_from('<H', r, 26)[0]}"))
     # The simulator's correction record holds values beyond their fields (its pattern bytes): they
-    # are marked as read, and mended with the transmittance before the write goes out.
-    fix_valid = [(field(y), text) for y, text in ((row_y(1, True), "20"), (row_y(2, True), "50"),
-                                                  (row_y(5, True), "0"), (row_y(6, True), "1000"),
-                                                  (TRANS_Y + 34, "0"), (TRANS_Y, "0.95"))]
-    apply_checked("FixInfo", [([(field(TRANS_Y), "1.5")], right(TRANS_Y))], fix_valid,
-                  lambda r: expect(struct.unpack_from("<6f", r, 0)[:2] == (20.0, 50.0) and
-                                   struct.unpack_from("<f", r, 20)[0] == 1000.0 and
-                                   abs(struct.unpack_from("<f", r, 28)[0] - 0.95) < 1e-6,
-                                   f"correction record sent: {struct.unpack_from('<8f', r, 0)}"))
+    # are marked as read, and mended with the first refusal, so that each later refusal has its one
+    # reason: a transmittance of 1.5; an emissivity of 0 (the radiometry divides by it); 0.9555 in
+    # the three-decimal transmittance (refused, never rounded).
+    mended = [(field(y), text) for y, text in ((row_y(1, True), "20"), (row_y(2, True), "50"),
+                                               (row_y(5, True), "0"), (row_y(6, True), "1000"),
+                                               (TRANS_Y + 34, "0"))]
+    fix_sets = []
+    apply_checked("FixInfo", [(mended + [(field(TRANS_Y), "1.5")], right(TRANS_Y)),
+                              ([(field(TRANS_Y), "0.95"), (field(EMISSIVITY_Y), "0")], right(EMISSIVITY_Y)),
+                              ([(field(EMISSIVITY_Y), "0.97"), (field(TRANS_Y), "0.9555")], right(TRANS_Y))],
+                  [(field(TRANS_Y), "0.955")], fix_sets.append)
+    r = fix_sets[0]
+    expect(struct.unpack_from("<6f", r, 0)[:2] == (20.0, 50.0) and struct.unpack_from("<f", r, 20)[0] == 1000.0
+           and struct.unpack_from("<2f", r, 24) == struct.unpack("<2f", struct.pack("<2f", 0.97, 0.955)),
+           f"correction record sent: {struct.unpack_from('<8f', r, 0)}")
+    # Read again, the transmittance's field shows what the camera's record holds, 0.955 as typed.
+    # (Another panel shown between, the panel is read anew when chosen again.)
+    x0, y0, x1, y1 = c.FIELD_LEFT + 2, TRANS_Y - 14, FIELD_RIGHT - 2, TRANS_Y + 14
+    # (Once drawn without the keyboard: its box as plain as the emissivity's.)
+    typed = w.wait_shot("the transmittance as typed, not being edited", sc.probe, lambda s: close(
+        s.at(FIELD_RIGHT - 6, TRANS_Y), s.at(FIELD_RIGHT - 6, EMISSIVITY_Y), 2), 30)
+
+    def same_box(s):
+        return all(close(typed.at(x, y), s.at(x, y), 8) for x in range(x0, x1, 2) for y in range(y0, y1, 2))
+
+    w.click(300, NAV["CameraBasicInfo"])
+    w.wait_shot("another panel", sc.probe, lambda s: not same_box(s), 30)
+    before = len(sc.messages())
+    w.click(300, NAV["FixInfo"])
+    e2e.wait_until("FixInfo's read again", lambda: [t for t, _ in e2e.observed(sc.observe)[before:] if t != 56], 30)
+    w.wait_shot("the transmittance read again as typed", sc.probe, same_box, 30)
     apply_checked("CameraOSDInfo", [([(field(TIME_X_Y), "-5")], right(TIME_X_Y))], [(field(TIME_X_Y), "7")],
                   lambda r: expect(struct.unpack_from("<H", r, 8)[0] == 7,
                                    f"OSD TimeX {struct.unpack_from('<H', r, 8)[0]} sent"))

@@ -86,4 +86,45 @@ TestCase {
         compare(field(input).text, "1.25")
         compare(spy.count, 1)
     }
+
+    // An exact input: a typed number with more decimals than it shows is refused, never rounded;
+    // a value from outside reads whole, however many decimals it needs, and is held to the range
+    // alone. An open bound is no value of the range.
+    function test_decimalsAndOpenBound() {
+        const input = make({ xvalue: 0.97, xformat: 3, xrule_rangeType: 3, xrule_rangeMin: 0, xrule_rangeMax: 1,
+                             xrule_minOpen: true, xexact: true })
+        compare(field(input).text, "0.970")
+        compare(input.xtip, " ValueRange (0.000, 1.000]")
+        action.xinput = input
+        for (const bad of ["0.9555", "0", "0.0001"]) {
+            typeInto(input, bad, true)
+            mouseClick(action)
+            verify(!action.xseen.valid, bad)
+            compare(action.xseen.value, 0.97, bad)
+            compare(field(input).text, bad, bad)
+        }
+        verify(input.xtip.indexOf("ValueDecimals 3") >= 0, input.xtip)
+        typeInto(input, "0.9550", true)
+        mouseClick(action)
+        verify(action.xseen.valid)
+        compare(action.xseen.value, 0.955)
+        compare(field(input).text, "0.955")
+        compare(input.xtip, " ValueRange (0.000, 1.000]")
+        // A single-precision value reads as its shortest text; one below the range is marked.
+        input.init(Math.fround(0.956))
+        compare(field(input).text, "0.956")
+        verify(input.xrule_isInputValid)
+        input.init(Math.fround(-1.9e-34))
+        compare(field(input).text, "-1.9e-34")
+        verify(!input.xrule_isInputValid)
+        const one = make({ xvalue: 0, xformat: 1, xexact: true })
+        one.init(Math.fround(-1.4429))
+        compare(field(one).text, "-1.4429")
+        verify(one.xrule_isInputValid)
+        one.init(Math.fround(4.65e-25))
+        compare(field(one).text, "4.65e-25")
+        typeInto(one, "-1.45")
+        verify(!one.xrule_isInputValid)
+        compare(one.xvalue, Math.fround(4.65e-25))
+    }
 }

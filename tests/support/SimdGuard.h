@@ -7,7 +7,7 @@ namespace ostrel::test {
 
 // Restores the automatic level when a test ends.
 struct SimdGuard {
-  ~SimdGuard() { alg::setSimdLevel(alg::simdBestLevel()); }
+  ~SimdGuard() { alg::clearSimdLevel(); }
 };
 
 // Levels the processor lacks run as the best one it has.

@@ -2,7 +2,10 @@
 // program's words (a text of its translation, or one built around one) is not cut with an
 // ellipsis, is not wider or taller than its place, does not run out of its pop-up or a clipping
 // parent, is not in a tiny font, and no two of them with different words read alike once cut.
-// Texts with none of the program's words (file, item and camera names) are the user's and exempt.
+// Texts with none of the program's words (file, item and camera names) are the user's: they may
+// be cut, but no two names may read alike once cut (a name cut by the view itself says what it
+// cuts in its property `xwhole`).
+// A text that wraps breaks its lines where words end (a path may break anywhere).
 #pragma once
 
 #include <QFile>
@@ -15,7 +18,10 @@
 #include <QRectF>
 #include <QSet>
 #include <QStringList>
+#include <QTextBoundaryFinder>
+#include <QTextLayout>
 #include <QXmlStreamReader>
+#include <functional>
 
 namespace ostrel::test {
 
@@ -79,6 +85,10 @@ class TextFit {
 
   int seen() const { return seen_; }
 
+  // Whether a text that a clipping parent cuts at its top or bottom is a fault too: views that
+  // are not meant to be scrolled to be read (a control panel) show whole lines.
+  void setVerticalCuts(bool on) { verticalCuts_ = on; }
+
  private:
   // A pop-up, or the dialog box the Kiv pop-up frames inside its window-wide layer.
   static bool isPopupItem(const QQuickItem* item) {
@@ -95,15 +105,55 @@ class TextFit {
     for (QQuickItem* c : item->childItems()) walk(c, frame, root, where, faults, shownAs);
   }
 
-  // A value box lies inside its pop-up.
+  static QString boxName(const QQuickItem* box) {
+    if (!box->objectName().isEmpty()) return box->objectName();
+    if (box->parent() && !box->parent()->objectName().isEmpty()) return box->parent()->objectName();
+    return box->parentItem() ? box->parentItem()->objectName() : QString();
+  }
+
+  // A value box lies inside its pop-up, and a text it wraps into lines fits its height: in a
+  // one-line box a long text scrolls on one line instead of being cut above and below.
   void checkBox(QQuickItem* box, QQuickItem* frame, const QString& where, QStringList* faults) const {
+    const qreal room = box->height() - box->property("topPadding").toReal() - box->property("bottomPadding").toReal();
+    const qreal ch = box->property("contentHeight").toReal();
+    if (box->property("wrapMode").toInt() != 0 && !box->property("text").toString().isEmpty() && ch > room + 2.0)
+      faults->append(where + QStringLiteral(": the value box %1 wraps \"%2\" into %3 px of lines in %4 px")
+                                 .arg(boxName(box), box->property("text").toString()).arg(ch).arg(room));
     if (frame->width() <= 0) return;
     const QRectF r = box->mapRectToItem(frame, QRectF(0, 0, box->width(), box->height()));
     if (r.left() < -1.0 || r.right() > frame->width() + 1.0)
       faults->append(where + QStringLiteral(": the value box %1 sticks out of its pop-up (%2..%3 of %4 px)")
-                                 .arg(box->objectName().isEmpty() ? box->parentItem()->objectName() : box->objectName())
-                                 .arg(r.left()).arg(r.right()).arg(frame->width()));
+                                 .arg(boxName(box)).arg(r.left()).arg(r.right()).arg(frame->width()));
   }
+
+ public:
+  // Puts `text` into every shown text field of a labelled text input below `root` (a name as long
+  // as a record holds, where a person types or the camera sends one) and gives back what each held,
+  // for restoreBoxes.
+  static QList<QPair<QQuickItem*, QString>> fillTextBoxes(QQuickItem* root, const QString& text) {
+    QList<QPair<QQuickItem*, QString>> held;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+      if (item == nullptr || !item->isVisible()) return;
+      if (item->inherits("QQuickTextInput") && item->parent() && isTextInput(item->parent())) {
+        held.append({item, item->property("text").toString()});
+        item->setProperty("text", text);
+      }
+      for (QQuickItem* c : item->childItems()) walk(c);
+    };
+    walk(root);
+    return held;
+  }
+  // A labelled text input, or a control built on one (the QML type or one it derives from).
+  static bool isTextInput(const QObject* o) {
+    for (const QMetaObject* mo = o->metaObject(); mo; mo = mo->superClass())
+      if (QString::fromLatin1(mo->className()).startsWith(QLatin1String("XInputString"))) return true;
+    return false;
+  }
+  static void restoreBoxes(const QList<QPair<QQuickItem*, QString>>& held) {
+    for (const auto& [box, text] : held) box->setProperty("text", text);
+  }
+
+ private:
 
   // A combo box shows its chosen entry in its box: each entry of the program's words fits there.
   void checkEntries(QQuickItem* combo, const QString& where, QStringList* faults) const {
@@ -135,7 +185,11 @@ class TextFit {
   void checkText(QQuickItem* item, QQuickItem* frame, QQuickItem* root, const QString& where, QStringList* faults,
                  QHash<QString, QString>* shownAs) const {
     const QString text = item->property("text").toString();
-    if (!ownWords(text)) return;
+    const QVariant wholeName = item->property("xwhole");
+    if (!ownWords(wholeName.isValid() ? wholeName.toString() : text)) {
+      checkName(item, text, wholeName, where, faults, shownAs);
+      return;
+    }
     ++seen_;
     const QString name = where + QStringLiteral(": \"") + text + QLatin1Char('"');
     const QFont font = item->property("font").value<QFont>();
@@ -146,13 +200,20 @@ class TextFit {
     const bool truncated = item->property("truncated").toBool();
     const bool wraps = item->property("wrapMode").toInt() != 0;
     QString shown = text;
-    if (truncated) {
+    if (wholeName.isValid() && wholeName.toString() != text) {
+      // Cut by the view itself: the program's own words are never cut.
+      faults->append(where + QStringLiteral(": \"%1\" is cut to \"%2\"").arg(wholeName.toString(), text));
+    } else if (truncated) {
       faults->append(name + QStringLiteral(" is cut to fit %1 px").arg(w));
       shown = QFontMetricsF(font).elidedText(text, Qt::ElideRight, w);
     } else if (!wraps && item->implicitWidth() > w + 1.0) {
       faults->append(name + QStringLiteral(" is %1 px wide in a place of %2 px").arg(item->implicitWidth()).arg(w));
     } else if (h > 0 && ch > h + 2.0) {
       faults->append(name + QStringLiteral(" is %1 px tall in a place of %2 px").arg(ch).arg(h));
+    }
+    if (wraps && w > 0) {
+      const QString broken = brokenWord(text, font, w, item->property("wrapMode").toInt());
+      if (!broken.isEmpty()) faults->append(name + QStringLiteral(" breaks a word as \"%1\"").arg(broken));
     }
     if (QFontInfo(font).pixelSize() < smallestPixels())
       faults->append(name + QStringLiteral(" is in a %1 px font").arg(QFontInfo(font).pixelSize()));
@@ -180,6 +241,9 @@ class TextFit {
       if (across && (r.left() < -1.0 || r.right() > p->width() + 1.0))
         faults->append(name + QStringLiteral(" is cut by a clipping parent %1 px wide at %2..%3")
                                   .arg(p->width()).arg(r.left()).arg(r.right()));
+      else if (verticalCuts_ && across && (r.top() < -1.0 || r.bottom() > p->height() + 1.0))
+        faults->append(name + QStringLiteral(" is cut by a clipping parent %1 px high at %2..%3")
+                                  .arg(p->height()).arg(r.top()).arg(r.bottom()));
     }
     const QString before = shownAs->value(shown);
     if (!before.isNull() && before != text)
@@ -188,9 +252,61 @@ class TextFit {
       shownAs->insert(shown, text);
   }
 
+  // A user's name that shows cut, by the text item's elision or by the view, reads unlike every
+  // other name and text shown.
+  void checkName(QQuickItem* item, const QString& text, const QVariant& wholeName, const QString& where,
+                 QStringList* faults, QHash<QString, QString>* shownAs) const {
+    const QString whole = wholeName.isValid() ? wholeName.toString() : text;
+    const bool truncated = item->property("truncated").toBool();
+    if (whole.trimmed().isEmpty() || (!truncated && whole == text)) return;
+    ++seen_;
+    QString shown = text;
+    if (truncated) {
+      const qreal room = item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
+      const auto mode = static_cast<Qt::TextElideMode>(item->property("elide").toInt());
+      shown = QFontMetricsF(item->property("font").value<QFont>()).elidedText(text, mode, room);
+    }
+    const QString before = shownAs->value(shown);
+    if (!before.isNull() && before != whole)
+      faults->append(where + QStringLiteral(": \"%1\" reads alike with \"%2\" as \"%3\"").arg(whole, before, shown));
+    else
+      shownAs->insert(shown, whole);
+  }
+
+  // The first line end that falls inside a word, as "end|start", laid out as Qt Quick's Text
+  // lays it out (its wrap modes are those of QTextOption); empty when every line ends where a
+  // line may end (between words, after a hyphen, between ideographs) or inside a path.
+  static QString brokenWord(const QString& text, const QFont& font, qreal width, int wrapMode) {
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(static_cast<QTextOption::WrapMode>(wrapMode));
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QList<int> ends;
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+      line.setLineWidth(width);
+      ends.append(line.textStart() + line.textLength());
+    }
+    layout.endLayout();
+    QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
+    for (int end : ends) {
+      if (end <= 0 || end >= text.size()) continue;
+      lines.setPosition(end);
+      if (lines.isAtBoundary()) continue;
+      // The token the line end falls in: a path breaks anywhere.
+      int a = end, b = end;
+      while (a > 0 && !text[a - 1].isSpace()) --a;
+      while (b < text.size() && !text[b].isSpace()) ++b;
+      if (text.mid(a, b - a).contains(QLatin1Char('/'))) continue;
+      return text.mid(a, end - a) + QLatin1Char('|') + text.mid(end, b - end);
+    }
+    return QString();
+  }
+
   QSet<QString> words_;
   QStringList parts_;
   mutable int seen_ = 0;
+  bool verticalCuts_ = false;
 };
 
 }  // namespace ostrel::test

@@ -7,6 +7,9 @@ A scenario runs under `xvfb-run` (one private X display each) and, through this 
   through the program's run script (scripts/run-calorvue.sh, scripts/run-calorset.sh, ...),
   which starts the camera simulator on the scenario's own loopback address;
 - finds the program's window with `Window.wait` (xwininfo) and works in window coordinates;
+- finds a control by its QML objectName with `Program.control` / `Program.click` (the map of
+  named items the program writes when GEOMETRY_VARIABLE is set, which `Program` sets), in
+  screen coordinates;
 - clicks, types and presses keys with xdotool (`Window.click`, `type_text`, `key`);
 - takes screen shots (`Window.shot`, ImageMagick's `import`) and reads their pixels with Pillow
   (`Shot.at`, `Shot.near`, `red_columns`);
@@ -14,9 +17,11 @@ A scenario runs under `xvfb-run` (one private X display each) and, through this 
 - waits for events (a window, a log line, a pixel) under a deadline with `wait_until`, never for
   a fixed time.
 
-Positions are the caller's: each program keeps its own geometry module worked out from its QML.
+Positions by hand are the caller's: each program keeps its own geometry module worked out from
+its QML.
 """
 import glob
+import json
 import os
 import re
 import shutil
@@ -32,6 +37,10 @@ from PIL import Image
 # How long a program may take from its start to its first frame: a sanitizer build on a loaded
 # machine loads its views for a minute and more. A wait ends as soon as the frame is there.
 START_TIMEOUT = 180.0
+
+# Names the file in which a program keeps the screen rectangles of its shown named Qt Quick items
+# (a test mode: unset, the program writes nothing). Rewritten five times a second with a new "seq".
+GEOMETRY_VARIABLE = "OSTREL_E2E_GEOMETRY"
 
 
 def observed(path):
@@ -84,7 +93,10 @@ class Program:
         for qm in glob.glob(os.path.join(built_config, name + ".*.qm")):
             shutil.copy2(qm, self.config_dir)
         self.run_script = os.path.join(root, "scripts", run_script)
-        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb", **(env or {}))
+        self.geometry = os.path.join(self.work, "geometry.json")
+        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb")
+        self.env[GEOMETRY_VARIABLE] = self.geometry
+        self.env.update(env or {})
         self.args = list(args)
         self.wrap = list(wrap)
         self.process = None
@@ -126,6 +138,18 @@ class Program:
         self.check_running()
         return text in self.log_text()
 
+    def control(self, name, *parents, timeout=30.0):
+        """The shown control named `name` (within controls named `parents`, outermost first), once
+        present, unique and at rest; see `find_control`."""
+        return find_control(self.geometry, name, parents, timeout, self)
+
+    def click(self, name, *parents, button=1, timeout=30.0):
+        """Clicks the centre of the shown control named `name`; returns the control."""
+        c = self.control(name, *parents, timeout=timeout)
+        xdotool("mousemove", "--sync", *c.centre)
+        xdotool("click", button)
+        return c
+
     def stop(self, timeout=30):
         """Ends the program the normal way (SIGTERM to the run script) and returns the script's
         exit code; its output is kept in `output`."""
@@ -158,6 +182,73 @@ class Program:
 
     def remove(self):
         shutil.rmtree(self.work, ignore_errors=True)
+
+
+class Control:
+    """A named control's rectangle in screen pixels (x, y, w, h) and the names around it."""
+
+    def __init__(self, name, entry):
+        self.name = name
+        self.x, self.y, self.w, self.h = entry["x"], entry["y"], entry["w"], entry["h"]
+        self.path = entry["path"]
+
+    @property
+    def rect(self):
+        return self.x, self.y, self.w, self.h
+
+    @property
+    def centre(self):
+        return self.x + self.w // 2, self.y + self.h // 2
+
+    def __repr__(self):
+        return f"{'/'.join(self.path + [self.name])} at {self.rect}"
+
+
+def read_geometry(path):
+    """The program's map of named items, or None before it is first written."""
+    try:
+        with open(path) as f:
+            return json.load(f)
+    except (OSError, ValueError):
+        return None
+
+
+def _within(path, parents):
+    """Whether `parents` occur in `path` in this order (not necessarily next to each other)."""
+    rest = iter(path)
+    return all(any(p == q for q in rest) for p in parents)
+
+
+def find_control(map_path, name, parents=(), timeout=30.0, program=None):
+    """Waits until the program's map (`map_path`) shows exactly one control named `name` whose
+    named ancestors include `parents` (outermost first), at the same place in two successive
+    writes of the map (so not one still moving in); returns it as a `Control`. Raises after
+    `timeout` seconds naming what was missing or which controls share the name."""
+    seen = {"last": None, "why": "no map written"}
+
+    def found():
+        if program is not None:
+            program.check_running()
+        data = read_geometry(map_path)
+        if data is None:
+            return None
+        matches = [e for e in data["items"].get(name, []) if _within(e["path"], parents) and e["w"] > 0 and e["h"] > 0]
+        if len(matches) != 1:
+            seen["why"] = "not shown" if not matches else \
+                "ambiguous: " + "; ".join(repr(Control(name, e)) for e in matches)
+            seen["last"] = None
+            return None
+        control = Control(name, matches[0])
+        last, seen["last"] = seen["last"], (data["seq"], control.rect)
+        if last is not None and last[0] != data["seq"] and last[1] == control.rect:
+            return control
+        seen["why"] = "still moving"
+        return None
+
+    try:
+        return wait_until(f"the control {'/'.join(list(parents) + [name])}", found, timeout)
+    except AssertionError as e:
+        raise AssertionError(f"{e} ({seen['why']})") from None
 
 
 def window_geometry(title):
@@ -211,6 +302,13 @@ class Shot:
         return [x for x in range(x0, x1 + 1) if all(predicate(self.at(x, y)) for y in range(y0, y1 + 1))]
 
 
+def screen_shot(path, origin=(0, 0)):
+    """A shot of the whole screen, read relative to `origin` (screen coordinates by default, as
+    a `Control` gives them)."""
+    subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
+    return Shot(Image.open(path).convert("RGB"), origin)
+
+
 def close(a, b, limit=24):
     return all(abs(int(p) - int(q)) <= limit for p, q in zip(a[:3], b[:3]))
 
@@ -255,8 +353,7 @@ class Window:
         xdotool("mousemove", "--sync", self.x + x, self.y + y)
 
     def shot(self, path):
-        subprocess.run(["import", "-window", "root", path], check=True, capture_output=True)
-        return Shot(Image.open(path).convert("RGB"), (self.x, self.y))
+        return screen_shot(path, (self.x, self.y))
 
     def wait_shot(self, what, path, predicate, timeout=15.0):
         """Takes shots until `predicate(shot)` holds; returns that shot."""

@@ -10,6 +10,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTranslator>
 
 namespace {
 
@@ -243,6 +244,34 @@ TEST_F(ItemPaint, RectangleHandlesAndLabelAtCornerOne) {
   EXPECT_DOUBLE_EQ(label.y() + label.height(), 35.0);
   EXPECT_TRUE(anyOf(kGreen, 80, 39, 80, 41)) << "top edge";
   EXPECT_TRUE(anyOf(kGreen, 80, 100, 80, 102)) << "bottom edge includes row 100";
+}
+
+// Speaks Chinese for the three statistics' names, as the program's translation does.
+class StatsWords : public QTranslator {
+ public:
+  QString translate(const char*, const char* id, const char*, int) const override {
+    const QString key = QString::fromLatin1(id);
+    if (key == QLatin1String("Max")) return QStringLiteral("\u6700\u9ad8");
+    if (key == QLatin1String("Avg")) return QStringLiteral("\u5e73\u5747");
+    if (key == QLatin1String("Min")) return QStringLiteral("\u6700\u4f4e");
+    return QString();
+  }
+  bool isEmpty() const override { return false; }
+};
+
+TEST_F(ItemPaint, RectangleLabelNamesItsStatisticsInTheInstalledLanguage) {
+  const QPoint corners[4] = {QPoint(40, 40), QPoint(120, 40), QPoint(120, 100), QPoint(40, 100)};
+  MeaItem rect = makeDef(9, "R", kGreen, {{20, 20}, {60, 50}});
+  StatsWords chinese;
+  QCoreApplication::installTranslator(&chinese);
+  painter_.drawRect(rect, makeResult(1, 2, 3, 0, 0, 0, 0), corners, 0, 9);
+  QCoreApplication::removeTranslator(&chinese);
+  finish();
+  const QString label = painter_.lastLabelText();
+  EXPECT_TRUE(label.contains(QStringLiteral("\u6700\u9ad8: ")) && label.contains(QStringLiteral("\u5e73\u5747: ")) &&
+              label.contains(QStringLiteral("\u6700\u4f4e: ")))
+      << label.toStdString();
+  EXPECT_FALSE(label.contains(QLatin1String("Max"))) << label.toStdString();
 }
 
 TEST_F(ItemPaint, RectangleEditIndexPicksOneCornerAndExportUsesTheDefinition) {

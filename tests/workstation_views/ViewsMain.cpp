@@ -142,6 +142,8 @@ class ViewsTestFiles : public QObject {
         ostrel::test::translatedWords(QStringLiteral(OSTREL_VIEWS_TS_DIR "/Calorvue_%1.ts").arg(code)) +
         ostrel::test::translatedWords(QStringLiteral(OSTREL_SHARED_TS_DIR "/Thermal_%1.ts").arg(code)));
     fit.addWords(shownAsIs);
+    // The workstation's views are read without scrolling: nothing may be cut at a bottom either.
+    fit.setVerticalCuts(true);
     return fit.check(root, where);
   }
   // The ids of the shared translation (the Kiv controls' and thermal/'s texts).

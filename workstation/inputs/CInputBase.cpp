@@ -1,5 +1,7 @@
 #include "inputs/CInputBase.h"
 
+#include <cstring>
+
 CInputBase::CInputBase(QObject* parent) : QObject(parent) {}
 
 CInputBase::~CInputBase() = default;
@@ -48,6 +50,15 @@ void CInputBase::setNames(const QString& name, const QString& abs, const QString
 
 void CInputBase::applyIdentity(const char (&cameraId)[32], const char (&cameraType)[16]) {
   IdentityParts parts = splitCameraIdentity(cameraId, cameraType);
+  if (!parts.cameraSerial) {
+    const QString id = QString::fromUtf8(cameraId, static_cast<qsizetype>(strnlen(cameraId, sizeof cameraId)));
+    if (!id.isEmpty()) {
+      parts.cameraSerial = id;
+      // The type's name ends at its first zero; a lens part, if any, starts at byte 8.
+      const QString type = QString::fromUtf8(cameraType, static_cast<qsizetype>(strnlen(cameraType, 8)));
+      if (!type.isEmpty()) parts.cameraModel = type;
+    }
+  }
   if (parts.cameraModel) cameraModel_ = *parts.cameraModel;
   if (parts.tempRange) tempRange_ = *parts.tempRange;
   if (parts.cameraSerial) cameraSerial_ = *parts.cameraSerial;
@@ -60,8 +71,14 @@ void CInputDeviceBase::copyFrom(QObject* other) {
   auto* o = qobject_cast<CInputDeviceBase*>(other);
   if (o == nullptr || o == this) return;
   CInputBase::copyFrom(other);
-  deviceId_ = o->deviceId_;
+  setDeviceId(o->deviceId_);
   deviceIp_ = o->deviceIp_;
+}
+
+void CInputDeviceBase::setDeviceId(const QString& id) {
+  if (deviceId_ == id) return;
+  deviceId_ = id;
+  emit device_idChanged();
 }
 
 void CInputDeviceBase::setConnected(bool connected) {

@@ -23,16 +23,16 @@ class CInputBase : public QObject {
   Q_PROPERTY(int dataFpsDen READ dataFpsDen)
   Q_PROPERTY(int dataFrameCount READ dataFrameCount)
   Q_PROPERTY(QObject* module READ module NOTIFY moduleChanged)
-  Q_PROPERTY(QString inputTypeName READ inputTypeName)
-  Q_PROPERTY(QString dataSize READ dataSize)
-  Q_PROPERTY(QString capturedDate READ capturedDate)
-  Q_PROPERTY(QString capturedTime READ capturedTime)
-  Q_PROPERTY(QString cameraModel READ cameraModel)
-  Q_PROPERTY(QString cameraSerial READ cameraSerial)
-  Q_PROPERTY(QString lensName READ lensName)
-  Q_PROPERTY(QString tempRange READ tempRange)
-  Q_PROPERTY(QString filterName READ filterName)
-  Q_PROPERTY(QString shellTemp READ shellTemp)
+  Q_PROPERTY(QString inputTypeName READ inputTypeName NOTIFY descriptionChanged)
+  Q_PROPERTY(QString dataSize READ dataSize NOTIFY descriptionChanged)
+  Q_PROPERTY(QString capturedDate READ capturedDate NOTIFY descriptionChanged)
+  Q_PROPERTY(QString capturedTime READ capturedTime NOTIFY descriptionChanged)
+  Q_PROPERTY(QString cameraModel READ cameraModel NOTIFY descriptionChanged)
+  Q_PROPERTY(QString cameraSerial READ cameraSerial NOTIFY descriptionChanged)
+  Q_PROPERTY(QString lensName READ lensName NOTIFY descriptionChanged)
+  Q_PROPERTY(QString tempRange READ tempRange NOTIFY descriptionChanged)
+  Q_PROPERTY(QString filterName READ filterName NOTIFY descriptionChanged)
+  Q_PROPERTY(QString shellTemp READ shellTemp NOTIFY descriptionChanged)
 
  public:
   explicit CInputBase(QObject* parent = nullptr);
@@ -76,11 +76,15 @@ class CInputBase : public QObject {
   void inputNameAbsChanged();
   void inputNameShortChanged();
   void moduleChanged();
+  // Any of the descriptive texts (type, size, capture, identity, housing) changed.
+  void descriptionChanged();
 
  protected:
   void setOpenFlag(bool open);
   void setNames(const QString& name, const QString& abs, const QString& shortName);
-  // Applies the matched parts of a camera identity; unmatched parts keep their value.
+  // Applies the matched parts of a camera identity; unmatched parts keep their value, except that
+  // an id outside the pattern is shown as it is: whole as the serial, with the type's name (the
+  // text before its lens part) as the model. Does not signal.
   void applyIdentity(const char (&cameraId)[32], const char (&cameraType)[16]);
 
   int inputType_ = 0;
@@ -96,9 +100,10 @@ class CInputBase : public QObject {
 
 class CInputDeviceBase : public CInputBase {
   Q_OBJECT
-  // A camera's address and id are fixed when its input is made (copyFrom fills a fresh copy).
+  // A camera's address is fixed when its input is made (copyFrom fills a fresh copy); its id is
+  // the one it reported last (discovery, the login test or the login of an open).
   Q_PROPERTY(QString device_ip READ device_ip CONSTANT)
-  Q_PROPERTY(QString device_id READ device_id CONSTANT)
+  Q_PROPERTY(QString device_id READ device_id NOTIFY device_idChanged)
   Q_PROPERTY(bool device_isConnected READ device_isConnected NOTIFY device_isConnectedChanged)
 
  public:
@@ -112,9 +117,11 @@ class CInputDeviceBase : public CInputBase {
 
  signals:
   void device_isConnectedChanged();
+  void device_idChanged();
 
  protected:
   void setConnected(bool connected);
+  void setDeviceId(const QString& id);
 
   QString deviceIp_, deviceId_;
   bool deviceConnected_ = false;

@@ -115,6 +115,7 @@ int CInputFileBase::openFile(int openType) {
   capturedTime_ = QString::asprintf("%02d:%02d:%02d", d.hour, d.minute, d.second);
   if (TF_ReadFrameHead(tf_, 0, &frame_) == 0 && frame_.head != nullptr)
     shellTemp_ = QString::asprintf("%3.1f, %3.1f", frame_.head->shellTemp / 1000.0, frame_.head->shellTempHW / 1000.0);
+  emit descriptionChanged();
   return 0;
 }
 

@@ -18,6 +18,11 @@ std::string_view boundedText(const char* field, size_t size) {
   return std::string_view(field, strnlen(field, size));
 }
 
+QString idText(const char (&cameraId)[32]) {
+  const std::string_view id = boundedText(cameraId, sizeof cameraId);
+  return QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+}
+
 }  // namespace
 
 CInputIr::CInputIr(QObject* parent) : CInputDeviceBase(parent) {
@@ -31,8 +36,7 @@ CInputIr::CInputIr(const QString& address, const CameraBasicInfoRecord& record, 
   dataHeight_ = record.dataHeight;
   dataFpsNum_ = record.dataFps;
   dataFpsDen_ = 1;
-  const std::string_view id = boundedText(record.cameraId, sizeof record.cameraId);
-  deviceId_ = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+  deviceId_ = idText(record.cameraId);
   deviceIp_ = address;
   setNames(address, address, address);
   fillLogin(loginInfo_, address);
@@ -126,6 +130,10 @@ int CInputIr::open() {
     inputTypeName_ = QStringLiteral("CAMERA");
     dataSize_ = QStringLiteral("%1x%2@%3/%4").arg(w).arg(h).arg(fps).arg(den);
     applyIdentity(rec.cameraId, rec.cameraType);
+    emit descriptionChanged();
+    // The id this camera reported at its login, whatever made the input (a workspace or the
+    // command line know only the address).
+    setDeviceId(idText(rec.cameraId));
     applyGear(gear.first, gear.second);
     // The open flag may have been cleared again by a close that ran meanwhile.
     setConnected(isOpen());
@@ -235,8 +243,14 @@ void CInputIr::refreshFromRecord(const CameraBasicInfoRecord& record) {
   dataHeight_ = record.dataHeight;
   dataFpsNum_ = record.dataFps;
   dataFpsDen_ = 1;
-  const std::string_view id = boundedText(record.cameraId, sizeof record.cameraId);
-  deviceId_ = QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()));
+  setDeviceId(idText(record.cameraId));
+}
+
+void CInputIr::showShellTemp(int32_t shellTemp, int32_t shellTempHW) {
+  const QString text = QString::asprintf("%3.1f, %3.1f", shellTemp / 1000.0, shellTempHW / 1000.0);
+  if (text == shellTemp_) return;
+  shellTemp_ = text;
+  emit descriptionChanged();
 }
 
 int CInputIr::testLogin(const QString& address, CameraBasicInfoRecord* out) {

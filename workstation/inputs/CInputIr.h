@@ -57,6 +57,8 @@ class CInputIr : public CInputDeviceBase {
 
   // Takes a rediscovered camera's record; only while closed (an open camera keeps its login's).
   void refreshFromRecord(const CameraBasicInfoRecord& record);
+  // The housing temperatures of the frame on show (milli-degrees, the frame head's); GUI thread.
+  void showShellTemp(int32_t shellTemp, int32_t shellTempHW);
 
   const CameraBasicInfoRecord& cameraInfo() const { return cameraInfo_; }
   int loginId() const { return loginId_; }

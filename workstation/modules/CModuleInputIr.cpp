@@ -75,7 +75,10 @@ int CModuleInputIr::init(CInputBase* input, CFrame* frame) {
   if (isAttached()) return -7;
   const int r = CModule::init(input, frame);
   if (r < 0) return r;
-  setViewName(QStringLiteral("%1 [%2]").arg(in->device_id(), in->device_ip()));
+  derivedName_ = derivedName(in);
+  setViewName(derivedName_);
+  // A camera made from an address alone (a workspace, the command line) learns its id at login.
+  idWatch_ = connect(in, &CInputDeviceBase::device_idChanged, this, &CModuleInputIr::followDeviceId);
   // Measure once per second of the camera's rate as far as it is known yet; loadData and the
   // end of the open refine it.
   meter_.reset(framesPerMeasurement(in));
@@ -87,8 +90,21 @@ int CModuleInputIr::init(CInputBase* input, CFrame* frame) {
   return 0;
 }
 
+QString CModuleInputIr::derivedName(const CInputIr* in) {
+  return QStringLiteral("%1 [%2]").arg(in->device_id(), in->device_ip());
+}
+
+void CModuleInputIr::followDeviceId() {
+  CInputIr* in = ir();
+  if (in == nullptr) return;
+  const QString name = derivedName(in);
+  if (viewName() == derivedName_) setViewName(name);
+  derivedName_ = name;
+}
+
 void CModuleInputIr::detach() {
   if (!isAttached()) return;
+  disconnect(idWatch_);
   QPointer<CModuleInputIr> self(this);
   release();
   if (!self.isNull()) CModule::detach();
@@ -143,6 +159,9 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
                                          frame->head->shellTempHW / 1000.0, meter_.fps()));
       }
       if (c != nullptr) c->updateData(frame);
+      if (frame->head != nullptr) {
+        if (CInputIr* in = ir()) in->showShellTemp(frame->head->shellTemp, frame->head->shellTempHW);
+      }
       emit dataRecved_SignalExternal(0, frame);
     } else if (frame != nullptr) {
       skipped_.fetch_add(1, std::memory_order_relaxed);

@@ -99,7 +99,12 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   void setPaused(bool paused);
   void setReconnecting(bool reconnecting);
   void release();
+  // "<camera id> [<address>]"; a name the user gave is kept when the camera's id changes.
+  static QString derivedName(const CInputIr* in);
+  void followDeviceId();
 
+  QString derivedName_;
+  QMetaObject::Connection idWatch_;
   bool isPaused_ = false;
   bool isReconnecting_ = false;
   FpsMeter meter_;

@@ -8,6 +8,7 @@
 #include <QtQml>
 #include <cstdio>
 
+#include "ItemGeometryMap.h"
 #include "OstrelSDK.h"
 #include "TempCanvasManager.h"
 #include "TempPalette.h"
@@ -80,6 +81,7 @@ int appExec(const char* url) {
   if (!g_app) return -7;
   const int loaded = ostrel::loadMainView(g_engine, url, "Calorvue");
   if (loaded < 0) return loaded;
+  installItemGeometryMap();
   return QApplication::exec();
 }
 

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "foundation/Helpers.h"
-#include "recordcore/TriggerCode.h"
+#include "foundation/RecorderTrigger.h"
 #include "settings/CCommonManager.h"
 
 RecorderConfig::RecorderConfig(QObject* parent) : QObject(parent) { std::memset(&rec_, 0, sizeof rec_); }
@@ -12,8 +12,8 @@ RecorderConfigRecord RecorderConfig::defaults() {
   RecorderConfigRecord r;
   std::memset(&r, 0, sizeof r);
   r.recordDiv = 1;
-  r.startTrigger = recordcore::kManualStart;
-  r.stopTrigger = recordcore::kManualStop;
+  r.startTrigger = ostrel::kManualStart;
+  r.stopTrigger = ostrel::kManualStop;
   r.addToRecent = 1;
   r.fnCount = 1;
   r.fnCountLen = 4;

@@ -3,7 +3,7 @@
 #include <QtQml/qqml.h>
 #include <QFileInfo>
 
-#include "recordcore/TriggerCode.h"
+#include "foundation/RecorderTrigger.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ struct TriggerNameId {
   const char* id;
 };
 constexpr TriggerNameId kTriggerNames[] = {
-    {recordcore::kManualStart, QT_TRID_NOOP("ERecorderTrigger_ManualStart")},
-    {recordcore::kCameraTagStart, QT_TRID_NOOP("ERecorderTrigger_CameraTagStart")},
-    {recordcore::kManualStop, QT_TRID_NOOP("ERecorderTrigger_ManualStop")},
-    {recordcore::kCameraTagStop, QT_TRID_NOOP("ERecorderTrigger_CameraTagStop")},
-    {recordcore::kAutoDelayStop, QT_TRID_NOOP("ERecorderTrigger_AutoDelayStop")},
+    {ostrel::kManualStart, QT_TRID_NOOP("ERecorderTrigger_ManualStart")},
+    {ostrel::kCameraTagStart, QT_TRID_NOOP("ERecorderTrigger_CameraTagStart")},
+    {ostrel::kManualStop, QT_TRID_NOOP("ERecorderTrigger_ManualStop")},
+    {ostrel::kCameraTagStop, QT_TRID_NOOP("ERecorderTrigger_CameraTagStop")},
+    {ostrel::kAutoDelayStop, QT_TRID_NOOP("ERecorderTrigger_AutoDelayStop")},
 };
 
 }  // namespace
@@ -142,7 +142,7 @@ int CCommonManager::init() {
   dimTypeXY_ = dimType_.mid(0, 2);
 
   for (const TriggerNameId& t : kTriggerNames)
-    add(t.code < recordcore::kManualStop ? startTrigger_ : stopTrigger_, t.id, t.code);
+    add(t.code < ostrel::kManualStop ? startTrigger_ : stopTrigger_, t.id, t.code);
   for (int i = 1; i <= 8; ++i) addPlain(recordDiv_, QString::number(i), i);
 
   built_ = true;

@@ -30,9 +30,11 @@ XPopup {
             model: root.gbl_seriesList
             delegate: XCheckBox {
                 required property var modelData
-                width: 150
+                width: 200
                 height: 24
-                text: modelData.seriesName
+                // The device's three temperatures in words, each with the name its series keeps.
+                text: ({ "FPA": qsTrId("ChartSeries_FPA"), "Shell": qsTrId("ChartSeries_Shell"),
+                         "ShellHW": qsTrId("ChartSeries_ShellHW") })[modelData.seriesName] ?? modelData.seriesName
                 textColor: modelData.seriesColor
                 checked: true
                 onToggled: modelData.visible = checked

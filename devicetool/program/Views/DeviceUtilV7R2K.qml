@@ -36,8 +36,11 @@ XPopup {
             height: 220
             text: root.gbl_util.fpaInfo
             font.family: "monospace"
-            // The detector's report breaks at the box's side rather than running past it.
-            wrapMode: Text.WrapAnywhere
+            // Its thirteen lines at their widest fit the box.
+            font.pixelSize: 13
+            // The detector's report breaks between its values at the box's side rather than
+            // running past it or through a number.
+            wrapMode: Text.Wrap
         }
         Item {
             width: 600 - 8

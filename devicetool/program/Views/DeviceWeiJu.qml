@@ -137,12 +137,12 @@ XPopup {
             }
         }
         Row {
-            XInputFloat { id: inShell0; objectName: "inShell0"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell0"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
-            XInputFloat { id: inShell1; objectName: "inShell1"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell1"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat { id: inShell0; objectName: "inShell0"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell0"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat { id: inShell1; objectName: "inShell1"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell1"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
         }
         Row {
-            XInputFloat { id: inShell2; objectName: "inShell2"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell2"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
-            XInputFloat { id: inShell3; objectName: "inShell3"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell3"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat { id: inShell2; objectName: "inShell2"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell2"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat { id: inShell3; objectName: "inShell3"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell3"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
         }
         // The block of the chosen mode; mode 1 keeps its place empty. The tables scroll, so that
         // the block and the buttons fit the box below its title bar.

@@ -27,7 +27,48 @@ ApplicationWindow {
     // Every notice also goes to the log, so what the user was told can be read afterwards.
     function notifyError(type, msg) {
         console.log("notice " + type + ": " + msg)
+        notify.y = noticeY()
+        console.log("notice placed at " + notify.x + "," + notify.y + " " + notify.width + "x" + notify.height)
         notify.xopen(type, msg)
+    }
+
+    // The window rectangles of the marked inputs and cells shown now (pages, panels, open dialogs).
+    function markedRects() {
+        const out = []
+        const walk = function (it) {
+            if (!it || !it.visible)
+                return
+            const marked = it.xcellValid !== undefined ? !it.xcellValid && it.enabled
+                : it.xrule_isInputValid !== undefined ? !it.xrule_isInputValid : false
+            if (marked) {
+                const p = it.mapToItem(main.contentItem, 0, 0)
+                out.push({ top: p.y, bottom: p.y + it.height, left: p.x, right: p.x + it.width })
+            }
+            const kids = it.children
+            if (kids)
+                for (let i = 0; i < kids.length; ++i)
+                    walk(kids[i])
+        }
+        walk(main.contentItem)
+        walk(main.Overlay.overlay)
+        return out
+    }
+
+    // Where the notice lies: in the middle of the window unless it would cover a marked field (the
+    // one a refusal asks to correct); then just above the marks, just below them, or at the
+    // window's top or bottom edge, the first of these that covers none.
+    function noticeY() {
+        const h = notify.height, x0 = (main.width - notify.width) / 2, x1 = x0 + notify.width
+        const marks = markedRects().filter(r => r.right > x0 && r.left < x1)
+        const centre = (main.height - h) / 2
+        if (marks.length === 0)
+            return centre
+        const top = Math.min(...marks.map(r => r.top)), bottom = Math.max(...marks.map(r => r.bottom))
+        const clear = y => y >= 0 && y + h <= main.height && marks.every(r => r.bottom <= y || r.top >= y + h)
+        for (const y of [centre, top - h - 4, bottom + 4, 4, main.height - h - 4])
+            if (clear(y))
+                return y
+        return centre
     }
 
     function confirmOp(title, msg, cb) {
@@ -176,6 +217,7 @@ ApplicationWindow {
         width: 400
         height: 50
         x: (main.width - width) / 2
+        // Placed by noticeY() at each notice.
         y: (main.height - height) / 2
     }
 

@@ -100,6 +100,7 @@ Rectangle {
             model: root.gbl_nodeList
             delegate: Rectangle {
                 id: row
+                objectName: "deviceRow"
                 required property var modelData
                 required property int index
                 x: 4

@@ -47,10 +47,6 @@
             <source>Max display FPS</source>
             <translation>Max display FPS</translation>
         </message>
-        <message id="Cancel">
-            <source>Cancel</source>
-            <translation>Cancel</translation>
-        </message>
         <message id="Get">
             <source>Get</source>
             <translation>Get</translation>
@@ -278,18 +274,6 @@
         <message id="GPI">
             <source>GPI</source>
             <translation>GPI</translation>
-        </message>
-        <message id="Max">
-            <source>Max</source>
-            <translation>Max</translation>
-        </message>
-        <message id="Avg">
-            <source>Avg</source>
-            <translation>Avg</translation>
-        </message>
-        <message id="Min">
-            <source>Min</source>
-            <translation>Min</translation>
         </message>
         <message id="DenoiseInfo_type">
             <source>Denoise type</source>
@@ -711,10 +695,6 @@
             <source>Shutter</source>
             <translation>Shutter</translation>
         </message>
-        <message id="Open">
-            <source>Open</source>
-            <translation>Open</translation>
-        </message>
         <message id="Close">
             <source>Close</source>
             <translation>Close</translation>
@@ -758,6 +738,18 @@
         <message id="DeviceChart">
             <source>Trend chart</source>
             <translation>Trend chart</translation>
+        </message>
+        <message id="ChartSeries_FPA">
+            <source>Detector</source>
+            <translation>Detector</translation>
+        </message>
+        <message id="ChartSeries_Shell">
+            <source>Housing</source>
+            <translation>Housing</translation>
+        </message>
+        <message id="ChartSeries_ShellHW">
+            <source>Housing sensor</source>
+            <translation>Housing sensor</translation>
         </message>
         <message id="Unit_Celsius">
             <source>°C</source>
@@ -1183,10 +1175,6 @@
             <source>Full screen</source>
             <translation>Full screen</translation>
         </message>
-        <message id="OK">
-            <source>OK</source>
-            <translation>OK</translation>
-        </message>
         <message id="NoDevice">
             <source>No camera chosen</source>
             <translation>No camera chosen</translation>
@@ -1326,6 +1314,70 @@
         <message id="StrechType_SmallTarget">
             <source>Small target</source>
             <translation>Small target</translation>
+        </message>
+        <message id="ShutterMode_None">
+            <source>None</source>
+            <translation>None</translation>
+        </message>
+        <message id="ShutterMode_Nst">
+            <source>NUC</source>
+            <translation>NUC</translation>
+        </message>
+        <message id="ShutterMode_Temp">
+            <source>Temperature</source>
+            <translation>Temperature</translation>
+        </message>
+        <message id="ShutterMode_TempNst">
+            <source>Temp. + NUC</source>
+            <translation>Temp. + NUC</translation>
+        </message>
+        <message id="FpaReg_ad_gpol">
+            <source>GPOL voltage (ad_gpol)</source>
+            <translation>GPOL voltage (ad_gpol)</translation>
+        </message>
+        <message id="FpaReg_ad_vr">
+            <source>Reference voltage (ad_vr)</source>
+            <translation>Reference voltage (ad_vr)</translation>
+        </message>
+        <message id="FpaReg_ad_vdda">
+            <source>Analog supply (ad_vdda)</source>
+            <translation>Analog supply (ad_vdda)</translation>
+        </message>
+        <message id="FpaReg_ad_vddo">
+            <source>Output supply (ad_vddo)</source>
+            <translation>Output supply (ad_vddo)</translation>
+        </message>
+        <message id="FpaReg_ad_subpv">
+            <source>Substrate voltage (ad_subpv)</source>
+            <translation>Substrate voltage (ad_subpv)</translation>
+        </message>
+        <message id="FpaReg_ad_offset0">
+            <source>Offset 0 (ad_offset0)</source>
+            <translation>Offset 0 (ad_offset0)</translation>
+        </message>
+        <message id="FpaReg_ad_offset1">
+            <source>Offset 1 (ad_offset1)</source>
+            <translation>Offset 1 (ad_offset1)</translation>
+        </message>
+        <message id="FpaReg_ad_offset2">
+            <source>Offset 2 (ad_offset2)</source>
+            <translation>Offset 2 (ad_offset2)</translation>
+        </message>
+        <message id="FpaReg_ad_offset3">
+            <source>Offset 3 (ad_offset3)</source>
+            <translation>Offset 3 (ad_offset3)</translation>
+        </message>
+        <message id="FpaReg_tint">
+            <source>Integration time (tint)</source>
+            <translation>Integration time (tint)</translation>
+        </message>
+        <message id="FpaReg_origin">
+            <source>Origin (origin)</source>
+            <translation>Origin (origin)</translation>
+        </message>
+        <message id="FpaReg_gain">
+            <source>Gain (gain)</source>
+            <translation>Gain (gain)</translation>
         </message>
         <message id="ColorTempType_None">
             <source>None</source>

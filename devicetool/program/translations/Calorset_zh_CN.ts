@@ -47,10 +47,6 @@
             <source>Max display FPS</source>
             <translation>最大显示帧率</translation>
         </message>
-        <message id="Cancel">
-            <source>Cancel</source>
-            <translation>取消</translation>
-        </message>
         <message id="Get">
             <source>Get</source>
             <translation>读取</translation>
@@ -278,18 +274,6 @@
         <message id="GPI">
             <source>GPI</source>
             <translation>GPI 输入</translation>
-        </message>
-        <message id="Max">
-            <source>Max</source>
-            <translation>最高</translation>
-        </message>
-        <message id="Avg">
-            <source>Avg</source>
-            <translation>平均</translation>
-        </message>
-        <message id="Min">
-            <source>Min</source>
-            <translation>最低</translation>
         </message>
         <message id="DenoiseInfo_type">
             <source>Denoise type</source>
@@ -711,10 +695,6 @@
             <source>Shutter</source>
             <translation>快门</translation>
         </message>
-        <message id="Open">
-            <source>Open</source>
-            <translation>打开</translation>
-        </message>
         <message id="Close">
             <source>Close</source>
             <translation>关闭</translation>
@@ -758,6 +738,18 @@
         <message id="DeviceChart">
             <source>Trend chart</source>
             <translation>温度曲线</translation>
+        </message>
+        <message id="ChartSeries_FPA">
+            <source>Detector</source>
+            <translation>探测器</translation>
+        </message>
+        <message id="ChartSeries_Shell">
+            <source>Housing</source>
+            <translation>外壳</translation>
+        </message>
+        <message id="ChartSeries_ShellHW">
+            <source>Housing sensor</source>
+            <translation>外壳传感器</translation>
         </message>
         <message id="Unit_Celsius">
             <source>°C</source>
@@ -1183,10 +1175,6 @@
             <source>Full screen</source>
             <translation>全屏</translation>
         </message>
-        <message id="OK">
-            <source>OK</source>
-            <translation>确定</translation>
-        </message>
         <message id="NoDevice">
             <source>No camera chosen</source>
             <translation>未选择设备</translation>
@@ -1326,6 +1314,70 @@
         <message id="StrechType_SmallTarget">
             <source>Small target</source>
             <translation>小目标</translation>
+        </message>
+        <message id="ShutterMode_None">
+            <source>None</source>
+            <translation>无</translation>
+        </message>
+        <message id="ShutterMode_Nst">
+            <source>NUC</source>
+            <translation>非均匀校正</translation>
+        </message>
+        <message id="ShutterMode_Temp">
+            <source>Temperature</source>
+            <translation>温度</translation>
+        </message>
+        <message id="ShutterMode_TempNst">
+            <source>Temp. + NUC</source>
+            <translation>温度+非均匀校正</translation>
+        </message>
+        <message id="FpaReg_ad_gpol">
+            <source>GPOL voltage (ad_gpol)</source>
+            <translation>GPOL 电压 (ad_gpol)</translation>
+        </message>
+        <message id="FpaReg_ad_vr">
+            <source>Reference voltage (ad_vr)</source>
+            <translation>参考电压 (ad_vr)</translation>
+        </message>
+        <message id="FpaReg_ad_vdda">
+            <source>Analog supply (ad_vdda)</source>
+            <translation>模拟电源 (ad_vdda)</translation>
+        </message>
+        <message id="FpaReg_ad_vddo">
+            <source>Output supply (ad_vddo)</source>
+            <translation>输出电源 (ad_vddo)</translation>
+        </message>
+        <message id="FpaReg_ad_subpv">
+            <source>Substrate voltage (ad_subpv)</source>
+            <translation>衬底电压 (ad_subpv)</translation>
+        </message>
+        <message id="FpaReg_ad_offset0">
+            <source>Offset 0 (ad_offset0)</source>
+            <translation>偏移 0 (ad_offset0)</translation>
+        </message>
+        <message id="FpaReg_ad_offset1">
+            <source>Offset 1 (ad_offset1)</source>
+            <translation>偏移 1 (ad_offset1)</translation>
+        </message>
+        <message id="FpaReg_ad_offset2">
+            <source>Offset 2 (ad_offset2)</source>
+            <translation>偏移 2 (ad_offset2)</translation>
+        </message>
+        <message id="FpaReg_ad_offset3">
+            <source>Offset 3 (ad_offset3)</source>
+            <translation>偏移 3 (ad_offset3)</translation>
+        </message>
+        <message id="FpaReg_tint">
+            <source>Integration time (tint)</source>
+            <translation>积分时间 (tint)</translation>
+        </message>
+        <message id="FpaReg_origin">
+            <source>Origin (origin)</source>
+            <translation>原点 (origin)</translation>
+        </message>
+        <message id="FpaReg_gain">
+            <source>Gain (gain)</source>
+            <translation>增益 (gain)</translation>
         </message>
         <message id="ColorTempType_None">
             <source>None</source>

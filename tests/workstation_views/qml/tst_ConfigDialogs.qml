@@ -130,11 +130,21 @@ TestCase {
         main.tabManagerView.subview_openConfig("ConfigMea", item, null)
         const name = findChild(dialog.contentItem, "inMeaName")
         const emi = findChild(dialog.contentItem, "inFixEmi")
+        const own = findChild(dialog.contentItem, "inFixEnable")
+        // The emissivity counts only with the item's own correction: greyed until it is ticked.
+        compare(own.xvalue, false)
+        verify(!emi.enabled)
+        own.init(true)
         verify(emi.enabled)
         emi.xvalue = 1.5
         verify(!emi.xrule_isInputValid)
         dialog.xanswer(0)
         verify(dialog.xtied, "OK keeps the dialog open")
+        // An emissivity of 0, which the radiometry would divide by, likewise.
+        emi.xvalue = 0
+        verify(!emi.xrule_isInputValid)
+        dialog.xanswer(0)
+        verify(dialog.xtied, "OK keeps the dialog open for an emissivity of 0")
         emi.xvalue = 0.5
         verify(emi.xrule_isInputValid)
         // 32 two-byte characters fill all 64 bytes of the name field: refused; 63 bytes fit.

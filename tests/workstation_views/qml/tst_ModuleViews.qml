@@ -214,6 +214,13 @@ TestCase {
         const inputs = tmv.module_create2(6, cam, frame1())
         compare(inputs.inputList.length, 1)
         tryCompare(inputs.view.list, "count", 1)
+        // The camera's identity as it reported it at login ("CAMSIM-0001", type "SIM": outside
+        // the model-range-serial pattern, so shown whole), and its housing from the frames.
+        const entry = inputs.view.list.itemAtIndex(0)
+        compare(findChild(entry, "value_cameraSerial").xwhole, "CAMSIM-0001")
+        compare(findChild(entry, "value_cameraModel").xwhole, "SIM")
+        compare(findChild(entry, "value_inputTypeName").xwhole, qsTrId("InputType_CAMERA"))
+        tryVerify(() => /^-?\d+\.\d, -?\d+\.\d$/.test(findChild(entry, "value_shellTemp").xwhole), 5000)
         click(findChild(inputs.view.list.itemAtIndex(0), "btnInputDelete0"))
         compare(inputs.inputList.length, 0)
         tryCompare(inputs.view.list, "count", 0)

@@ -200,7 +200,12 @@ TestCase {
         compare(tm.tabList.length, 2)
         compare(tm.tabList[0].layoutType, 3)
         compare(tm.tabList[0].frameList[2].moduleList.length, 1)
-        verify(tm.tabList[0].frameList[2].moduleList[0].view !== null)
+        const loaded = tm.tabList[0].frameList[2].moduleList[0]
+        verify(loaded.view !== null)
+        // A workspace knows only the address: the name shows the id the camera reported at login.
+        tryVerify(() => loaded.input.device_isConnected, 15000)
+        compare(loaded.input.device_id, "CAMSIM-0001")
+        compare(loaded.viewName, "CAMSIM-0001 [" + testFiles.cameraAddress + "]")
         compare(tmv.workspace_save(second), 0)
         const a = testFiles.readAll(first)
         verify(a.length > 0)

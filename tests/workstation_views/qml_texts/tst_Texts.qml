@@ -1,6 +1,8 @@
 import QtQuick
 import QtTest
+import Kiv 1.0
 import Ostrel 1.0
+import "qrc:/Views"
 
 // With a translation installed, no text the user can see or point at is a bare translation id:
 // the main window with a live camera, its pop-ups and every dialog are walked item by item.
@@ -226,7 +228,93 @@ TestCase {
         opened("CommonSaveTab", function () { tv.subview_openCommon("CommonSaveTab", tab) })
         opened("CommonSaveWorkspace", function () { tv.subview_openCommon("CommonSaveWorkspace", 0) })
         opened("CommonNotify", function () { tv.onSaveFinished("/tmp/x.png", -8) })
+        // Notices of several lines break them between words, an address whole.
+        opened("CommonNotify", function () {
+            tv.subview_openCommon("CommonNotify", qsTrId("CameraNoAnswer") + " 127.0.0.199 - " + XUtil.resultText(-97))
+        })
+        opened("CommonNotify", function () {
+            tv.subview_openCommon("CommonNotify", qsTrId("RecordBegin") + " /tmp/qa-recordings/qa-20261214_013001.stream - " + XUtil.resultText(-200))
+        })
         expectWhole()
+    }
+
+    // Names that are cut read apart: four recordings of one prefix in the store, and the heads of
+    // two cameras on neighbouring addresses each show their camera's address whole.
+    function test_namesReadApart() {
+        const tv = main.tabManagerView
+        const folder = testFiles.dir + "/qa-store"
+        testFiles.removeDir(folder)
+        verify(testFiles.mkpath(folder))
+        for (let i = 1; i <= 4; ++i)
+            verify(testFiles.copy(testFiles.dir + "/stream3.stream", folder + "/qa-20261214-01300" + i + ".stream"))
+        im.link_refresh(folder)
+        main.store.cfg_dir = folder
+        compare(im.linkDirList.length, 4)
+        tab.layoutType = 2
+        tab.view.layout()
+        const cam2 = im.device_createIr(testFiles.cameraAddress2, false)
+        const second = tv.module_create(1, cam2, tab.frameList[1])
+        verify(second !== null)
+        tryVerify(function () { return cam2.device_isConnected }, 15000)
+        for (const m of [module, second]) {
+            const head = findChild(m.frame.view, "cmbModule")
+            const address = m.input.device_ip
+            tryCompare(head, "displayText", m.input.device_id + " [" + address + "]")
+            // What the box shows, after any cut of its own.
+            const t = head.contentItem
+            const metrics = Qt.createQmlObject("import QtQuick; TextMetrics {}", tc)
+            metrics.font = t.font
+            metrics.elide = t.elide
+            metrics.elideWidth = t.width - t.leftPadding - t.rightPadding
+            metrics.text = t.text
+            const shownText = t.truncated ? metrics.elidedText : t.text
+            metrics.destroy()
+            verify(shownText.endsWith(address + "]"), shownText)
+        }
+        expectWords("store of one prefix and two camera heads")
+        shoot("Names")
+        tv.module_delete(second)
+        tab.layoutType = 0
+        tab.view.layout()
+        im.link_deleteAll()
+        expectWhole()
+    }
+
+    // The toolkit's file and folder dialogs speak the installed language: their captions, buttons
+    // and filters.
+    function test_fileDialogs() {
+        const chinese = /[\u4e00-\u9fff]/.test(qsTrId("Cancel"))
+        const english = ["File name", "Filter", "Open", "Cancel", "Save", "OK", "data files", "png files"]
+        for (const xfunc of [0, 3]) {
+            App.openFileDialog(xfunc, xfunc === 3 ? { getfn: function () { return "/tmp/x.png" } } : 0)
+            const texts = []
+            tryVerify(function () {
+                texts.length = 0
+                collectTexts(main.contentItem.parent, texts)
+                return texts.indexOf(qsTrId("Cancel")) >= 0
+            }, 5000, "the file dialog shows")
+            // Its captions take their new words at the next frame's layout.
+            waitForRendering(main.contentItem)
+            readWhole("file dialog " + xfunc)
+            shoot("FileDialog" + xfunc)
+            App.fileDialog.close()
+            if (chinese)
+                for (const t of texts)
+                    verify(!english.some(function (w) { return t.indexOf(w) >= 0 }), "English in the file dialog: " + t)
+            verify(texts.some(function (t) { return t.indexOf(qsTrId(xfunc === 0 ? "Filter_DataFiles" : "Filter_PngFiles")) === 0 }),
+                   "the filter in words: " + texts.join(" | "))
+        }
+        expectWhole()
+    }
+    // Every shown text below `item` (pop-ups in the window's overlay included).
+    function collectTexts(item, out) {
+        if (!item || item.visible === false)
+            return
+        if (typeof item.text === "string" && item.text !== "" && item.font !== undefined)
+            out.push(item.text)
+        const kids = item.children || []
+        for (let i = 0; i < kids.length; ++i)
+            collectTexts(kids[i], out)
     }
 
     // A failed export's notice keeps the code and says what it means, in the installed language.
@@ -265,6 +353,12 @@ TestCase {
         compare(inputs.viewName, qsTrId("ModuleKind_TableInput") + " - " + camera)
         compare(recorder.viewName, qsTrId("Recorder") + " - " + camera)
         compare(findChild(tab.frameList[1].view, "cmbModule").displayText, chart.viewName)
+        // The source's kind in words of the installed language, not its code.
+        tryVerify(function () { return inputs.view.list.itemAtIndex(0) !== null }, 5000)
+        const kind = findChild(inputs.view.list.itemAtIndex(0), "value_inputTypeName").xwhole
+        compare(kind, qsTrId("InputType_CAMERA"))
+        if (/[\u4e00-\u9fff]/.test(qsTrId("Cancel")))
+            verify(/[\u4e00-\u9fff]/.test(kind), kind)
         expectWords("chart, input table and recorder table")
         shoot("Modules")
         tv.module_delete(inputs)
@@ -273,6 +367,23 @@ TestCase {
         compare(ptz.viewName, qsTrId("ModuleKind_Ptz") + " - " + camera)
         expectWords("pan-tilt module")
         shoot("Ptz")
+        // In a quarter of the window at the size it opens with, nothing is cut at the bottom.
+        main.height = 800
+        tryVerify(function () { return ptz.view.height < 270 }, 5000)
+        expectWords("pan-tilt module in a window of 800")
+        // The preset list shows whole rows: none lies across its bottom.
+        const presets = findChild(ptz.view, "presetList")
+        verify(presets !== null)
+        tryVerify(function () { return presets.count > 8 }, 5000)
+        const rows = presets.contentItem.children
+        for (let i = 0; i < rows.length; ++i) {
+            const row = rows[i]
+            const top = row.mapToItem(presets, 0, 0).y
+            verify(row.height <= 0 || top + row.height <= presets.height + 1 || top >= presets.height - 1,
+                   "a preset row at " + top + ".." + (top + row.height) + " of " + presets.height)
+        }
+        shoot("Ptz800")
+        main.height = 900
         const v = chart.view
         for (const [button, name] of [["btnAxis", "ConfigChart"], ["btnConfig", "ModuleConfigChartTime"],
                                       ["btnExport", "ConfigExportChart"]]) {

@@ -34,9 +34,12 @@ QtObject {
     // Save dialogs of Qt ask before overwriting only for the name the user typed; the suffix
     // makes that name the final one, so an existing file is never replaced unasked.
     readonly property var _suffixes: ["", "", "workspace", "png", "csv", "jpg", "stream", "mp4"]
-    readonly property var _filters: ["data files (*.bmp *.jpg *.stream)", "workspace files (*.workspace)",
-        "workspace files (*.workspace)", "png files (*.png)", "csv files (*.csv)", "data files (*.jpg)",
-        "data files (*.stream)", "data files (*.mp4)"]
+    // Each filter's kind in the installed language, its patterns as they stand.
+    readonly property var _filters: [[QT_TRID_NOOP("Filter_DataFiles"), "*.bmp *.jpg *.stream"],
+        [QT_TRID_NOOP("Filter_WorkspaceFiles"), "*.workspace"], [QT_TRID_NOOP("Filter_WorkspaceFiles"), "*.workspace"],
+        [QT_TRID_NOOP("Filter_PngFiles"), "*.png"], [QT_TRID_NOOP("Filter_CsvFiles"), "*.csv"],
+        [QT_TRID_NOOP("Filter_DataFiles"), "*.jpg"], [QT_TRID_NOOP("Filter_DataFiles"), "*.stream"],
+        [QT_TRID_NOOP("Filter_DataFiles"), "*.mp4"]]
     readonly property var _titles: [QT_TRID_NOOP("OpenFile"), QT_TRID_NOOP("OpenWorkspace"), QT_TRID_NOOP("SaveWorkspace"), QT_TRID_NOOP("SavePng"), QT_TRID_NOOP("SaveCsv"),
         QT_TRID_NOOP("SaveJpg"), QT_TRID_NOOP("SaveStream"), QT_TRID_NOOP("SaveMp4")]
 
@@ -48,7 +51,7 @@ QtObject {
         fileDialog.xfunc = xfunc
         fileDialog.xtag = xtag
         fileDialog.fileMode = xfunc <= 1 ? FileDialog.OpenFile : FileDialog.SaveFile
-        fileDialog.nameFilters = [_filters[xfunc]]
+        fileDialog.nameFilters = [qsTrId(_filters[xfunc][0]) + " (" + _filters[xfunc][1] + ")"]
         fileDialog.defaultSuffix = _suffixes[xfunc]
         // The exports ask about a file that is there themselves, once.
         fileDialog.options = xfunc >= 3 ? FileDialog.DontConfirmOverwrite : 0

@@ -108,14 +108,14 @@ Rectangle {
             source: tile.modelData.fileNameUrl
         }
         // The name stays clear of the list's scroll bar along the bottom.
-        XText {
-            anchors.horizontalCenter: parent.horizontalCenter
-            y: 63
-            width: Math.min(implicitWidth, 140)
-            elide: Text.ElideMiddle
+        XTextName {
+            objectName: "tileName"
+            x: 5; y: 63
+            width: 140
+            horizontalAlignment: Text.AlignHCenter
             font.pointSize: 12
             color: XTheme.text_color
-            text: tile.modelData.fileNameShort
+            xwhole: tile.modelData.fileNameShort
         }
         MouseArea {
             id: tileArea

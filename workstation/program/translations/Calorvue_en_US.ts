@@ -115,10 +115,6 @@
         <source></source>
         <translation>Max. display rate (fps)</translation>
     </message>
-    <message id="Cancel">
-        <source></source>
-        <translation>Cancel</translation>
-    </message>
     <message id="Overwrite">
         <source></source>
         <translation>Replace file</translation>
@@ -238,10 +234,6 @@
     <message id="Use3x3">
         <source></source>
         <translation>3x3 mean</translation>
-    </message>
-    <message id="OK">
-        <source></source>
-        <translation>OK</translation>
     </message>
     <message id="ConfigModuleName">
         <source></source>
@@ -515,10 +507,6 @@
         <source></source>
         <translation>More</translation>
     </message>
-    <message id="Open">
-        <source></source>
-        <translation>Open</translation>
-    </message>
     <message id="Place">
         <source></source>
         <translation>Place here</translation>
@@ -738,18 +726,6 @@
     <message id="Name">
         <source></source>
         <translation>Name</translation>
-    </message>
-    <message id="Avg">
-        <source></source>
-        <translation>Avg</translation>
-    </message>
-    <message id="Max">
-        <source></source>
-        <translation>Max</translation>
-    </message>
-    <message id="Min">
-        <source></source>
-        <translation>Min</translation>
     </message>
     <message id="Recorder_fnShort">
         <source></source>
@@ -1178,6 +1154,34 @@
     <message id="Unit_Pixel">
         <source></source>
         <translation>pixel</translation>
+    </message>
+    <message id="Filter_DataFiles">
+        <source></source>
+        <translation>data files</translation>
+    </message>
+    <message id="Filter_WorkspaceFiles">
+        <source></source>
+        <translation>workspace files</translation>
+    </message>
+    <message id="Filter_PngFiles">
+        <source></source>
+        <translation>PNG files</translation>
+    </message>
+    <message id="Filter_CsvFiles">
+        <source></source>
+        <translation>CSV files</translation>
+    </message>
+    <message id="InputType_CAMERA">
+        <source></source>
+        <translation>CAMERA</translation>
+    </message>
+    <message id="InputType_JPG">
+        <source></source>
+        <translation>JPG</translation>
+    </message>
+    <message id="InputType_STREAM">
+        <source></source>
+        <translation>STREAM</translation>
     </message>
 </context>
 </TS>

@@ -115,10 +115,6 @@
         <source></source>
         <translation>最大显示帧率 (fps)</translation>
     </message>
-    <message id="Cancel">
-        <source></source>
-        <translation>取消</translation>
-    </message>
     <message id="Overwrite">
         <source></source>
         <translation>覆盖文件</translation>
@@ -238,10 +234,6 @@
     <message id="Use3x3">
         <source></source>
         <translation>3x3平均</translation>
-    </message>
-    <message id="OK">
-        <source></source>
-        <translation>确定</translation>
     </message>
     <message id="ConfigModuleName">
         <source></source>
@@ -515,10 +507,6 @@
         <source></source>
         <translation>更多</translation>
     </message>
-    <message id="Open">
-        <source></source>
-        <translation>打开</translation>
-    </message>
     <message id="Place">
         <source></source>
         <translation>放置于此</translation>
@@ -738,18 +726,6 @@
     <message id="Name">
         <source></source>
         <translation>名称</translation>
-    </message>
-    <message id="Avg">
-        <source></source>
-        <translation>平均</translation>
-    </message>
-    <message id="Max">
-        <source></source>
-        <translation>最高</translation>
-    </message>
-    <message id="Min">
-        <source></source>
-        <translation>最低</translation>
     </message>
     <message id="Recorder_fnShort">
         <source></source>
@@ -1178,6 +1154,34 @@
     <message id="Unit_Pixel">
         <source></source>
         <translation>像素</translation>
+    </message>
+    <message id="Filter_DataFiles">
+        <source></source>
+        <translation>数据文件</translation>
+    </message>
+    <message id="Filter_WorkspaceFiles">
+        <source></source>
+        <translation>工作区文件</translation>
+    </message>
+    <message id="Filter_PngFiles">
+        <source></source>
+        <translation>PNG文件</translation>
+    </message>
+    <message id="Filter_CsvFiles">
+        <source></source>
+        <translation>CSV文件</translation>
+    </message>
+    <message id="InputType_CAMERA">
+        <source></source>
+        <translation>相机</translation>
+    </message>
+    <message id="InputType_JPG">
+        <source></source>
+        <translation>图片</translation>
+    </message>
+    <message id="InputType_STREAM">
+        <source></source>
+        <translation>温度流</translation>
     </message>
 </context>
 </TS>

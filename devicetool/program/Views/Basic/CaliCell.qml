@@ -4,8 +4,9 @@ import "Checks.js" as Checks
 
 // A table cell over one number of a calibration row. It shows the row's value, also after the row
 // changes from elsewhere (a read, a reload). Finishing an edit writes the typed number into the
-// row at once when it is a number within [xmin, xmax] (a whole one with `xintegral`), and the cell
-// then shows the row's value (the row may refuse it). Any other text, typed or read as NaN or
+// row at once when it is a number within [xmin, xmax] (a whole one with `xintegral`, one of at
+// most `xformat` decimals otherwise), and the cell then shows the row's value (the row may refuse
+// it). Any other text, typed or read as NaN or
 // infinity, stays as it stands and is marked, and `xcellValid` tells the editor's write not to go
 // out: the write must not send the row's old value while the cell shows something else.
 Item {
@@ -20,13 +21,21 @@ Item {
     // 0: the box fills the cell; otherwise its width, 32 high.
     property real xboxWidth: 0
     readonly property real _xshown: xtarget && xprop !== "" ? xtarget[xprop] : 0
-    readonly property bool xcellValid: !isNaN(xintegral ? Checks.parseIntIn(box.text, xmin, xmax)
-                                                        : Checks.parseRealIn(box.text, xmin, xmax))
+    // The text the cell last showed for the row's value: the row's own number, shown whole even
+    // where it needs more decimals than `xformat`; a typed number may have no more than those.
+    property string _xshownText: ""
+    readonly property bool xcellValid: {
+        if (xintegral)
+            return !isNaN(Checks.parseIntIn(box.text, xmin, xmax))
+        const v = Checks.parseRealIn(box.text, xmin, xmax)
+        return !isNaN(v) && (box.text === _xshownText || XUtil.fitsDecimals(v, xformat))
+    }
     implicitWidth: 80
     implicitHeight: 40
 
     function _xshow() {
-        box.text = xintegral ? String(root._xshown) : Number(root._xshown).toFixed(root.xformat)
+        _xshownText = xintegral ? String(root._xshown) : XUtil.numberText(Number(root._xshown), root.xformat)
+        box.text = _xshownText
     }
     on_XshownChanged: _xshow()
     Component.onCompleted: _xshow()

@@ -3,7 +3,8 @@ import Kiv 1.0
 import Ostrel 1.0
 
 // The VNR detector registers of a calibration entry: five supply voltages (volts, three
-// decimals), four offsets, the integration time, origin and gain. Labels are the register names.
+// decimals), four offsets, the integration time, origin and gain. Labels are words with the
+// register names beside them.
 Column {
     id: root
     spacing: 4
@@ -14,6 +15,14 @@ Column {
 
     readonly property var _voltages: ["ad_gpol", "ad_vr", "ad_vdda", "ad_vddo", "ad_subpv"]
     readonly property var _ints: ["ad_offset0", "ad_offset1", "ad_offset2", "ad_offset3", "tint"]
+    // Each register in words, its name beside them for whoever sets the detector up.
+    readonly property var _words: ({
+        "ad_gpol": qsTrId("FpaReg_ad_gpol"), "ad_vr": qsTrId("FpaReg_ad_vr"), "ad_vdda": qsTrId("FpaReg_ad_vdda"),
+        "ad_vddo": qsTrId("FpaReg_ad_vddo"), "ad_subpv": qsTrId("FpaReg_ad_subpv"),
+        "ad_offset0": qsTrId("FpaReg_ad_offset0"), "ad_offset1": qsTrId("FpaReg_ad_offset1"),
+        "ad_offset2": qsTrId("FpaReg_ad_offset2"), "ad_offset3": qsTrId("FpaReg_ad_offset3"),
+        "tint": qsTrId("FpaReg_tint"), "origin": qsTrId("FpaReg_origin"), "gain": qsTrId("FpaReg_gain")
+    })
 
     function model2view() {
         if (!xmodel)
@@ -44,8 +53,9 @@ Column {
             required property string modelData
             objectName: modelData
             height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-            xname: modelData
+            xname: root._words[modelData]
             xformat: 3
+            xexact: true
         }
     }
     Repeater {
@@ -55,14 +65,14 @@ Column {
             required property string modelData
             objectName: modelData
             height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-            xname: modelData
+            xname: root._words[modelData]
         }
     }
     XInputFloatSlider {
         id: origin
         objectName: "origin"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: "origin"
+        xname: root._words["origin"]
         xmin: 0
         xmax: 3
     }
@@ -70,6 +80,6 @@ Column {
         id: gain
         objectName: "gain"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: "gain"
+        xname: root._words["gain"]
     }
 }

@@ -13,5 +13,8 @@ XInputFloat {
     xrule_rangeType: xfield.readOnly === true ? 0 : 3
     xrule_rangeMin: xfield.min !== undefined ? xfield.min : 0
     xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
+    xrule_minOpen: xfield.minOpen === true
     xformat: xfield.decimals !== undefined ? xfield.decimals : 1
+    // The record's value reads whole, and goes back as it is typed.
+    xexact: true
 }

@@ -175,6 +175,7 @@ Column {
     XInputFloat {
         id: calcEmi_emi1
         xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
+        xrule_minOpen: root.calcEmi.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
@@ -183,6 +184,7 @@ Column {
     XInputFloat {
         id: calcEmi_emi2
         xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
+        xrule_minOpen: root.calcEmi.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth

@@ -1,5 +1,6 @@
 #include "alg/common/AlgCommon.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
@@ -20,7 +21,10 @@ SimdLevel detectBest() {
   return SimdLevel::Scalar;
 }
 
-std::atomic<int> g_level{-1};
+std::atomic<int> g_level{-1};  // the forced level, -1 none
+// The level a SimdLevelScope holds on this thread, -1 none. Read on every dispatch, so it takes
+// the model that needs no call (the library's few bytes fit the space kept for late loading).
+__attribute__((tls_model("initial-exec"))) thread_local int t_scopeLevel = -1;
 std::atomic<int> g_failAfter{-1};
 
 // False when the failure hook says this allocation fails.
@@ -40,12 +44,29 @@ SimdLevel simdBestLevel() {
 
 SimdLevel simdLevel() {
   int level = g_level.load(std::memory_order_relaxed);
+  if (level < 0) level = t_scopeLevel;
   return level < 0 ? simdBestLevel() : static_cast<SimdLevel>(level);
 }
 
 void setSimdLevel(SimdLevel level) {
   if (static_cast<int>(level) > static_cast<int>(simdBestLevel())) level = simdBestLevel();
   g_level.store(static_cast<int>(level), std::memory_order_relaxed);
+}
+
+void clearSimdLevel() {
+  g_level.store(-1, std::memory_order_relaxed);
+}
+
+bool simdLevelForced() {
+  return g_level.load(std::memory_order_relaxed) >= 0;
+}
+
+SimdLevelScope::SimdLevelScope(SimdLevel level) : previous_(t_scopeLevel) {
+  t_scopeLevel = std::min(static_cast<int>(level), static_cast<int>(simdBestLevel()));
+}
+
+SimdLevelScope::~SimdLevelScope() {
+  t_scopeLevel = previous_;
 }
 
 void* algAlloc(size_t bytes) {

@@ -12,12 +12,31 @@ namespace ostrel::alg {
 // the guided filters' kernels; everything else runs its AVX2 form there.
 enum class SimdLevel { Scalar = 0, Sse2 = 1, Avx2 = 2, Avx512 = 3 };
 
-// The level kernels use now: the best the processor supports unless lowered.
+// The level kernels use now: a level forced with setSimdLevel, else the level a SimdLevelScope
+// holds on this thread, else the best the processor supports.
 SimdLevel simdLevel();
 // The best level this processor supports.
 SimdLevel simdBestLevel();
-// Selects a level (clamped to what the processor supports); for tests and benchmarks.
+// Forces a level (clamped to what the processor supports) on every thread until
+// clearSimdLevel; for tests and benchmarks.
 void setSimdLevel(SimdLevel level);
+// Ends a forced level: the kernels take their own levels again.
+void clearSimdLevel();
+// Whether setSimdLevel forced a level.
+bool simdLevelForced();
+
+// Holds a level for the kernels this thread runs until the scope ends (scopes nest): how a
+// kernel family takes the level chosen for it. A forced level still wins.
+class SimdLevelScope {
+ public:
+  explicit SimdLevelScope(SimdLevel level);
+  ~SimdLevelScope();
+  SimdLevelScope(const SimdLevelScope&) = delete;
+  SimdLevelScope& operator=(const SimdLevelScope&) = delete;
+
+ private:
+  int previous_;
+};
 
 // ---- Allocation --------------------------------------------------------------------------
 // Every heap block of the algorithms comes from one of these and goes back with algFree (or

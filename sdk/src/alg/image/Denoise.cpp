@@ -9,6 +9,7 @@
 #include "GuidedAvx2.h"
 #include "GuidedCore.h"
 #include "GuidedFused.h"
+#include "KernelLevels.h"
 #include "Stretch.h"
 #include "ostrel/OstrelStretch.h"
 
@@ -121,6 +122,7 @@ extern "C" OSTREL_API int IRDenoise_SetConfig(DenoiseState* s, const DenoiseInfo
 static int denoiseRun(DenoiseState* s, int16_t* codes, int width, int height, const int* range) {
   if (!s || !codes) return OSTREL_E_ARGUMENT;
   if (!s->configured || width != s->width || height != s->height || s->type == 0) return OSTREL_E_STATE;
+  const SimdLevelScope level(kernelLevel(KernelFamily::Guided));
 
   const int k = s->k, ww = s->ww, wh = s->wh;
   const int16_t* guide = codes;

@@ -12,6 +12,7 @@
 #include "DestripeAvx2.h"
 #include "DestripeRowsAvx2.h"
 #include "GuidedCore.h"
+#include "KernelLevels.h"
 #include "Stretch.h"
 
 using namespace ostrel::alg;
@@ -216,7 +217,7 @@ static void scalarRow(DestripState* s, const int16_t* row, int16_t* det) {
 }
 
 // The row step from reduced row y on, one group at a time: sixteen rows in 32-bit lanes where
-// the processor has the eight-lane level and their range allows, then eight (a short last group
+// the destripe family's level is the eight-lane one and their range allows, then eight (a short last group
 // repeats its last row), else row by row in double precision; without AVX2 one scalar row. Row
 // yy's detail goes to out(yy). Returns the first row not done. The groups fall the same whether
 // the rows are done all at once or a group at a time.
@@ -237,7 +238,7 @@ static int rowChunk(DestripState* s, const int16_t* codes, int y, Out&& out) {
   g.mx = mx, g.d = s->groupWork[0], g.sq = s->groupWork[1], g.a = s->groupWork[2], g.b = s->groupWork[3];
   g.det = s->groupDet;
   const bool groups = s->c0 <= kDestripGroupMaxC0;
-  if (groups && simdLevel() >= SimdLevel::Avx512 && y + 16 <= s->reducedRows) {
+  if (groups && kernelLevel(KernelFamily::Destripe) >= SimdLevel::Avx512 && y + 16 <= s->reducedRows) {
     const int16_t* in[16];
     int16_t* o[16];
     for (int j = 0; j < 16; ++j) {

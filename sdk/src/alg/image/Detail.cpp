@@ -2,6 +2,7 @@
 
 #include "GuidedAvx2.h"
 #include "GuidedFused.h"
+#include "KernelLevels.h"
 
 #include <algorithm>
 #include <cstring>
@@ -180,6 +181,7 @@ static void detailFilter(DetailEngine& e, const In* work, int32_t c0, int lowest
 static void detailRunWith(DetailEngine& e, const int16_t* codes, int lowTail, int highTail, int lowest,
                           int highest, int minCode, int maxCode, const DetailRowSink* sink) {
   constexpr int64_t nn = DetailEngine::kN * DetailEngine::kN;
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   // Tables follow the regularisation in force; a change of denoise changes eps2.
   if (e.builtEps1 != e.eps1) {
     fillReciprocal(e.tableA, DetailEngine::kTableSize, nn * e.eps1);

@@ -152,16 +152,23 @@ OSTREL_AVX2 void detailRowT(const In* v, int32_t* ca1, int32_t* cb1, int32_t* ca
   const __m256i sw = _mm256_set1_epi32(static_cast<int32_t>(k.switchG));
   for (; x + 8 <= w; x += 8) {
     const __m256i vv = loadCodes8(v + x);
-    __m256i sa = tapSum8<T>(ea1, x, taps), sb = tapSum8<T>(eb1, x, taps), gn = g1;
-    __m256 gns = g1s;
-    // Lanes whose Sa of the first filter is below the switch take the second filter, whose sums
-    // are formed only when a lane takes them.
+    __m256i sa = tapSum8<T>(ea1, x, taps), sb, gn;
+    __m256 gns;
+    // Lanes whose Sa of the first filter is below the switch take the second filter. Each
+    // filter's sums are formed only when a lane takes them: in flat parts of a scene (most of
+    // it) every lane takes the second.
     const __m256i second = _mm256_cmpgt_epi32(sw, sa);
-    if (_mm256_movemask_ps(_mm256_castsi256_ps(second)) != 0) {
-      sa = _mm256_blendv_epi8(sa, tapSum8<T>(ea2, x, taps), second);
-      sb = _mm256_blendv_epi8(sb, tapSum8<T>(eb2, x, taps), second);
-      gn = _mm256_blendv_epi8(gn, g2, second);
-      gns = _mm256_blendv_ps(gns, g2s, _mm256_castsi256_ps(second));
+    const int lanes = _mm256_movemask_ps(_mm256_castsi256_ps(second));
+    if (lanes == 0xFF) {
+      sa = tapSum8<T>(ea2, x, taps), sb = tapSum8<T>(eb2, x, taps), gn = g2, gns = g2s;
+    } else {
+      sb = tapSum8<T>(eb1, x, taps), gn = g1, gns = g1s;
+      if (lanes != 0) {
+        sa = _mm256_blendv_epi8(sa, tapSum8<T>(ea2, x, taps), second);
+        sb = _mm256_blendv_epi8(sb, tapSum8<T>(eb2, x, taps), second);
+        gn = _mm256_blendv_epi8(gn, g2, second);
+        gns = _mm256_blendv_ps(gns, g2s, _mm256_castsi256_ps(second));
+      }
     }
     const __m256i m = _mm256_sub_epi32(vv, baseEpi32(vv, sa, sb, c));
     _mm_storeu_si128(reinterpret_cast<__m128i*>(det + x), pack16(detailEpi32(sa, m, gn, gns)));

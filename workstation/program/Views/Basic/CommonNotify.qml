@@ -41,7 +41,8 @@ DialogBase {
             height: parent.height
             color: "#000000"
             font.pointSize: XTheme.font_size
-            wrapMode: Text.WrapAnywhere
+            // Lines end between words; only a word longer than a line (a path) breaks inside.
+            wrapMode: Text.Wrap
         }
         XButtonSvg {
             objectName: "btnCloseNotice"

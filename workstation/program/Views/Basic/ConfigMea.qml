@@ -133,7 +133,8 @@ DialogBase {
             xname: qsTrId("FixEmi")
             xpanelNameWidth: 150; xpanelValueWidth: 250
             xformat: 2
-            enabled: !root.edit_global
+            // The item's own emissivity counts only with its own correction: not offered without.
+            enabled: !root.edit_global && root.edit_fixEnable
             onXvalueChanged: root.edit_fixEmi = xvalue
         }
         XSeperator { width: 404; height: 1 }

@@ -111,12 +111,19 @@ DialogBase {
     Item {
         width: 500
         height: 32
-        XTextBox {
+        // The path cut in its middle: its folder's start and the file's name show.
+        Rectangle {
             objectName: "fileBox"
             width: 450
             height: 32
-            readOnly: true
-            text: root.fn
+            color: XTheme.input_colors4[0]
+            XTextName {
+                objectName: "fileName"
+                x: 8
+                width: parent.width - 16
+                height: parent.height
+                xwhole: root.fn
+            }
             // The export's own source is no target: it would lose its radiometric data.
             Rectangle {
                 anchors.fill: parent

@@ -168,6 +168,7 @@ Rectangle {
                 model: root.moduleList
                 textRole: "viewName"
                 xshowCount: true
+                xelideMiddle: true
                 currentIndex: -1
                 onCurrentIndexChanged: {
                     if (!root.cmbModule_enable || !root.frame)

@@ -42,6 +42,19 @@ Rectangle {
         if (!isNaN(intOf(focusBox)))
             module.focusXFAbs(intOf(focusBox))
     }
+    // The height of the leading parts of a column that fit `room` whole: `heights` are the parts,
+    // `spacing` lies between two of them. What does not fit lies below, to be scrolled to, and
+    // nothing is cut at the view's bottom.
+    function wholeHeight(room, heights, spacing) {
+        let used = 0
+        for (let i = 0; i < heights.length; ++i) {
+            const next = used + (i > 0 ? spacing : 0) + heights[i]
+            if (next > room)
+                return i > 0 ? used : room
+            used = next
+        }
+        return used
+    }
     function focusAuto() {
         const canvas = module.ir ? module.ir.tempCanvas : null
         module.focusAF(canvas ? canvas.itemSelected : null)
@@ -69,8 +82,11 @@ Rectangle {
         rows: 1; columns: 3; unitMargin: 4
         enabled: root.cfg_usable
 
-        // Pan-tilt pad, speed, light and position.
+        // Pan-tilt pad, speed, light and position: eight rows that share the height there is, so
+        // that all of it shows in a quarter of the window.
         ScrollView {
+            id: padColumn
+            readonly property real rowHeight: Math.max(26, Math.min(36, (availableHeight - 4 * 4 - 2) / 8))
             ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
             contentWidth: availableWidth
             Column {
@@ -78,7 +94,7 @@ Rectangle {
                 spacing: 4
                 XGrid {
                     width: parent.width
-                    height: 100
+                    height: 3 * padColumn.rowHeight
                     rows: 3; columns: 3; unitMargin: 2
                     IconButton { objectName: "ptz5"; iconName: "arrow-top-left"; onClicked: root.module.ptzControl(5, root.m_ptzSpeed) }
                     IconButton { objectName: "ptz1"; iconName: "arrow-up"; onClicked: root.module.ptzControl(1, root.m_ptzSpeed) }
@@ -92,11 +108,11 @@ Rectangle {
                 }
                 Item {
                     width: parent.width
-                    height: 30
+                    height: padColumn.rowHeight
                     XSlider {
                         objectName: "speedSlider"
                         width: parent.width - 54
-                        height: 30
+                        height: parent.height
                         from: 1; to: 100; stepSize: 1
                         value: 50
                         onValueChanged: root.m_ptzSpeed = Math.round(value)
@@ -110,7 +126,7 @@ Rectangle {
                 }
                 XGrid {
                     width: parent.width
-                    height: 36
+                    height: padColumn.rowHeight
                     rows: 1; columns: 3; unitMargin: 2
                     Item {}
                     NumberBox {
@@ -124,7 +140,7 @@ Rectangle {
                 XSeperator { width: parent.width; height: 2 }
                 XGrid {
                     width: parent.width
-                    height: 108
+                    height: 3 * padColumn.rowHeight
                     rows: 3; columns: 3; unitMargin: 2
                     XText { text: "P(0.01)"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
                     XText { text: "T(0.01)"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
@@ -139,90 +155,99 @@ Rectangle {
             }
         }
 
-        // Presets.
-        ListView {
-            id: presets
-            objectName: "presetList"
-            spacing: 4
-            clip: true
-            model: root.module ? root.module.ptzPresetList : []
-            ScrollBar.vertical: ScrollBar {}
-            delegate: Rectangle {
-                id: preset
-                required property var modelData
-                width: presets.width - 8
-                height: 30
-                color: XTheme.form_colors4[0]
-                XText { x: 4; y: 5; text: preset.modelData.presetId }
-                XText { x: 50; y: 5; text: preset.modelData.presetName }
-                XButtonSvg {
-                    x: preset.width - 60; y: 5
-                    width: 20; height: 20; iconWidth: 14; iconHeight: 14
-                    iconSource: "qrc:/Icons/redo.svg"
-                    onClicked: root.module.ptzControl(17, preset.modelData.presetId)
-                }
-                XButtonSvg {
-                    x: preset.width - 30; y: 5
-                    width: 20; height: 20; iconWidth: 14; iconHeight: 14
-                    iconSource: "qrc:/Icons/cog.svg"
-                    onClicked: root.module.ptzControl(15, preset.modelData.presetId)
+        // Presets: the list shows whole rows, scrolling a row at a time.
+        Item {
+            ListView {
+                id: presets
+                objectName: "presetList"
+                width: parent.width
+                height: Math.max(30, Math.floor((parent.height + spacing) / (30 + spacing)) * (30 + spacing) - spacing)
+                spacing: 4
+                clip: true
+                snapMode: ListView.SnapToItem
+                model: root.module ? root.module.ptzPresetList : []
+                ScrollBar.vertical: ScrollBar {}
+                delegate: Rectangle {
+                    id: preset
+                    required property var modelData
+                    width: presets.width - 8
+                    height: 30
+                    color: XTheme.form_colors4[0]
+                    XText { x: 4; y: 5; text: preset.modelData.presetId }
+                    XText { x: 50; y: 5; text: preset.modelData.presetName }
+                    XButtonSvg {
+                        x: preset.width - 60; y: 5
+                        width: 20; height: 20; iconWidth: 14; iconHeight: 14
+                        iconSource: "qrc:/Icons/redo.svg"
+                        onClicked: root.module.ptzControl(17, preset.modelData.presetId)
+                    }
+                    XButtonSvg {
+                        x: preset.width - 30; y: 5
+                        width: 20; height: 20; iconWidth: 14; iconHeight: 14
+                        iconSource: "qrc:/Icons/cog.svg"
+                        onClicked: root.module.ptzControl(15, preset.modelData.presetId)
+                    }
                 }
             }
         }
 
-        // Focus and filter.
-        ScrollView {
-            ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
-            contentWidth: availableWidth
-            Column {
+        // Focus and filter: the groups that fit show whole, the others lie below.
+        Item {
+            ScrollView {
                 width: parent.width
-                spacing: 4
-                GroupHead { xtext: qsTrId("FocusMF") }
-                XGrid {
+                height: root.wholeHeight(parent.height, [30 + 4 + 60, 30 + 4 + 30, 30 + 4 + 72, 30 + 4 + 72], 4)
+                ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+                contentWidth: availableWidth
+                Column {
                     width: parent.width
-                    height: 60
-                    rows: 2; columns: 3; unitMargin: 2
-                    IconButton { iconName: "minus"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.module.focusMFDelta(-100) }
-                    Item {}
-                    IconButton { iconName: "plus"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.module.focusMFDelta(100) }
-                    IconButton { iconName: "minus"; xtip: qsTrId("FocusContiNear"); onClicked: root.module.focusMFConti(2) }
-                    IconButton { iconName: "stop"; xtip: qsTrId("FocusContiStop"); onClicked: root.module.focusMFConti(0) }
-                    IconButton { iconName: "plus"; xtip: qsTrId("FocusContiFar"); onClicked: root.module.focusMFConti(1) }
-                }
-                GroupHead { xtext: qsTrId("FocusAF") }
-                XGrid {
-                    width: parent.width
-                    height: 30
-                    rows: 1; columns: 3; unitMargin: 2
-                    IconButton { objectName: "btnFocusAF"; iconName: "focus-auto"; onClicked: root.focusAuto() }
-                }
-                GroupHead { xtext: qsTrId("FocusXF") }
-                XGrid {
-                    width: parent.width
-                    height: 72
-                    rows: 2; columns: 3; unitMargin: 2
-                    IconButton { iconName: "minus"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.module.focusXFRel(-100) }
-                    XText { text: root.module ? root.module.xfCur : ""; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                    IconButton { iconName: "plus"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.module.focusXFRel(100) }
-                    Item {}
-                    NumberBox { id: focusBox; objectName: "focusBox" }
-                    XButton { objectName: "btnFocusSet"; text: qsTrId("Set"); onClicked: root.setFocus() }
-                }
-                GroupHead { xtext: qsTrId("FilterIR") }
-                XGrid {
-                    width: parent.width
-                    height: 72
-                    rows: 2; columns: 3; unitMargin: 2
-                    XButton { text: qsTrId("Reset"); onClicked: root.module.filterReset(10000) }
-                    XText { text: root.module ? root.module.filterCur : ""; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                    XButton { text: qsTrId("Get"); onClicked: root.module.filterGoto(-1) }
-                    XSlider {
-                        from: 0; to: 3; stepSize: 1
-                        value: 0
-                        onValueChanged: root.m_filterCur = Math.round(value)
+                    spacing: 4
+                    GroupHead { xtext: qsTrId("FocusMF") }
+                    XGrid {
+                        width: parent.width
+                        height: 60
+                        rows: 2; columns: 3; unitMargin: 2
+                        IconButton { iconName: "minus"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.module.focusMFDelta(-100) }
+                        Item {}
+                        IconButton { iconName: "plus"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.module.focusMFDelta(100) }
+                        IconButton { iconName: "minus"; xtip: qsTrId("FocusContiNear"); onClicked: root.module.focusMFConti(2) }
+                        IconButton { iconName: "stop"; xtip: qsTrId("FocusContiStop"); onClicked: root.module.focusMFConti(0) }
+                        IconButton { iconName: "plus"; xtip: qsTrId("FocusContiFar"); onClicked: root.module.focusMFConti(1) }
                     }
-                    XText { text: root.m_filterCur; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
-                    XButton { text: qsTrId("Set"); onClicked: root.module.filterGoto(root.m_filterCur) }
+                    GroupHead { xtext: qsTrId("FocusAF") }
+                    XGrid {
+                        width: parent.width
+                        height: 30
+                        rows: 1; columns: 3; unitMargin: 2
+                        IconButton { objectName: "btnFocusAF"; iconName: "focus-auto"; onClicked: root.focusAuto() }
+                    }
+                    GroupHead { xtext: qsTrId("FocusXF") }
+                    XGrid {
+                        width: parent.width
+                        height: 72
+                        rows: 2; columns: 3; unitMargin: 2
+                        IconButton { iconName: "minus"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.module.focusXFRel(-100) }
+                        XText { text: root.module ? root.module.xfCur : ""; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                        IconButton { iconName: "plus"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.module.focusXFRel(100) }
+                        Item {}
+                        NumberBox { id: focusBox; objectName: "focusBox" }
+                        XButton { objectName: "btnFocusSet"; text: qsTrId("Set"); onClicked: root.setFocus() }
+                    }
+                    GroupHead { xtext: qsTrId("FilterIR") }
+                    XGrid {
+                        width: parent.width
+                        height: 72
+                        rows: 2; columns: 3; unitMargin: 2
+                        XButton { text: qsTrId("Reset"); onClicked: root.module.filterReset(10000) }
+                        XText { text: root.module ? root.module.filterCur : ""; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                        XButton { text: qsTrId("Get"); onClicked: root.module.filterGoto(-1) }
+                        XSlider {
+                            from: 0; to: 3; stepSize: 1
+                            value: 0
+                            onValueChanged: root.m_filterCur = Math.round(value)
+                        }
+                        XText { text: root.m_filterCur; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                        XButton { text: qsTrId("Set"); onClicked: root.module.filterGoto(root.m_filterCur) }
+                    }
                 }
             }
         }

@@ -14,6 +14,14 @@ Item {
         [QT_TRID_NOOP("InputBase_dataSize"), "dataSize"], [QT_TRID_NOOP("InputBase_cameraModel"), "cameraModel"], [QT_TRID_NOOP("InputBase_cameraSerial"), "cameraSerial"],
         [QT_TRID_NOOP("InputBase_lensName"), "lensName"], [QT_TRID_NOOP("InputBase_tempRange"), "tempRange"], [QT_TRID_NOOP("InputBase_shellTemp"), "shellTemp"]]
     property alias list: list
+    // The source's kind is a code ("CAMERA", "JPG", "STREAM"): shown in the installed language.
+    readonly property var cfg_typeNames: ({ "CAMERA": QT_TRID_NOOP("InputType_CAMERA"), "JPG": QT_TRID_NOOP("InputType_JPG"),
+        "STREAM": QT_TRID_NOOP("InputType_STREAM") })
+    function valueText(field, value) {
+        if (field === "inputTypeName" && cfg_typeNames[value] !== undefined)
+            return qsTrId(cfg_typeNames[value])
+        return String(value)
+    }
 
     anchors.fill: parent
     anchors.margins: 2
@@ -79,15 +87,17 @@ Item {
                     spacing: 4
                     Repeater {
                         model: root.cfg_fields.length * 2
-                        XText {
+                        // Values too long for their cell (a serial, a size) are cut in their middle.
+                        XTextName {
                             required property int index
                             readonly property var field: root.cfg_fields[Math.floor(index / 2)]
                             width: entry.width / 6 - 4
                             height: 26
                             verticalAlignment: Text.AlignVCenter
-                            elide: Text.ElideRight
-                            // The values are fixed once an input is open: read once.
-                            Component.onCompleted: text = index % 2 === 0 ? qsTrId(field[0]) : String(entry.modelData[field[1]])
+                            objectName: index % 2 === 0 ? "" : "value_" + field[1]
+                            // A camera tells its identity at login, which may end after the
+                            // table is made: the values follow their input.
+                            xwhole: index % 2 === 0 ? qsTrId(field[0]) : root.valueText(field[1], entry.modelData[field[1]])
                         }
                     }
                 }

@@ -77,7 +77,8 @@ Rectangle {
             spacing: 8
             Repeater {
                 model: (root.cfg_fields.length + 1) * 3
-                XText {
+                // File names are cut in their middle, so that their times show.
+                XTextName {
                     required property int index
                     readonly property int row: Math.floor(index / 3)
                     readonly property int col: index % 3
@@ -86,8 +87,7 @@ Rectangle {
                     height: 22
                     verticalAlignment: Text.AlignVCenter
                     font.bold: row === 0
-                    elide: row === 1 && col === 1 ? Text.ElideRight : Text.ElideNone
-                    text: row === 0 ? ["", qsTrId("Current"), qsTrId("Previous")][col]
+                    xwhole: row === 0 ? ["", qsTrId("Current"), qsTrId("Previous")][col]
                         : col === 0 ? qsTrId(root.cfg_fields[row - 1][0])
                         : root.fieldOf(col === 1 ? root.file : root.filePrev, root.cfg_fields[row - 1][1])
                 }

@@ -10,13 +10,16 @@
 #include <memory>
 #include <string>
 
+#include "foundation/RecorderTrigger.h"
 #include "recordcore/ByteRing.h"
 #include "recordcore/FramePool.h"
 #include "recordcore/RecordNaming.h"
 #include "recordcore/StreamFileWriter.h"
-#include "recordcore/TriggerCode.h"
 
 namespace recordcore {
+
+using TriggerCode = ostrel::RecorderTrigger;
+using enum ostrel::RecorderTrigger;
 
 // Everything a configuration needs, copied when it is sent so the worker never reads settings
 // the GUI may be editing.

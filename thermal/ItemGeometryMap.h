@@ -1,0 +1,14 @@
+// Test aid for the end-to-end scenarios, active only when the environment variable
+// OSTREL_E2E_GEOMETRY names a file: the program then keeps in that file, as JSON, where each shown
+// Qt Quick item with an objectName is on the screen, so a scenario clicks a control by its name.
+// Unset (normal use), nothing is installed and nothing is written.
+#pragma once
+
+// Call once on the GUI thread after the main view is loaded. The file is rewritten (a temporary
+// file renamed over it, so a reader never sees half of it) five times a second:
+//   {"seq": n, "windows": [{"title", "objectName", "x", "y", "w", "h"}, ...],
+//    "items": {"<objectName>": [{"x", "y", "w", "h", "window", "path": [outer names...]}, ...]}}
+// Rectangles are in root-window (screen) pixels; "window" indexes "windows"; "path" holds the
+// objectNames of the item's named ancestors, outermost first. A popup's own name stands for its
+// box. Items that are hidden or fully transparent, and all they hold, are left out.
+void installItemGeometryMap();
