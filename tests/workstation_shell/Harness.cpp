@@ -3,7 +3,7 @@
 //   Harness quit            start-up, a view that warns and quits, a second start-up, shutdown
 //   Harness live <address>  start-up, a tab with a live module on that camera, "live" on stdout,
 //                           then the event loop until a signal ends it, shutdown
-// The exit code is appExec's, or 90 and up when a step failed.
+// The exit code is appExec's, or 89 and up when a step failed.
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -37,6 +37,8 @@ int main(int argc, char** argv) {
     if (!qornInitialized()) return 92;
     if (qgetenv("QT_QUICK_CONTROLS_CONF") != (dir + "/Calorvue-Config/qtquickcontrols2.conf").toLocal8Bit()) return 91;
     if (qgetenv("QT_LOGGING_CONF") != (dir + "/Calorvue-Config/qtlogging.ini").toLocal8Bit()) return 90;
+    // With no translation in the config folder, the built-in ones speak: the Kiv controls' too.
+    if (qtTrId("MoreColors") == QLatin1String("MoreColors")) return 89;
     const int rc = appExec("qrc:/test/QuitSoon.qml");
     appShutdown();
     return rc;
