@@ -1,6 +1,6 @@
 #include "CCameraNetworkInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -25,7 +25,7 @@ CCameraNetworkInfo::CCameraNetworkInfo(QObject* parent)
 }
 
 void CCameraNetworkInfo::writeDefaults(uint8_t* image) {
-  using namespace settingsrec;
+  using namespace channelrec;
   putIPv4(image + 4, "192.168.1.201");
   putIPv4(image + 12, "192.168.1.1");
   putIPv4(image + 8, "255.255.255.0");

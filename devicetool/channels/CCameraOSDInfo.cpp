@@ -1,6 +1,6 @@
 #include "CCameraOSDInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ CCameraOSDInfo::CCameraOSDInfo(QObject* parent)
 }
 
 void CCameraOSDInfo::writeDefaults(uint8_t* image) {
-  using namespace settingsrec;
+  using namespace channelrec;
   putLe16(image + 2, 300);
   putLe16(image + 4, 400);
   putLe16(image + 8, 200);

@@ -1,6 +1,6 @@
 #include "CCameraPluginInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ CCameraPluginInfo::CCameraPluginInfo(QObject* parent)
 }
 
 void CCameraPluginInfo::writeDefaults(uint8_t* image) {
-  using namespace settingsrec;
+  using namespace channelrec;
   putText(image + 16, 16, "admin");
   putText(image + 32, 16, "tulep");
 }

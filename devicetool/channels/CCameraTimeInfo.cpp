@@ -1,6 +1,6 @@
 #include "CCameraTimeInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ CCameraTimeInfo::CCameraTimeInfo(QObject* parent)
 }
 
 void CCameraTimeInfo::writeDefaults(uint8_t* image) {
-  using namespace settingsrec;
+  using namespace channelrec;
   putText(image + 0, 32, "0.pool.ntp.org");
   putText(image + 32, 32, "1.pool.ntp.org");
   putText(image + 64, 32, "Asia/Shanghai");

@@ -1,6 +1,6 @@
 #include "CDenoiseInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "CDestripInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// Base of the device tool's channel settings classes. Each class describes its record once, as a
+// Base of the device tool's channel classes. Each class describes its record once, as a
 // table {property, offset, kind, scale, writable} with how its editor shows each field (range,
 // decimals, read-only, option list); loading, storing and the editors' limits all follow that
 // table through the shared conversion rules (devicetool/ValueConvert.h). The panels read the

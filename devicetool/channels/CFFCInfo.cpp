@@ -1,6 +1,6 @@
 #include "CFFCInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "CFixInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ CFixInfo::CFixInfo(QObject* parent)
 }
 
 void CFixInfo::writeDefaults(uint8_t* image) {
-  using namespace settingsrec;
+  using namespace channelrec;
   putF32(image + 0, 20.0f);
   putF32(image + 4, 50.0f);
   putF32(image + 8, 20.0f);

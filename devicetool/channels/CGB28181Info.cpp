@@ -1,6 +1,6 @@
 #include "CGB28181Info.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -29,5 +29,5 @@ CGB28181Info::CGB28181Info(QObject* parent)
 }
 
 void CGB28181Info::writeDefaults(uint8_t* image) {
-  settingsrec::gb28181Defaults(image);
+  channelrec::gb28181Defaults(image);
 }

@@ -1,6 +1,6 @@
 #include "CGpioInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 

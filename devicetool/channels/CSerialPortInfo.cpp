@@ -1,6 +1,6 @@
 #include "CSerialPortInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 

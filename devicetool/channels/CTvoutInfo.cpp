@@ -1,6 +1,6 @@
 #include "CTvoutInfo.h"
 
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ CTvoutInfo::CTvoutInfo(QObject* parent)
 }
 
 void CTvoutInfo::writeDefaults(uint8_t* image) {
-  using namespace settingsrec;
+  using namespace channelrec;
   image[1] = 5;
   image[5] = 1;
   image[18] = 1;

@@ -1,10 +1,10 @@
-#include "SettingsRecords.h"
+#include "ChannelRecords.h"
 
 #include <cstring>
 
 #include "devicetool/ValueConvert.h"
 
-namespace settingsrec {
+namespace channelrec {
 
 void putLe16(uint8_t* p, uint16_t v) {
   p[0] = uint8_t(v);
@@ -43,4 +43,4 @@ void gb28181Defaults(uint8_t* image) {
   putLe32(image + offsetof(GB28181InfoRecord, keepAliveInterval), 60);
 }
 
-}  // namespace settingsrec
+}  // namespace channelrec

@@ -1,5 +1,5 @@
 // The GB/T 28181 client record the camera keeps as memory block 2, and the little writers the
-// settings classes use to lay out their defaults.
+// channel classes use to lay out their defaults.
 #pragma once
 
 #include <cstddef>
@@ -27,7 +27,7 @@ static_assert(offsetof(GB28181InfoRecord, streamId) == 116);
 static_assert(offsetof(GB28181InfoRecord, keepAliveInterval) == 212);
 static_assert(sizeof(GB28181InfoRecord) == 280);
 
-namespace settingsrec {
+namespace channelrec {
 
 void putLe16(uint8_t* p, uint16_t v);
 void putLe32(uint8_t* p, uint32_t v);
@@ -39,4 +39,4 @@ void putText(uint8_t* p, size_t n, const char* text);
 // The defaults of a GB28181InfoRecord into a zeroed 280-byte image.
 void gb28181Defaults(uint8_t* image);
 
-}  // namespace settingsrec
+}  // namespace channelrec
