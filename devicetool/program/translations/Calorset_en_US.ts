@@ -992,8 +992,8 @@
             <translation>State</translation>
         </message>
         <message id="XCaliState_line">
-            <source>Detector (FPA) %1 K, housing sensor (ShellHW) %2 ℃, working time (WorkTime) %3 h</source>
-            <translation>Detector (FPA) %1 K, housing sensor (ShellHW) %2 ℃, working time (WorkTime) %3 h</translation>
+            <source>FPA %1 K, housing (ShellHW) %2 ℃, worked (WorkTime) %3 h</source>
+            <translation>FPA %1 K, housing (ShellHW) %2 ℃, worked (WorkTime) %3 h</translation>
         </message>
         <message id="XCali_caliCount">
             <source>Calibration entries</source>

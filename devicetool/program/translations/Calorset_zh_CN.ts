@@ -992,8 +992,8 @@
             <translation>状态</translation>
         </message>
         <message id="XCaliState_line">
-            <source>Detector (FPA) %1 K, housing sensor (ShellHW) %2 ℃, working time (WorkTime) %3 h</source>
-            <translation>探测器 (FPA) %1 K，外壳传感器 (ShellHW) %2 ℃，工作时间 (WorkTime) %3 小时</translation>
+            <source>FPA %1 K, housing (ShellHW) %2 ℃, worked (WorkTime) %3 h</source>
+            <translation>探测器 %1 K，壳温 (ShellHW) %2 ℃，工作时间 (WorkTime) %3 小时</translation>
         </message>
         <message id="XCali_caliCount">
             <source>Calibration entries</source>
