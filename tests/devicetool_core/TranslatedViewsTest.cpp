@@ -286,7 +286,7 @@ void checkLanguage(const char* locale, bool withFile) {
   // Labels that once were bare register-like words speak the language: the program's own words,
   // in Chinese with Chinese characters.
   const bool chinese = QLatin1String(locale) == QLatin1String("zh_CN");
-  const auto speaks = [&](QQuickItem* under, const char* name) {
+  const auto speaks = [&](QQuickItem* under, const char* name, const char* property = nullptr) {
     std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* i) -> QQuickItem* {
       if (i->objectName() == QLatin1String(name)) return i;
       for (QQuickItem* c : i->childItems())
@@ -296,7 +296,8 @@ void checkLanguage(const char* locale, bool withFile) {
     QQuickItem* item = find(under);
     ASSERT_NE(item, nullptr) << name;
     // A text field's words are its value.
-    const QString text = item->property(item->property("xvalue").isValid() ? "xvalue" : "text").toString();
+    const QString text =
+        item->property(property ? property : item->property("xvalue").isValid() ? "xvalue" : "text").toString();
     static const QRegularExpression cjk(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
     EXPECT_TRUE(fit.ownWords(text) && (!chinese || text.contains(cjk))) << name << ": \"" << text.toStdString() << '"';
   };
@@ -355,6 +356,7 @@ void checkLanguage(const char* locale, bool withFile) {
       QMetaObject::invokeMethod(popup->findChild<QQuickItem*>(QStringLiteral("btnImportMode")), "clicked");
       walker.walkWithTabs(popupWindow->contentItem(), QStringLiteral("DeviceXCali/import"));
       for (const char* b : {"btnImport0", "btnImport3"}) speaks(popupWindow->contentItem(), b);
+      speaks(popupWindow->contentItem(), "item_count", "xname");
       shoot(popupWindow, QStringLiteral("DeviceXCali-import"));
       QMetaObject::invokeMethod(popup->findChild<QQuickItem*>(QStringLiteral("btnImportMode")), "clicked");
     }

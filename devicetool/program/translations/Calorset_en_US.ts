@@ -1383,6 +1383,10 @@
             <source>Integration time (tint)</source>
             <translation>Integration time (tint)</translation>
         </message>
+        <message id="FpaReg_itemCount">
+            <source>Items (item_count)</source>
+            <translation>Items (item_count)</translation>
+        </message>
         <message id="FpaReg_origin">
             <source>Origin (origin)</source>
             <translation>Origin (origin)</translation>

@@ -1383,6 +1383,10 @@
             <source>Integration time (tint)</source>
             <translation>积分时间 (tint)</translation>
         </message>
+        <message id="FpaReg_itemCount">
+            <source>Items (item_count)</source>
+            <translation>条目数 (item_count)</translation>
+        </message>
         <message id="FpaReg_origin">
             <source>Origin (origin)</source>
             <translation>原点 (origin)</translation>
