@@ -308,6 +308,13 @@ void CXCaliState::fromRecord(const uint8_t* block) {
   // The C library's formatting: an exact half rounds to even, as the camera's own tools show it.
   char info[128];
   std::snprintf(info, sizeof info, "FPA %3.1f K, ShellHW %3.1f C, WorkTime %3.1f hours", fpa_temp_, shell_tempHW_, hours);
+  QStringList values;
+  for (const double v : {fpa_temp_, shell_tempHW_, hours}) {
+    char number[64];
+    std::snprintf(number, sizeof number, "%3.1f", v);
+    values << QString::fromLatin1(number);
+  }
+  infoValues_ = values;
   assign(this, info_, QString::fromLatin1(info), &CXCaliState::infoChanged);
 }
 

@@ -281,6 +281,9 @@ class CXCaliState : public QObject {
   Q_PROPERTY(int res_cur READ res_cur NOTIFY res_curChanged)
   Q_PROPERTY(int cali_cur READ cali_cur NOTIFY cali_curChanged)
   Q_PROPERTY(QString info READ info NOTIFY infoChanged)
+  // The three numbers of `info` (detector K, housing sensor C, working hours) as it writes them,
+  // for a view that says them in its own words.
+  Q_PROPERTY(QStringList infoValues READ infoValues NOTIFY infoChanged)
 
  public:
   explicit CXCaliState(QObject* parent = nullptr) : QObject(parent) {}
@@ -291,6 +294,7 @@ class CXCaliState : public QObject {
   int res_cur() const { return res_cur_; }
   int cali_cur() const { return cali_cur_; }
   QString info() const { return info_; }
+  QStringList infoValues() const { return infoValues_; }
 
  signals:
   void fpa_tempChanged();
@@ -304,6 +308,7 @@ class CXCaliState : public QObject {
   double fpa_temp_ = 0, shell_temp_ = 0, shell_tempHW_ = 0;
   int res_cur_ = 0, cali_cur_ = 0;
   QString info_;
+  QStringList infoValues_;
 };
 
 class CXCali1Cali2Cust : public QObject {

@@ -283,6 +283,26 @@ void checkLanguage(const char* locale, bool withFile) {
   ASSERT_NE(gearCombo, nullptr);
   gearCombo->setVisible(true);
   walker.walkWithTabs(mainWindow->contentItem(), QStringLiteral("Main"));
+  // Labels that once were bare register-like words speak the language: the program's own words,
+  // in Chinese with Chinese characters.
+  const bool chinese = QLatin1String(locale) == QLatin1String("zh_CN");
+  const auto speaks = [&](QQuickItem* under, const char* name, const char* property = nullptr) {
+    std::function<QQuickItem*(QQuickItem*)> find = [&](QQuickItem* i) -> QQuickItem* {
+      if (i->objectName() == QLatin1String(name)) return i;
+      for (QQuickItem* c : i->childItems())
+        if (QQuickItem* f = find(c)) return f;
+      return nullptr;
+    };
+    QQuickItem* item = find(under);
+    ASSERT_NE(item, nullptr) << name;
+    // A text field's words are its value.
+    const QString text =
+        item->property(property ? property : item->property("xvalue").isValid() ? "xvalue" : "text").toString();
+    static const QRegularExpression cjk(QStringLiteral("[\\x{4e00}-\\x{9fff}]"));
+    EXPECT_TRUE(fit.ownWords(text) && (!chinese || text.contains(cjk))) << name << ": \"" << text.toStdString() << '"';
+  };
+  speaks(mainWindow->contentItem(), "ptzPanHead");
+  speaks(mainWindow->contentItem(), "ptzTiltHead");
   // The question before a command on a camera names the camera in its title; the notice of a
   // bad input is the longest the tool shows.
   QMetaObject::invokeMethod(main.get(), "confirmOp",
@@ -323,6 +343,22 @@ void checkLanguage(const char* locale, bool withFile) {
     } else {
       walker.walkWithTabs(popupWindow->contentItem(), QLatin1String(view));
       shoot(popupWindow, QLatin1String(view));
+    }
+    // The calibration state in words with the widest numbers, and the import buttons of stage 2.
+    if (QLatin1String(view) == QLatin1String("DeviceXCali")) {
+      auto* info = popup->findChild<QQuickItem*>(QStringLiteral("XCaliState_info"));
+      ASSERT_NE(info, nullptr);
+      QMetaObject::invokeMethod(info, "init", Q_ARG(QVariant, qtTrId("XCaliState_line").arg(QStringLiteral("-2147483.6"),
+                                QStringLiteral("-2147483.6"), QStringLiteral("1193046.5"))));
+      walker.readWhole(popupWindow->contentItem(), QStringLiteral("DeviceXCali/state"));
+      speaks(popupWindow->contentItem(), "XCaliState_info");
+      shoot(popupWindow, QStringLiteral("DeviceXCali-state"));
+      QMetaObject::invokeMethod(popup->findChild<QQuickItem*>(QStringLiteral("btnImportMode")), "clicked");
+      walker.walkWithTabs(popupWindow->contentItem(), QStringLiteral("DeviceXCali/import"));
+      for (const char* b : {"btnImport0", "btnImport3"}) speaks(popupWindow->contentItem(), b);
+      speaks(popupWindow->contentItem(), "item_count", "xname");
+      shoot(popupWindow, QStringLiteral("DeviceXCali-import"));
+      QMetaObject::invokeMethod(popup->findChild<QQuickItem*>(QStringLiteral("btnImportMode")), "clicked");
     }
     // The detector utility's register text with its widest numbers reads whole, value by value.
     if (QLatin1String(view) == QLatin1String("DeviceUtilV7R2K")) {

@@ -87,6 +87,9 @@ TEST(XCaliTree, TheSeedBlockLoadsIntoEveryProperty) {
   EXPECT_EQ(x.state()->info(), QString::fromUtf8(python(QStringLiteral(
                                    "print('FPA %3.1f K, ShellHW %3.1f C, WorkTime %3.1f hours' % (300.15, 26.25, 2.0), end='')"))));
   EXPECT_TRUE(x.state()->info().endsWith(QStringLiteral("WorkTime 2.0 hours")));
+  // The same numbers, written alike, for the view's own words.
+  EXPECT_EQ(x.state()->infoValues().join(QLatin1Char(',')),
+            QString::fromUtf8(python(QStringLiteral("print('%3.1f,%3.1f,%3.1f' % (300.15, 26.25, 2.0), end='')"))));
   ASSERT_EQ(x.resolutions().size(), 3);
   EXPECT_EQ(x.resolutions()[2]->property("width").toInt(), 1280);
   EXPECT_EQ(x.resolutions()[2]->property("fpsDen").toInt(), 2);

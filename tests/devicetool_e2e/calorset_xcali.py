@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """CalorsetXCali: a copy of Calorset against the camera simulator carrying the seeded XCali block,
 driven with xdotool as a new user would: DeviceCali, DeviceXCali, the stage-2 table's first cell
-changed and set, Refresh; "Upload" without a file and "Import0" on an empty text (each says why,
+changed and set, Refresh; "Upload" without a file and the first import button on an empty text (each says why,
 nothing sent); then Escape and DeviceXCali again.
 
 The simulator's block is fetched over its own command port with Python's struct (memory download
@@ -128,7 +128,7 @@ def main():
                             lambda s: crop(s, x.CELL_ROW0_TEMP1_BOX) == crop(edited, x.CELL_ROW0_TEMP1_BOX), 30)
         after.image.save(os.path.join(shots, "cali2-refreshed.png"))
 
-        # Refusals say why in words: "Upload" with no file chosen, and "Import0" on a text with no
+        # Refusals say why in words: "Upload" with no file chosen, and the first import button on a text with no
         # row it can read (nothing is sent, nothing changes).
         def notice(kind, words, act):
             before = p.log_text().count(f"notice {kind}: {words}")

@@ -44,7 +44,7 @@ SUCCESS_GREEN = (0x67, 0xC2, 0x3A)
 UPLOAD_CALI1_FILE = (800, 435)
 # Page 2's grid (800 x 160, 4 rows of 40, 2 columns of 400): the import switch (100 x 30) at the
 # top-left of row 0's second cell; in import mode the buttons (120 x 32, 6 apart) at x 870, from
-# y 275: "Import0" centred (930, 291).
+# y 275: the first import button centred (930, 291).
 IMPORT_MODE = (650, 126)
 IMPORT0 = (930, 291)
 

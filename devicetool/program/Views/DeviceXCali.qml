@@ -144,7 +144,9 @@ XPopup {
 
             function model2view() {
                 _reading = true
-                info.init(root.xcali_state.info)
+                // The state in words; the register names stay beside them for an integrator.
+                const v = root.xcali_state.infoValues
+                info.init(v.length === 3 ? qsTrId("XCaliState_line").arg(v[0]).arg(v[1]).arg(v[2]) : "")
                 caliCount.init(root.xcali_head.caliCount)
                 gearLevel.init(root.gbl_xcaliEditor.gearLevel)
                 gearLevel.model2view()
@@ -610,7 +612,7 @@ XPopup {
                             required property int index
                             objectName: "btnImport" + index
                             width: 120; height: 32
-                            text: qsTrId("Import") + index
+                            text: qsTrId("XCali2_importTemp").arg(index)
                             onClicked: {
                                 const r = root.xcali_cali2.importData(importText.text, index)
                                 cali2Page.importCount = r

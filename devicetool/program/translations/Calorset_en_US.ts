@@ -619,6 +619,14 @@
             <source>Set light</source>
             <translation>Set light</translation>
         </message>
+        <message id="Ptz_panHead">
+            <source>Pan×0.01</source>
+            <translation>Pan×0.01</translation>
+        </message>
+        <message id="Ptz_tiltHead">
+            <source>Tilt×0.01</source>
+            <translation>Tilt×0.01</translation>
+        </message>
         <message id="sp_usage">
             <source>Usage</source>
             <translation>Usage</translation>
@@ -983,6 +991,10 @@
             <source>State</source>
             <translation>State</translation>
         </message>
+        <message id="XCaliState_line">
+            <source>FPA %1 K, housing (ShellHW) %2 ℃, worked (WorkTime) %3 h</source>
+            <translation>FPA %1 K, housing (ShellHW) %2 ℃, worked (WorkTime) %3 h</translation>
+        </message>
         <message id="XCali_caliCount">
             <source>Calibration entries</source>
             <translation>Calibration entries</translation>
@@ -1127,9 +1139,9 @@
             <source>Shell temp. 4</source>
             <translation>Shell temp. 4</translation>
         </message>
-        <message id="Import">
-            <source>Import</source>
-            <translation>Import</translation>
+        <message id="XCali2_importTemp">
+            <source>Into Temp.%1</source>
+            <translation>Into Temp.%1</translation>
         </message>
         <message id="XCaliCust_enable">
             <source>Use custom points</source>
@@ -1370,6 +1382,10 @@
         <message id="FpaReg_tint">
             <source>Integration time (tint)</source>
             <translation>Integration time (tint)</translation>
+        </message>
+        <message id="FpaReg_itemCount">
+            <source>Items (item_count)</source>
+            <translation>Items (item_count)</translation>
         </message>
         <message id="FpaReg_origin">
             <source>Origin (origin)</source>

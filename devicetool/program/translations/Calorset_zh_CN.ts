@@ -619,6 +619,14 @@
             <source>Set light</source>
             <translation>设置灯光</translation>
         </message>
+        <message id="Ptz_panHead">
+            <source>Pan×0.01</source>
+            <translation>水平×0.01</translation>
+        </message>
+        <message id="Ptz_tiltHead">
+            <source>Tilt×0.01</source>
+            <translation>俯仰×0.01</translation>
+        </message>
         <message id="sp_usage">
             <source>Usage</source>
             <translation>用途</translation>
@@ -983,6 +991,10 @@
             <source>State</source>
             <translation>状态</translation>
         </message>
+        <message id="XCaliState_line">
+            <source>FPA %1 K, housing (ShellHW) %2 ℃, worked (WorkTime) %3 h</source>
+            <translation>探测器 %1 K，壳温 (ShellHW) %2 ℃，工作时间 (WorkTime) %3 小时</translation>
+        </message>
         <message id="XCali_caliCount">
             <source>Calibration entries</source>
             <translation>标定条目数</translation>
@@ -1127,9 +1139,9 @@
             <source>Shell temp. 4</source>
             <translation>壳温 4</translation>
         </message>
-        <message id="Import">
-            <source>Import</source>
-            <translation>导入</translation>
+        <message id="XCali2_importTemp">
+            <source>Into Temp.%1</source>
+            <translation>导入温度%1</translation>
         </message>
         <message id="XCaliCust_enable">
             <source>Use custom points</source>
@@ -1370,6 +1382,10 @@
         <message id="FpaReg_tint">
             <source>Integration time (tint)</source>
             <translation>积分时间 (tint)</translation>
+        </message>
+        <message id="FpaReg_itemCount">
+            <source>Items (item_count)</source>
+            <translation>条目数 (item_count)</translation>
         </message>
         <message id="FpaReg_origin">
             <source>Origin (origin)</source>

@@ -14,6 +14,9 @@ Column {
     property real xvalueWidth: 100
     property var gbl_commonManager: CApp.commonManager
 
+    // The registers with words of their own keep their names beside them; the others are known
+    // to integrators by name only.
+    readonly property var _words: ({ "tint": qsTrId("FpaReg_tint"), "item_count": qsTrId("FpaReg_itemCount") })
     readonly property var _registers: [
         ["tint", "#000000"], ["int_cap", "#000000"], ["fos", "#000000"],
         ["dll_trim", "#ffffff"], ["ibias", "#ffffff"], ["ad_gain", "#ffffff"], ["svrd", "#ffffff"],
@@ -55,7 +58,7 @@ Column {
             required property var modelData
             objectName: modelData[0]
             height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-            xname: modelData[0]
+            xname: root._words[modelData[0]] ?? modelData[0]
             xnameColor: modelData[1]
             xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 255
         }
@@ -64,7 +67,7 @@ Column {
         id: item_count
         objectName: "item_count"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: "item_count"
+        xname: root._words["item_count"]
         xnameColor: "#000000"
         xmin: 0
         xmax: 7

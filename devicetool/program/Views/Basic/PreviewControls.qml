@@ -187,8 +187,8 @@ Flickable {
             height: 100
             rows: 3
             columns: 3
-            Value { text: "P(0.01)" }
-            Value { text: "T(0.01)" }
+            Value { objectName: "ptzPanHead"; text: qsTrId("Ptz_panHead") }
+            Value { objectName: "ptzTiltHead"; text: qsTrId("Ptz_tiltHead") }
             Item {}
             Value { text: root.gbl_device.ptzPan }
             Value { text: root.gbl_device.ptzTilt }
