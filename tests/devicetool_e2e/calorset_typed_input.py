@@ -132,12 +132,23 @@ class Scenario:
         """Waits for the notice after `notices` earlier ones and checks where the program placed
         it (its log line "notice placed at x,y wxh"): clear of `box` (x0, y0, x1, y1), the field
         it asks to correct."""
-        placed = e2e.wait_until(what + ": the notice's place", lambda: re.findall(
+        e2e.wait_until(what + ": the notice's place", lambda: re.findall(
             r"notice placed at (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)", self.p.log_text())[notices:], 30)
-        x, y, nw, nh = (float(v) for v in placed[0])
+        # Where it is drawn, from the program's map of named items: the marks of a refusal may
+        # settle a moment after the notice opened, and the notice moves off them then.
         x0, y0, x1, y1 = box
-        assert x + nw <= x0 or x >= x1 or y + nh <= y0 or y >= y1, \
-            f"{what}: the notice ({x}, {y}, {nw} x {nh}) covers the marked field {box}"
+        seen = {}
+
+        def drawn_clear():
+            parts = (e2e.read_geometry(self.p.geometry) or {}).get("items", {}).get("notify", [])
+            if parts:
+                seen["last"] = [(e["x"], e["y"], e["w"], e["h"]) for e in parts]
+            return parts and all(e["x"] + e["w"] <= x0 or e["x"] >= x1 or e["y"] + e["h"] <= y0 or e["y"] >= y1
+                                 for e in parts)
+        try:
+            e2e.wait_until(what + ": the notice clear of the marked field", drawn_clear, 5)
+        except AssertionError:
+            raise AssertionError(f"{what}: the notice {seen.get('last')} covers the marked field {box}") from None
 
     def notices(self):
         return len(re.findall(r"notice placed at", self.p.log_text()))
