@@ -31,6 +31,7 @@ import os
 import re
 import struct
 import sys
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
@@ -130,25 +131,34 @@ class Scenario:
 
     def notice_clear_of(self, what, box, notices):
         """Waits for the notice after `notices` earlier ones and checks where the program placed
-        it (its log line "notice placed at x,y wxh"): clear of `box` (x0, y0, x1, y1), the field
-        it asks to correct."""
-        e2e.wait_until(what + ": the notice's place", lambda: re.findall(
-            r"notice placed at (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)", self.p.log_text())[notices:], 30)
-        # Where it is drawn, from the program's map of named items: the marks of a refusal may
-        # settle a moment after the notice opened, and the notice moves off them then.
+        it: clear of `box` (x0, y0, x1, y1), the field it asks to correct."""
+        # Clear by its logged place, or by where the program's map of named items shows it drawn:
+        # the first can be taken before the marks settle, the second can be missed once the
+        # notice has closed (3 s). Covering by both, 5 s after it was logged, is a fault.
         x0, y0, x1, y1 = box
         seen = {}
 
-        def drawn_clear():
+        def clear(r):
+            return r[0] + r[2] <= x0 or r[0] >= x1 or r[1] + r[3] <= y0 or r[1] >= y1
+
+        def looked():
             parts = (e2e.read_geometry(self.p.geometry) or {}).get("items", {}).get("notify", [])
             if parts:
-                seen["last"] = [(e["x"], e["y"], e["w"], e["h"]) for e in parts]
-            return parts and all(e["x"] + e["w"] <= x0 or e["x"] >= x1 or e["y"] + e["h"] <= y0 or e["y"] >= y1
-                                 for e in parts)
-        try:
-            e2e.wait_until(what + ": the notice clear of the marked field", drawn_clear, 5)
-        except AssertionError:
-            raise AssertionError(f"{what}: the notice {seen.get('last')} covers the marked field {box}") from None
+                seen["drawn"] = [(e["x"], e["y"], e["w"], e["h"]) for e in parts]
+                if all(clear(r) for r in seen["drawn"]):
+                    return True
+            placed = re.findall(r"notice placed at (-?[\d.]+),(-?[\d.]+) ([\d.]+)x([\d.]+)",
+                                self.p.log_text())[notices:]
+            if placed:
+                seen["logged"] = tuple(float(v) for v in placed[0])
+                if clear(seen["logged"]):
+                    return True
+                seen.setdefault("since", time.monotonic())
+                assert time.monotonic() - seen["since"] < 5, \
+                    f"{what}: the notice (logged {seen['logged']}, drawn {seen.get('drawn')}) covers the marked field {box}"
+            return False
+
+        e2e.wait_until(what + ": the notice's place", looked, 30)
 
     def notices(self):
         return len(re.findall(r"notice placed at", self.p.log_text()))
