@@ -5,6 +5,7 @@
 
 #include <QFileInfo>
 #include <QSignalSpy>
+#include <QTranslator>
 #include <csignal>
 
 #include "ShellSupport.h"
@@ -143,6 +144,35 @@ TEST_F(WorkspaceFileTest, LoadedSelectionsAreOffsetAndKeptInRange) {
       "<tab viewIndex=\"0\" viewName=\"t\" layoutType=\"0\"><frames/></tab>", "tabSelected=\"-5\"")));
   ASSERT_EQ(other.tabManager()->workspace_load(path("neg.workspace")), 0);
   EXPECT_EQ(other.tabManager()->tabSelected(), 0);
+}
+
+// A workspace saved in English and opened in Chinese: the names the charts gave themselves read
+// in Chinese (and are saved so); a name the user wrote stays as written, even one that merely
+// begins with a kind's words.
+TEST_F(WorkspaceFileTest, NamesTheModulesGaveThemselvesReadInTheInstalledLanguage) {
+  QTranslator chinese;
+  ASSERT_TRUE(CApp::loadTranslation(&chinese, 0));
+  ASSERT_TRUE(QCoreApplication::installTranslator(&chinese));
+  CApp app;
+  auto module = [](int type, const char* name) {
+    return "<module moduleType=\"" + QByteArray::number(type) + "\" inputName=\"\" viewName=\"" + name +
+           "\"><moduleData></moduleData></module>";
+  };
+  const QByteArray frame = "<frame viewIndex=\"0\" moduleSelected=\"0\"><modules>" + module(4, "Trend chart - Box 1") +
+                           module(10, "Surface chart") + module(5, "Trend chart - Box 1") + module(8, "Recorder notes") +
+                           "</modules></frame>";
+  ASSERT_TRUE(shell::writeAll(path("en.workspace"),
+                              minimal("<tab viewIndex=\"0\" viewName=\"t\" layoutType=\"0\"><frames>" + frame + "</frames></tab>")));
+  const int read = app.tabManager()->workspace_load(path("en.workspace"));
+  QCoreApplication::removeTranslator(&chinese);
+  ASSERT_EQ(read, 0);
+  const auto& modules = app.tabManager()->tabs()[0]->frame(0)->modules();
+  ASSERT_EQ(modules.size(), 4);
+  EXPECT_EQ(modules[0]->viewName(), QStringLiteral("时间趋势图 - Box 1"));
+  EXPECT_EQ(modules[1]->viewName(), QStringLiteral("三维曲面图"));
+  // A profile chart named with another kind's words, and a name that only begins with its own.
+  EXPECT_EQ(modules[2]->viewName(), "Trend chart - Box 1");
+  EXPECT_EQ(modules[3]->viewName(), "Recorder notes");
 }
 
 TEST_F(WorkspaceFileTest, MalformedFilesAreRefusedOrReadAsFarAsTheyMakeSense) {

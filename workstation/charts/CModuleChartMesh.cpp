@@ -160,7 +160,7 @@ void CModuleChartMesh::graphs_update(QObject* pictureModule) {
   picture_ = m;
   if (CInputBase* in = m->input()) pictureName_ = in->inputNameAbs();
   bindPicture(m, true);
-  nameAfter(QT_TRID_NOOP("Chart_Mesh"), sourceName(m));
+  nameAfter(sourceName(m));
 }
 
 void CModuleChartMesh::graphs_updateTexture(QObject* pictureModule) {

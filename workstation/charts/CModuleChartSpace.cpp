@@ -28,7 +28,7 @@ void CModuleChartSpace::series_create(QObject* mea, int statsType, int dimType) 
   TCSeriesMea* s = makeSeries(item, dimType, statsType);
   s->refreshSpaceData();
   listSeries(s);
-  nameAfter(QT_TRID_NOOP("Chart_Space"), itemName(item));
+  nameAfter(itemName(item));
 }
 
 void CModuleChartSpace::series_delete(QObject* series) { removeSeries(series); }

@@ -36,7 +36,7 @@ void CModuleChartTime::series_create(QObject* mea, int statsType, int dimType) {
     return;
   }
   listSeries(makeSeries(item, 2, statsType));
-  nameAfter(QT_TRID_NOOP("Chart_Time"), itemName(item));
+  nameAfter(itemName(item));
   if (!tracked_) track(qobject_cast<CModule*>(newModule));
   rebuildChart();
 }

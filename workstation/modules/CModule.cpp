@@ -1,12 +1,60 @@
 #include "modules/CModule.h"
 
+#include <QTranslator>
+#include <array>
+#include <memory>
+
 #include "TempCanvasItem.h"
 
 CModule::CModule(int moduleType, QObject* parent) : CViewBackend(parent), moduleType_(moduleType) {}
 
 namespace {
 bool g_storingAnswered = false;
+
+// The kind a module of each type names itself after (see nameAfter); the input modules name
+// themselves after their input.
+const char* kindId(int moduleType) {
+  switch (moduleType) {
+    case CModule::TypeChartTime: return QT_TRID_NOOP("Chart_Time");
+    case CModule::TypeChartSpace: return QT_TRID_NOOP("Chart_Space");
+    case CModule::TypeTableInput: return QT_TRID_NOOP("ModuleKind_TableInput");
+    case CModule::TypeTableMea: return QT_TRID_NOOP("Table_Mea");
+    case CModule::TypeTableRecorder: return QT_TRID_NOOP("Recorder");
+    case CModule::TypePtz: return QT_TRID_NOOP("ModuleKind_Ptz");
+    case CModule::TypeChartMesh: return QT_TRID_NOOP("Chart_Mesh");
+    default: return nullptr;
+  }
+}
+
+// The program's own translations, read once (GUI thread only).
+const std::array<std::unique_ptr<QTranslator>, 2>& builtInTranslations() {
+  static const std::array<std::unique_ptr<QTranslator>, 2> all = [] {
+    std::array<std::unique_ptr<QTranslator>, 2> t;
+    const char* codes[] = {"en_US", "zh_CN"};
+    for (size_t i = 0; i < t.size(); ++i) {
+      t[i] = std::make_unique<QTranslator>();
+      if (!t[i]->load(QStringLiteral(":/i18n/Calorvue.%1.qm").arg(QLatin1String(codes[i])))) t[i].reset();
+    }
+    return t;
+  }();
+  return all;
+}
+
 }  // namespace
+
+QString CModule::storedNameInLanguage(int moduleType, const QString& name) {
+  const char* id = kindId(moduleType);
+  if (id == nullptr || name.isEmpty()) return name;
+  const QString here = qtTrId(id);
+  for (const auto& translator : builtInTranslations()) {
+    if (!translator) continue;
+    const QString kind = translator->translate(nullptr, id);
+    if (kind.isEmpty() || kind == here) continue;
+    if (name == kind) return here;
+    if (name.startsWith(kind + QStringLiteral(" - "))) return here + name.mid(kind.size());
+  }
+  return name;
+}
 
 bool CModule::storingAnswered() { return g_storingAnswered; }
 void CModule::setStoringAnswered(bool on) { g_storingAnswered = on; }
@@ -79,9 +127,14 @@ void CModule::setInput_saveConfirmed(bool confirmed) {
   emit input_saveConfirmedChanged();
 }
 
-void CModule::nameAfter(const char* kindId, const QString& what) {
+void CModule::nameAfter(const QString& what) {
   if (!viewName().isEmpty()) return;
-  const QString kind = qtTrId(kindId);
+  const char* id = kindId(moduleType_);
+  const QString kind = id != nullptr ? qtTrId(id) : QString();
+  if (kind.isEmpty()) {
+    setViewName(what);
+    return;
+  }
   setViewName(what.isEmpty() ? kind : QStringLiteral("%1 - %2").arg(kind, what));
 }
 

@@ -60,6 +60,10 @@ class CModule : public CViewBackend {
   // whose edits are dropped keeps only its stored items (their stored index, or -1); otherwise
   // the index itself.
   virtual int input_storedItemIndex(int canvasIndex) { return canvasIndex; }
+  // The name a workspace stored for a module of `moduleType`, as it reads in the installed
+  // language: a name the module gave itself ("<kind>" or "<kind> - <what>") in another of the
+  // program's languages gets the installed language's kind; any other name stays as it is.
+  static QString storedNameInLanguage(int moduleType, const QString& name);
   // Set while the workspace is stored after the save prompt was answered (GUI thread).
   static bool storingAnswered();
   static void setStoringAnswered(bool on);
@@ -95,10 +99,10 @@ class CModule : public CViewBackend {
   // The base detach, also run by the destructor (no virtual dispatch there).
   void detachBase();
   void setModuleName(const QString& name) { moduleName_ = name; }
-  // Gives the module the name a user tells it by in its frame: its kind (a translation id) and
-  // what it shows ("<kind> - <what>"). Only a module without a name gets one: a name the user or
-  // a workspace gave stays.
-  void nameAfter(const char* kindId, const QString& what);
+  // Gives the module the name a user tells it by in its frame: its kind (by its type) and what it
+  // shows ("<kind> - <what>"). Only a module without a name gets one: a name the user or a
+  // workspace gave stays.
+  void nameAfter(const QString& what);
   // What names the input a module shows: the input's short name, else the module's name.
   static QString sourceName(const CModule* module);
   // What names a measurement item: its name.

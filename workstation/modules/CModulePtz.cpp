@@ -92,7 +92,7 @@ void CModulePtz::ir_create(QObject* module) {
   emit irChanged();
   const QString name = QStringLiteral("ptz-%1").arg(m->input() != nullptr ? m->input()->inputName() : QString());
   setModuleName(name);
-  nameAfter(QT_TRID_NOOP("ModuleKind_Ptz"), sourceName(m));
+  nameAfter(sourceName(m));
 }
 
 void CModulePtz::ir_delete(QObject*) { unbind(); }

@@ -30,7 +30,7 @@ void CModuleTableInput::input_create(QObject* input) {
   connect(input, &QObject::destroyed, this, &CModuleTableInput::onDestroyed);
   inputList_.append(input);
   emit inputListChanged();
-  if (auto* in = qobject_cast<CInputBase*>(input)) nameAfter(QT_TRID_NOOP("ModuleKind_TableInput"), in->inputNameShort());
+  if (auto* in = qobject_cast<CInputBase*>(input)) nameAfter(in->inputNameShort());
 }
 
 void CModuleTableInput::input_delete(QObject* input) {

@@ -56,7 +56,7 @@ void CModuleTableMea::mea_create(QObject* mea) {
   meaList_.insert(at, mea);
   canvasOf_.insert(at, canvas);
   emit meaListChanged();
-  nameAfter(QT_TRID_NOOP("Table_Mea"), itemName(item));
+  nameAfter(itemName(item));
 }
 
 void CModuleTableMea::mea_delete(QObject* mea) {

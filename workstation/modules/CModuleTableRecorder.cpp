@@ -23,7 +23,7 @@ void CModuleTableRecorder::ir_create(QObject* object) {
   emit irChanged();
   const QString name = QStringLiteral("tableRecorder-%1").arg(ir->input() != nullptr ? ir->input()->inputName() : QString());
   if (name != moduleName()) setModuleName(name);
-  nameAfter(QT_TRID_NOOP("Recorder"), sourceName(ir));
+  nameAfter(sourceName(ir));
 }
 
 void CModuleTableRecorder::ir_delete(QObject*) {

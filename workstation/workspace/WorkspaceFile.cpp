@@ -59,12 +59,13 @@ void readModule(QXmlStreamReader& xml, CTabManager* manager, CFrame* frame) {
     }
   }
   if (wanted) {
-    // The input modules name themselves after their input; the others keep the stored name.
+    // The input modules name themselves after their input; the others keep the stored name, with
+    // the kind of a name they gave themselves in the installed language.
     module = manager->module_create(type, input, frame);
     if (!module)
       OSTREL_LOG_AS("workspaceReadFrame", "module type %d not available here: module skipped", type);
     else if (type > CModule::TypeInputStream)
-      module->setViewName(viewName);
+      module->setViewName(CModule::storedNameInLanguage(type, viewName));
   }
   if (xml.readNextStartElement()) {
     if (xml.name() == QLatin1String("moduleData")) {

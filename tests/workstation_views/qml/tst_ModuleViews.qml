@@ -219,6 +219,9 @@ TestCase {
         const entry = inputs.view.list.itemAtIndex(0)
         compare(findChild(entry, "value_cameraSerial").xwhole, "CAMSIM-0001")
         compare(findChild(entry, "value_cameraModel").xwhole, "SIM")
+        // A lens and a measuring range the camera did not report say so.
+        compare(findChild(entry, "value_lensName").xwhole, qsTrId("InputBase_notReported"))
+        compare(findChild(entry, "value_tempRange").xwhole, qsTrId("InputBase_notReported"))
         compare(findChild(entry, "value_inputTypeName").xwhole, qsTrId("InputType_CAMERA"))
         tryVerify(() => /^-?\d+\.\d, -?\d+\.\d$/.test(findChild(entry, "value_shellTemp").xwhole), 5000)
         click(findChild(inputs.view.list.itemAtIndex(0), "btnInputDelete0"))

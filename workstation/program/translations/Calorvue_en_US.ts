@@ -711,6 +711,10 @@
         <source></source>
         <translation>Lens</translation>
     </message>
+    <message id="InputBase_notReported">
+        <source></source>
+        <translation>Not reported</translation>
+    </message>
     <message id="InputBase_tempRange">
         <source></source>
         <translation>Temp. range</translation>

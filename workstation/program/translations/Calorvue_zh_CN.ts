@@ -711,6 +711,10 @@
         <source></source>
         <translation>镜头</translation>
     </message>
+    <message id="InputBase_notReported">
+        <source></source>
+        <translation>未报告</translation>
+    </message>
     <message id="InputBase_tempRange">
         <source></source>
         <translation>测温范围</translation>

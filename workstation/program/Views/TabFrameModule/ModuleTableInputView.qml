@@ -17,9 +17,13 @@ Item {
     // The source's kind is a code ("CAMERA", "JPG", "STREAM"): shown in the installed language.
     readonly property var cfg_typeNames: ({ "CAMERA": QT_TRID_NOOP("InputType_CAMERA"), "JPG": QT_TRID_NOOP("InputType_JPG"),
         "STREAM": QT_TRID_NOOP("InputType_STREAM") })
+    // Parts of the identity the camera (or the file's camera) did not give say so, not a blank.
+    readonly property var cfg_identityFields: ["cameraModel", "cameraSerial", "lensName", "tempRange"]
     function valueText(field, value) {
         if (field === "inputTypeName" && cfg_typeNames[value] !== undefined)
             return qsTrId(cfg_typeNames[value])
+        if ((value === undefined || value === null || value === "") && cfg_identityFields.indexOf(field) >= 0)
+            return qsTrId("InputBase_notReported")
         return String(value)
     }
 
