@@ -48,6 +48,21 @@ Window {
     MainConfig { objectName: "page"; width: 1200; height: 746 }
     DeviceConfig { objectName: "dialog" }
     Temp2Energy { objectName: "converter" }
+    MeaConfig {
+        objectName: "meaConfig"
+        xmodel: QtObject {
+            property int meaType: 1
+            property string meaName: "Spot 1"
+            property color meaColor: "red"
+            property int textPos: 0
+            property bool meaFlags_trackHigh: false
+            property bool meaFlags_trackLow: false
+            property bool fixEnable: false
+            property real fixEmi: 0.95
+            property bool use3x3: false
+            function set_fix(on, emi, distance) { fixEnable = on; fixEmi = emi }
+        }
+    }
 }
 )";
 
@@ -427,6 +442,14 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   temperature->setProperty("xvalue", 0.0);
   click(converter, "btnEnergy2Temp");
   EXPECT_NEAR(converter->property("edit_temp").toDouble(), 150.0, 0.01);
+
+  // An item's own emissivity counts only with its own correction: not offered until that is ticked.
+  QObject* mea = child(top.get(), "meaConfig");
+  QObject* fixOn = child(mea, "inFixEnable");
+  QObject* fixEmi = child(mea, "inFixEmi");
+  EXPECT_FALSE(fixEmi->property("enabled").toBool());
+  fixOn->setProperty("xvalue", true);
+  EXPECT_TRUE(fixEmi->property("enabled").toBool());
 
   top.reset();
   engine.reset();

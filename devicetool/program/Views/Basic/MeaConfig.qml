@@ -64,12 +64,14 @@ Column {
     }
     XInputBool {
         id: inFixEnable
+        objectName: "inFixEnable"
         xname: qsTrId("FixEnable"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
         enabled: root._xown
         onXvalueChanged: root._write(function (m) { m.set_fix(inFixEnable.xvalue, inFixEmi.xvalue, 0) })
     }
     XInputFloat {
         id: inFixEmi
+        objectName: "inFixEmi"
         xname: qsTrId("FixEmi"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
         xformat: 2
         xexact: true
