@@ -24,7 +24,7 @@ centred at column 20 + 6 i, row 256, and a picture of frame 0.
 4. A profile chart of the picture (maximum along X of the whole image) placed over it in frame 0,
    its CSV to a file that is there: the overwrite prompt comes first, "No" leaves the file byte
    for byte, "Yes" replaces it with 640 rows (the block's column at 80 degrees).
-Each export's notice, logged as shown, reads "Export", the path and "Done" (the English text of "Success").
+Each export's notice, logged as shown, reads "Export", the path and "Success".
 """
 import csv
 import json
@@ -208,7 +208,7 @@ class Scenario(settings_dialog.Scenario):
         self.shot(name + "-settings")
 
     def notice(self, path):
-        text = "notice Export " + path + " - Done"
+        text = "notice Export " + path + " - Success"
         e2e.wait_until("the notice " + text, lambda: self.p.log_contains(text), timeout=2 * self.TIMEOUT)
 
 

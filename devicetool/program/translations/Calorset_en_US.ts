@@ -15,14 +15,6 @@
             <source>Select folder</source>
             <translation>Select folder</translation>
         </message>
-        <message id="Success">
-            <source>Success</source>
-            <translation>Success</translation>
-        </message>
-        <message id="Fail">
-            <source>Fail</source>
-            <translation>Fail</translation>
-        </message>
         <message id="Settings">
             <source>Settings</source>
             <translation>Settings</translation>
@@ -1595,89 +1587,9 @@
             <source>Firmware names begin with "%1"</source>
             <translation>Firmware names begin with "%1"</translation>
         </message>
-        <message id="Status_Failed">
-            <source></source>
-            <translation>failed</translation>
-        </message>
-        <message id="Status_Unsupported">
-            <source></source>
-            <translation>not supported</translation>
-        </message>
-        <message id="Status_NotInitialised">
-            <source></source>
-            <translation>not ready</translation>
-        </message>
-        <message id="Status_OutOfMemory">
-            <source></source>
-            <translation>out of memory</translation>
-        </message>
-        <message id="Status_NoSlot">
-            <source></source>
-            <translation>no free slot</translation>
-        </message>
-        <message id="Status_WrongState">
-            <source></source>
-            <translation>not possible now</translation>
-        </message>
         <message id="InvalidInput">
             <source></source>
             <translation>Invalid input: correct the marked fields</translation>
-        </message>
-        <message id="Status_BadArgument">
-            <source></source>
-            <translation>invalid value</translation>
-        </message>
-        <message id="Status_BadHandle">
-            <source></source>
-            <translation>not open</translation>
-        </message>
-        <message id="Status_Mismatch">
-            <source></source>
-            <translation>does not match</translation>
-        </message>
-        <message id="Status_Lost">
-            <source></source>
-            <translation>connection lost</translation>
-        </message>
-        <message id="Status_Restored">
-            <source></source>
-            <translation>connection restored</translation>
-        </message>
-        <message id="Status_NoReply">
-            <source></source>
-            <translation>no reply</translation>
-        </message>
-        <message id="Status_SendFailed">
-            <source></source>
-            <translation>sending failed</translation>
-        </message>
-        <message id="Status_ConnectFailed">
-            <source></source>
-            <translation>cannot connect</translation>
-        </message>
-        <message id="Status_NoSocket">
-            <source></source>
-            <translation>network unavailable</translation>
-        </message>
-        <message id="Status_SeekFailed">
-            <source></source>
-            <translation>cannot seek in the file</translation>
-        </message>
-        <message id="Status_BadFrameHeader">
-            <source></source>
-            <translation>damaged frame header</translation>
-        </message>
-        <message id="Status_ShortWrite">
-            <source></source>
-            <translation>cannot write the file</translation>
-        </message>
-        <message id="Status_ShortRead">
-            <source></source>
-            <translation>file too short</translation>
-        </message>
-        <message id="Status_CannotOpen">
-            <source></source>
-            <translation>cannot open the file</translation>
         </message>
         <message id="ImportNoRows">
             <source></source>

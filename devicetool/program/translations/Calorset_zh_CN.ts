@@ -15,14 +15,6 @@
             <source>Select folder</source>
             <translation>选择文件夹</translation>
         </message>
-        <message id="Success">
-            <source>Success</source>
-            <translation>成功</translation>
-        </message>
-        <message id="Fail">
-            <source>Fail</source>
-            <translation>失败</translation>
-        </message>
         <message id="Settings">
             <source>Settings</source>
             <translation>设置</translation>
@@ -1595,89 +1587,9 @@
             <source>Firmware names begin with "%1"</source>
             <translation>固件文件名须以"%1"开头</translation>
         </message>
-        <message id="Status_Failed">
-            <source></source>
-            <translation>操作失败</translation>
-        </message>
-        <message id="Status_Unsupported">
-            <source></source>
-            <translation>不支持</translation>
-        </message>
-        <message id="Status_NotInitialised">
-            <source></source>
-            <translation>未初始化</translation>
-        </message>
-        <message id="Status_OutOfMemory">
-            <source></source>
-            <translation>内存不足</translation>
-        </message>
-        <message id="Status_NoSlot">
-            <source></source>
-            <translation>无空闲位置</translation>
-        </message>
-        <message id="Status_WrongState">
-            <source></source>
-            <translation>当前状态不允许</translation>
-        </message>
         <message id="InvalidInput">
             <source></source>
             <translation>输入无效：请更正标红的字段</translation>
-        </message>
-        <message id="Status_BadArgument">
-            <source></source>
-            <translation>参数无效</translation>
-        </message>
-        <message id="Status_BadHandle">
-            <source></source>
-            <translation>句柄无效</translation>
-        </message>
-        <message id="Status_Mismatch">
-            <source></source>
-            <translation>不匹配</translation>
-        </message>
-        <message id="Status_Lost">
-            <source></source>
-            <translation>连接已断开</translation>
-        </message>
-        <message id="Status_Restored">
-            <source></source>
-            <translation>连接已恢复</translation>
-        </message>
-        <message id="Status_NoReply">
-            <source></source>
-            <translation>无应答</translation>
-        </message>
-        <message id="Status_SendFailed">
-            <source></source>
-            <translation>发送失败</translation>
-        </message>
-        <message id="Status_ConnectFailed">
-            <source></source>
-            <translation>无法连接</translation>
-        </message>
-        <message id="Status_NoSocket">
-            <source></source>
-            <translation>网络不可用</translation>
-        </message>
-        <message id="Status_SeekFailed">
-            <source></source>
-            <translation>文件定位失败</translation>
-        </message>
-        <message id="Status_BadFrameHeader">
-            <source></source>
-            <translation>帧头损坏</translation>
-        </message>
-        <message id="Status_ShortWrite">
-            <source></source>
-            <translation>写入不完整</translation>
-        </message>
-        <message id="Status_ShortRead">
-            <source></source>
-            <translation>读取不完整</translation>
-        </message>
-        <message id="Status_CannotOpen">
-            <source></source>
-            <translation>无法打开文件</translation>
         </message>
         <message id="ImportNoRows">
             <source></source>

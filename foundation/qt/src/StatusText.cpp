@@ -9,7 +9,8 @@ struct StatusId {
   const char* id;
 };
 
-// One table for both programs; the texts live in each program's translation files.
+// One table for both programs; the texts live in the shared translation files
+// (thermal/translations), so both programs say a result alike.
 const StatusId kStatusIds[] = {
     {-1, QT_TRID_NOOP("Status_Failed")},
     {-2, QT_TRID_NOOP("Status_Unsupported")},
