@@ -3,6 +3,7 @@
 #include <QtQml/qqml.h>
 #include <QFile>
 
+#include "OptionLists.h"
 #include "QmlListAccess.h"
 
 namespace calorset {
@@ -18,11 +19,13 @@ struct Entry {
 struct ListDef {
   int index;  // into the name-value lists, in property order
   std::initializer_list<Entry> entries;
+  // A list both programs offer alike: its translation ids and values, in place of `entries`.
+  std::span<const options::NameValue> (*shared)() = nullptr;
 };
 
 // In the order the lists are filled (stop bits before data bits).
 const ListDef kLists[] = {
-    {0, {{QT_TRID_NOOP("zh_CN"), 0, true}, {QT_TRID_NOOP("en_US"), 1, true}}},
+    {0, {}, &options::languageList},
     {1, {{QT_TRID_NOOP("TCP"), 0, true}, {QT_TRID_NOOP("UDP"), 1, true}}},
     {2,
      {{"Autumn", 0, false},
@@ -43,25 +46,11 @@ const ListDef kLists[] = {
       {"Rotate270", 3, false},
       {"MirrorX", 4, false},
       {"MirrorY", 5, false}}},
-    {4,
-     {{QT_TRID_NOOP("StrechType_PHE"), 1, true},
-      {QT_TRID_NOOP("StrechType_LINEAR"), 2, true},
-      {QT_TRID_NOOP("StrechType_PHE2023"), 3, true},
-      {QT_TRID_NOOP("StrechType_SmallTarget"), 4, true}}},
-    {5,
-     {{QT_TRID_NOOP("ColorTempType_None"), 0, true},
-      {QT_TRID_NOOP("ColorTempType_High"), 1, true},
-      {QT_TRID_NOOP("ColorTempType_Low"), 2, true},
-      {QT_TRID_NOOP("ColorTempType_Mid"), 3, true},
-      {QT_TRID_NOOP("ColorTempType_ExMid"), 4, true}}},
+    {4, {}, &options::strechList},
+    {5, {}, &options::colorTempList},
     {6, {{"Auto", 0, false}, {"1", 1, false}, {"2", 2, false}}},
     {7, {{"1", 1, false}, {"2", 2, false}, {"4", 4, false}, {"8", 8, false}}},
-    {8,
-     {{QT_TRID_NOOP("TextPos_None"), 0, true},
-      {QT_TRID_NOOP("TextPos_TopLeft"), 1, true},
-      {QT_TRID_NOOP("TextPos_TopRight"), 2, true},
-      {QT_TRID_NOOP("TextPos_BottomLeft"), 3, true},
-      {QT_TRID_NOOP("TextPos_BottomRight"), 4, true}}},
+    {8, {}, &options::textPosList},
     {9,
      {{QT_TRID_NOOP("IRDestripType_None"), 0, true},
       {QT_TRID_NOOP("IRDestripType_ColV1"), 1, true},
@@ -104,31 +93,6 @@ const ListDef kLists[] = {
     {22, {{"Default", 0, false}, {"2019", 1, false}}},
 };
 
-struct ToolDef {
-  const char* name;
-  const char* desc;
-  const char* icon;
-};
-const ToolDef kMeaTools[] = {
-    {QT_TRID_NOOP("MeaTool_Select"), QT_TRID_NOOP("MeaTool_Select"), "qrc:/Icons/cursor-default.svg"},
-    {QT_TRID_NOOP("MeaTool_Point1x1"), QT_TRID_NOOP("MeaTool_Point1x1Desc"), "qrc:/Icons/point1x1.svg"},
-    {QT_TRID_NOOP("MeaTool_Point3x3"), QT_TRID_NOOP("MeaTool_Point3x3Desc"), "qrc:/Icons/point3x3.svg"},
-    {QT_TRID_NOOP("MeaTool_PointCross"), QT_TRID_NOOP("MeaTool_PointCrossDesc"), "qrc:/Icons/pointcross.svg"},
-    {QT_TRID_NOOP("MeaTool_Line"), QT_TRID_NOOP("MeaTool_LineDesc"), "qrc:/Icons/slash-forward.svg"},
-    {QT_TRID_NOOP("MeaTool_Polyline"), QT_TRID_NOOP("MeaTool_PolylineDesc"),
-     "qrc:/Icons/chart-line-variant.svg"},
-    {QT_TRID_NOOP("MeaTool_Ellipse"), QT_TRID_NOOP("MeaTool_EllipseDesc"), "qrc:/Icons/ellipse-outline.svg"},
-    {QT_TRID_NOOP("MeaTool_Circle"), QT_TRID_NOOP("MeaTool_CircleDesc"), "qrc:/Icons/circle.svg"},
-    {QT_TRID_NOOP("MeaTool_Custom"), QT_TRID_NOOP("MeaTool_CustomDesc"), "qrc:/Icons/octagram-outline.svg"},
-    {QT_TRID_NOOP("MeaTool_Rectangle"), QT_TRID_NOOP("MeaTool_RectangleDesc"),
-     "qrc:/Icons/rectangle-outline.svg"},
-    {QT_TRID_NOOP("MeaTool_Square"), QT_TRID_NOOP("MeaTool_SquareDesc"), "qrc:/Icons/square-outline.svg"},
-    {QT_TRID_NOOP("MeaTool_Polygon"), QT_TRID_NOOP("MeaTool_PolygonDesc"), "qrc:/Icons/hexagon-outline.svg"},
-    {QT_TRID_NOOP("MeaTool_EditPoint"), QT_TRID_NOOP("MeaTool_EditPointDesc"),
-     "qrc:/Icons/point-add-remove.svg"},
-    {QT_TRID_NOOP("MeaTool_Hide"), QT_TRID_NOOP("MeaTool_HideDesc"), "qrc:/Icons/eye.svg"},
-};
-
 }  // namespace
 
 CCommonManager::CCommonManager(QObject* parent) : QObject(parent), enum_(new EEnum(this)) {}
@@ -151,14 +115,20 @@ int CCommonManager::init() {
   qmlRegisterType<CNameValue>("Ostrel", 1, 0, "CNameValue");
   qmlRegisterType<CTypeNameDescIcon>("Ostrel", 1, 0, "CTypeNameDescIcon");
   qmlRegisterType<CCommonManager>("Ostrel", 1, 0, "CCommonManager");
-  for (const ListDef& def : kLists)
+  for (const ListDef& def : kLists) {
+    if (def.shared)
+      for (const options::NameValue& e : def.shared())
+        lists_[def.index].append(new CNameValue(this, qtTrId(e.id), e.value));
     for (const Entry& e : def.entries)
       lists_[def.index].append(
           new CNameValue(this, e.tr ? qtTrId(e.name) : QString::fromLatin1(e.name), e.value));
+  }
   // The measurement tools come between the mode lists and the infrared types.
-  for (int t = 0; t < int(std::size(kMeaTools)); ++t)
-    meaTool_.append(new CTypeNameDescIcon(this, t, qtTrId(kMeaTools[t].name), qtTrId(kMeaTools[t].desc),
-                                          QString::fromLatin1(kMeaTools[t].icon)));
+  const std::span<const options::MeaTool> tools = options::meaToolList();
+  for (int t = 0; t < int(tools.size()); ++t)
+    meaTool_.append(
+        new CTypeNameDescIcon(this, t, qtTrId(tools[t].id), qtTrId(tools[t].descId),
+                              QStringLiteral("qrc:/Icons/%1.svg").arg(QLatin1String(tools[t].icon))));
   lists_[23].append(new CNameValue(this, QStringLiteral("LWIR, 7.7~14 um"), 0));
   lists_[23].append(new CNameValue(this, QStringLiteral("MWIR, 3~5 um"), 1));
   built_ = true;

@@ -155,5 +155,177 @@
         <source></source>
         <translation>Fail</translation>
     </message>
+    <message id="zh_CN">
+        <source></source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="en_US">
+        <source></source>
+        <translation>English</translation>
+    </message>
+    <message id="StrechType_PHE">
+        <source></source>
+        <translation>Histogram</translation>
+    </message>
+    <message id="StrechType_LINEAR">
+        <source></source>
+        <translation>Linear</translation>
+    </message>
+    <message id="StrechType_PHE2023">
+        <source></source>
+        <translation>Histogram+</translation>
+    </message>
+    <message id="StrechType_SmallTarget">
+        <source></source>
+        <translation>Small targets</translation>
+    </message>
+    <message id="ColorTempType_None">
+        <source></source>
+        <translation>Off</translation>
+    </message>
+    <message id="ColorTempType_High">
+        <source></source>
+        <translation>Above</translation>
+    </message>
+    <message id="ColorTempType_Low">
+        <source></source>
+        <translation>Below</translation>
+    </message>
+    <message id="ColorTempType_Mid">
+        <source></source>
+        <translation>Between</translation>
+    </message>
+    <message id="ColorTempType_ExMid">
+        <source></source>
+        <translation>Outside</translation>
+    </message>
+    <message id="TextPos_None">
+        <source></source>
+        <translation>Automatic</translation>
+    </message>
+    <message id="TextPos_TopLeft">
+        <source></source>
+        <translation>Top left</translation>
+    </message>
+    <message id="TextPos_TopRight">
+        <source></source>
+        <translation>Top right</translation>
+    </message>
+    <message id="TextPos_BottomLeft">
+        <source></source>
+        <translation>Bottom left</translation>
+    </message>
+    <message id="TextPos_BottomRight">
+        <source></source>
+        <translation>Bottom right</translation>
+    </message>
+    <message id="MeaTool_Select">
+        <source></source>
+        <translation>Select</translation>
+    </message>
+    <message id="MeaTool_Point1x1">
+        <source></source>
+        <translation>Spot</translation>
+    </message>
+    <message id="MeaTool_Point1x1Desc">
+        <source></source>
+        <translation>Spot: one pixel</translation>
+    </message>
+    <message id="MeaTool_Point3x3">
+        <source></source>
+        <translation>Spot 3x3</translation>
+    </message>
+    <message id="MeaTool_Point3x3Desc">
+        <source></source>
+        <translation>Spot: mean of 3x3 pixels</translation>
+    </message>
+    <message id="MeaTool_PointCross">
+        <source></source>
+        <translation>Cross spot</translation>
+    </message>
+    <message id="MeaTool_PointCrossDesc">
+        <source></source>
+        <translation>Spot shown as a cross</translation>
+    </message>
+    <message id="MeaTool_Line">
+        <source></source>
+        <translation>Line</translation>
+    </message>
+    <message id="MeaTool_LineDesc">
+        <source></source>
+        <translation>Line: drag from start to end</translation>
+    </message>
+    <message id="MeaTool_Polyline">
+        <source></source>
+        <translation>Polyline</translation>
+    </message>
+    <message id="MeaTool_PolylineDesc">
+        <source></source>
+        <translation>Polyline: click the points, double-click to end</translation>
+    </message>
+    <message id="MeaTool_Ellipse">
+        <source></source>
+        <translation>Ellipse</translation>
+    </message>
+    <message id="MeaTool_EllipseDesc">
+        <source></source>
+        <translation>Ellipse: drag its bounding box</translation>
+    </message>
+    <message id="MeaTool_Circle">
+        <source></source>
+        <translation>Circle</translation>
+    </message>
+    <message id="MeaTool_CircleDesc">
+        <source></source>
+        <translation>Circle: drag to draw a circle</translation>
+    </message>
+    <message id="MeaTool_Custom">
+        <source></source>
+        <translation>Freehand</translation>
+    </message>
+    <message id="MeaTool_CustomDesc">
+        <source></source>
+        <translation>Freehand area: draw its outline</translation>
+    </message>
+    <message id="MeaTool_Rectangle">
+        <source></source>
+        <translation>Rectangle</translation>
+    </message>
+    <message id="MeaTool_RectangleDesc">
+        <source></source>
+        <translation>Rectangle: drag corner to corner</translation>
+    </message>
+    <message id="MeaTool_Square">
+        <source></source>
+        <translation>Square</translation>
+    </message>
+    <message id="MeaTool_SquareDesc">
+        <source></source>
+        <translation>Square: drag from a corner</translation>
+    </message>
+    <message id="MeaTool_Polygon">
+        <source></source>
+        <translation>Polygon</translation>
+    </message>
+    <message id="MeaTool_PolygonDesc">
+        <source></source>
+        <translation>Polygon: click the corners, double-click to close</translation>
+    </message>
+    <message id="MeaTool_EditPoint">
+        <source></source>
+        <translation>Edit points</translation>
+    </message>
+    <message id="MeaTool_EditPointDesc">
+        <source></source>
+        <translation>Add or remove corner points</translation>
+    </message>
+    <message id="MeaTool_Hide">
+        <source></source>
+        <translation>Hide</translation>
+    </message>
+    <message id="MeaTool_HideDesc">
+        <source></source>
+        <translation>Show or hide the measurements</translation>
+    </message>
 </context>
 </TS>

@@ -155,5 +155,177 @@
         <source></source>
         <translation>失败</translation>
     </message>
+    <message id="zh_CN">
+        <source></source>
+        <translation>简体中文</translation>
+    </message>
+    <message id="en_US">
+        <source></source>
+        <translation>English</translation>
+    </message>
+    <message id="StrechType_PHE">
+        <source></source>
+        <translation>直方图均衡</translation>
+    </message>
+    <message id="StrechType_LINEAR">
+        <source></source>
+        <translation>线性</translation>
+    </message>
+    <message id="StrechType_PHE2023">
+        <source></source>
+        <translation>增强直方图</translation>
+    </message>
+    <message id="StrechType_SmallTarget">
+        <source></source>
+        <translation>小目标增强</translation>
+    </message>
+    <message id="ColorTempType_None">
+        <source></source>
+        <translation>关闭</translation>
+    </message>
+    <message id="ColorTempType_High">
+        <source></source>
+        <translation>高于</translation>
+    </message>
+    <message id="ColorTempType_Low">
+        <source></source>
+        <translation>低于</translation>
+    </message>
+    <message id="ColorTempType_Mid">
+        <source></source>
+        <translation>区间内</translation>
+    </message>
+    <message id="ColorTempType_ExMid">
+        <source></source>
+        <translation>区间外</translation>
+    </message>
+    <message id="TextPos_None">
+        <source></source>
+        <translation>自动</translation>
+    </message>
+    <message id="TextPos_TopLeft">
+        <source></source>
+        <translation>左上</translation>
+    </message>
+    <message id="TextPos_TopRight">
+        <source></source>
+        <translation>右上</translation>
+    </message>
+    <message id="TextPos_BottomLeft">
+        <source></source>
+        <translation>左下</translation>
+    </message>
+    <message id="TextPos_BottomRight">
+        <source></source>
+        <translation>右下</translation>
+    </message>
+    <message id="MeaTool_Select">
+        <source></source>
+        <translation>选择</translation>
+    </message>
+    <message id="MeaTool_Point1x1">
+        <source></source>
+        <translation>点</translation>
+    </message>
+    <message id="MeaTool_Point1x1Desc">
+        <source></source>
+        <translation>点：单个像素</translation>
+    </message>
+    <message id="MeaTool_Point3x3">
+        <source></source>
+        <translation>3x3点</translation>
+    </message>
+    <message id="MeaTool_Point3x3Desc">
+        <source></source>
+        <translation>点：3x3像素平均</translation>
+    </message>
+    <message id="MeaTool_PointCross">
+        <source></source>
+        <translation>十字点</translation>
+    </message>
+    <message id="MeaTool_PointCrossDesc">
+        <source></source>
+        <translation>以十字显示的点</translation>
+    </message>
+    <message id="MeaTool_Line">
+        <source></source>
+        <translation>线</translation>
+    </message>
+    <message id="MeaTool_LineDesc">
+        <source></source>
+        <translation>线：从起点拖到终点</translation>
+    </message>
+    <message id="MeaTool_Polyline">
+        <source></source>
+        <translation>折线</translation>
+    </message>
+    <message id="MeaTool_PolylineDesc">
+        <source></source>
+        <translation>折线：单击各点，双击结束</translation>
+    </message>
+    <message id="MeaTool_Ellipse">
+        <source></source>
+        <translation>椭圆</translation>
+    </message>
+    <message id="MeaTool_EllipseDesc">
+        <source></source>
+        <translation>椭圆：拖动外接矩形</translation>
+    </message>
+    <message id="MeaTool_Circle">
+        <source></source>
+        <translation>圆形</translation>
+    </message>
+    <message id="MeaTool_CircleDesc">
+        <source></source>
+        <translation>圆形：拖动绘制圆形</translation>
+    </message>
+    <message id="MeaTool_Custom">
+        <source></source>
+        <translation>自由区域</translation>
+    </message>
+    <message id="MeaTool_CustomDesc">
+        <source></source>
+        <translation>自由区域：绘制轮廓</translation>
+    </message>
+    <message id="MeaTool_Rectangle">
+        <source></source>
+        <translation>矩形</translation>
+    </message>
+    <message id="MeaTool_RectangleDesc">
+        <source></source>
+        <translation>矩形：对角拖动</translation>
+    </message>
+    <message id="MeaTool_Square">
+        <source></source>
+        <translation>正方形</translation>
+    </message>
+    <message id="MeaTool_SquareDesc">
+        <source></source>
+        <translation>正方形：从一角拖动</translation>
+    </message>
+    <message id="MeaTool_Polygon">
+        <source></source>
+        <translation>多边形</translation>
+    </message>
+    <message id="MeaTool_PolygonDesc">
+        <source></source>
+        <translation>多边形：单击各顶点，双击闭合</translation>
+    </message>
+    <message id="MeaTool_EditPoint">
+        <source></source>
+        <translation>编辑节点</translation>
+    </message>
+    <message id="MeaTool_EditPointDesc">
+        <source></source>
+        <translation>添加或删除节点</translation>
+    </message>
+    <message id="MeaTool_Hide">
+        <source></source>
+        <translation>隐藏</translation>
+    </message>
+    <message id="MeaTool_HideDesc">
+        <source></source>
+        <translation>显示或隐藏测温对象</translation>
+    </message>
 </context>
 </TS>

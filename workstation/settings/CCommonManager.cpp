@@ -3,6 +3,7 @@
 #include <QtQml/qqml.h>
 #include <QFileInfo>
 
+#include "OptionLists.h"
 #include "foundation/RecorderTrigger.h"
 
 namespace {
@@ -62,22 +63,10 @@ int CCommonManager::init() {
     list.append(new CTypeNameDescIcon(this, type, name, desc, icon));
   };
 
-  add(language_, QT_TRID_NOOP("zh_CN"), 0);
-  add(language_, QT_TRID_NOOP("en_US"), 1);
-  add(strech_, QT_TRID_NOOP("StrechType_PHE"), 1);
-  add(strech_, QT_TRID_NOOP("StrechType_LINEAR"), 2);
-  add(strech_, QT_TRID_NOOP("StrechType_PHE2023"), 3);
-  add(strech_, QT_TRID_NOOP("StrechType_SmallTarget"), 4);
-  add(colorTemp_, QT_TRID_NOOP("ColorTempType_None"), 0);
-  add(colorTemp_, QT_TRID_NOOP("ColorTempType_High"), 1);
-  add(colorTemp_, QT_TRID_NOOP("ColorTempType_Low"), 2);
-  add(colorTemp_, QT_TRID_NOOP("ColorTempType_Mid"), 3);
-  add(colorTemp_, QT_TRID_NOOP("ColorTempType_ExMid"), 4);
-  add(textPos_, QT_TRID_NOOP("TextPos_None"), 0);
-  add(textPos_, QT_TRID_NOOP("TextPos_TopLeft"), 1);
-  add(textPos_, QT_TRID_NOOP("TextPos_TopRight"), 2);
-  add(textPos_, QT_TRID_NOOP("TextPos_BottomLeft"), 3);
-  add(textPos_, QT_TRID_NOOP("TextPos_BottomRight"), 4);
+  for (const options::NameValue& e : options::languageList()) add(language_, e.id, e.value);
+  for (const options::NameValue& e : options::strechList()) add(strech_, e.id, e.value);
+  for (const options::NameValue& e : options::colorTempList()) add(colorTemp_, e.id, e.value);
+  for (const options::NameValue& e : options::textPosList()) add(textPos_, e.id, e.value);
   add(saveMode_, QT_TRID_NOOP("SaveMode_Ask"), 0);
   add(saveMode_, QT_TRID_NOOP("SaveMode_Always"), 1);
   add(saveMode_, QT_TRID_NOOP("SaveMode_Never"), 2);
@@ -101,29 +90,9 @@ int CCommonManager::init() {
     addT(tabLayout_, i, QString(), d, QStringLiteral("qrc:/Icons/layout-") + d + QStringLiteral(".svg"));
   }
 
-  struct Tool {
-    const char* name;
-    const char* desc;
-    const char* icon;
-  };
-  static const Tool tools[] = {
-      {QT_TRID_NOOP("MeaTool_Select"), QT_TRID_NOOP("MeaTool_Select"), "cursor-default"},
-      {QT_TRID_NOOP("MeaTool_Point1x1"), QT_TRID_NOOP("MeaTool_Point1x1Desc"), "point1x1"},
-      {QT_TRID_NOOP("MeaTool_Point3x3"), QT_TRID_NOOP("MeaTool_Point3x3Desc"), "point3x3"},
-      {QT_TRID_NOOP("MeaTool_PointCross"), QT_TRID_NOOP("MeaTool_PointCrossDesc"), "pointcross"},
-      {QT_TRID_NOOP("MeaTool_Line"), QT_TRID_NOOP("MeaTool_LineDesc"), "slash-forward"},
-      {QT_TRID_NOOP("MeaTool_Polyline"), QT_TRID_NOOP("MeaTool_PolylineDesc"), "chart-line-variant"},
-      {QT_TRID_NOOP("MeaTool_Ellipse"), QT_TRID_NOOP("MeaTool_EllipseDesc"), "ellipse-outline"},
-      {QT_TRID_NOOP("MeaTool_Circle"), QT_TRID_NOOP("MeaTool_CircleDesc"), "circle"},
-      {QT_TRID_NOOP("MeaTool_Custom"), QT_TRID_NOOP("MeaTool_CustomDesc"), "octagram-outline"},
-      {QT_TRID_NOOP("MeaTool_Rectangle"), QT_TRID_NOOP("MeaTool_RectangleDesc"), "rectangle-outline"},
-      {QT_TRID_NOOP("MeaTool_Square"), QT_TRID_NOOP("MeaTool_SquareDesc"), "square-outline"},
-      {QT_TRID_NOOP("MeaTool_Polygon"), QT_TRID_NOOP("MeaTool_PolygonDesc"), "hexagon-outline"},
-      {QT_TRID_NOOP("MeaTool_EditPoint"), QT_TRID_NOOP("MeaTool_EditPointDesc"), "point-add-remove"},
-      {QT_TRID_NOOP("MeaTool_Hide"), QT_TRID_NOOP("MeaTool_HideDesc"), "eye"},
-  };
-  for (int i = 0; i < 14; ++i)
-    addT(meaTool_, i, qtTrId(tools[i].name), qtTrId(tools[i].desc),
+  const std::span<const options::MeaTool> tools = options::meaToolList();
+  for (int i = 0; i < int(tools.size()); ++i)
+    addT(meaTool_, i, qtTrId(tools[i].id), qtTrId(tools[i].descId),
          QStringLiteral("qrc:/Icons/") + QString::fromLatin1(tools[i].icon) + QStringLiteral(".svg"));
 
   static const char* const stats[][2] = {{QT_TRID_NOOP("Stats_Min"), "min"},

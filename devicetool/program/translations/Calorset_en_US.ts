@@ -1287,14 +1287,6 @@
             <source>More</source>
             <translation>More</translation>
         </message>
-        <message id="zh_CN">
-            <source>Chinese</source>
-            <translation>Chinese</translation>
-        </message>
-        <message id="en_US">
-            <source>English</source>
-            <translation>English</translation>
-        </message>
         <message id="TCP">
             <source>TCP</source>
             <translation>TCP</translation>
@@ -1302,22 +1294,6 @@
         <message id="UDP">
             <source>UDP</source>
             <translation>UDP</translation>
-        </message>
-        <message id="StrechType_PHE">
-            <source>PHE</source>
-            <translation>PHE</translation>
-        </message>
-        <message id="StrechType_LINEAR">
-            <source>Linear</source>
-            <translation>Linear</translation>
-        </message>
-        <message id="StrechType_PHE2023">
-            <source>PHE 2023</source>
-            <translation>PHE 2023</translation>
-        </message>
-        <message id="StrechType_SmallTarget">
-            <source>Small target</source>
-            <translation>Small target</translation>
         </message>
         <message id="ShutterMode_None">
             <source>None</source>
@@ -1387,46 +1363,6 @@
             <source>Gain (gain)</source>
             <translation>Gain (gain)</translation>
         </message>
-        <message id="ColorTempType_None">
-            <source>None</source>
-            <translation>None</translation>
-        </message>
-        <message id="ColorTempType_High">
-            <source>Above</source>
-            <translation>Above</translation>
-        </message>
-        <message id="ColorTempType_Low">
-            <source>Below</source>
-            <translation>Below</translation>
-        </message>
-        <message id="ColorTempType_Mid">
-            <source>Between</source>
-            <translation>Between</translation>
-        </message>
-        <message id="ColorTempType_ExMid">
-            <source>Outside</source>
-            <translation>Outside</translation>
-        </message>
-        <message id="TextPos_None">
-            <source>Automatic</source>
-            <translation>Automatic</translation>
-        </message>
-        <message id="TextPos_TopLeft">
-            <source>Top left</source>
-            <translation>Top left</translation>
-        </message>
-        <message id="TextPos_TopRight">
-            <source>Top right</source>
-            <translation>Top right</translation>
-        </message>
-        <message id="TextPos_BottomLeft">
-            <source>Bottom left</source>
-            <translation>Bottom left</translation>
-        </message>
-        <message id="TextPos_BottomRight">
-            <source>Bottom right</source>
-            <translation>Bottom right</translation>
-        </message>
         <message id="IRDestripType_None">
             <source>None</source>
             <translation>None</translation>
@@ -1454,114 +1390,6 @@
         <message id="IRDenoiseType_GFSub4">
             <source>Guided filter, 1/4</source>
             <translation>Guided filter, 1/4</translation>
-        </message>
-        <message id="MeaTool_Select">
-            <source>Select</source>
-            <translation>Select</translation>
-        </message>
-        <message id="MeaTool_Point1x1">
-            <source>Point</source>
-            <translation>Point</translation>
-        </message>
-        <message id="MeaTool_Point1x1Desc">
-            <source>Point: the temperature of one pixel</source>
-            <translation>Point: the temperature of one pixel</translation>
-        </message>
-        <message id="MeaTool_Point3x3">
-            <source>3x3 point</source>
-            <translation>3x3 point</translation>
-        </message>
-        <message id="MeaTool_Point3x3Desc">
-            <source>3x3 point: the mean of 3 x 3 pixels</source>
-            <translation>3x3 point: the mean of 3 x 3 pixels</translation>
-        </message>
-        <message id="MeaTool_PointCross">
-            <source>Cross</source>
-            <translation>Cross</translation>
-        </message>
-        <message id="MeaTool_PointCrossDesc">
-            <source>Cross: a point with a cross marker</source>
-            <translation>Cross: a point with a cross marker</translation>
-        </message>
-        <message id="MeaTool_Line">
-            <source>Line</source>
-            <translation>Line</translation>
-        </message>
-        <message id="MeaTool_LineDesc">
-            <source>Line: maximum, minimum and mean along a line</source>
-            <translation>Line: maximum, minimum and mean along a line</translation>
-        </message>
-        <message id="MeaTool_Polyline">
-            <source>Polyline</source>
-            <translation>Polyline</translation>
-        </message>
-        <message id="MeaTool_PolylineDesc">
-            <source>Polyline: click the points, double-click to finish</source>
-            <translation>Polyline: click the points, double-click to finish</translation>
-        </message>
-        <message id="MeaTool_Ellipse">
-            <source>Ellipse</source>
-            <translation>Ellipse</translation>
-        </message>
-        <message id="MeaTool_EllipseDesc">
-            <source>Ellipse: drag to draw an ellipse</source>
-            <translation>Ellipse: drag to draw an ellipse</translation>
-        </message>
-        <message id="MeaTool_Circle">
-            <source>Circle</source>
-            <translation>Circle</translation>
-        </message>
-        <message id="MeaTool_CircleDesc">
-            <source>Circle: drag to draw a circle</source>
-            <translation>Circle: drag to draw a circle</translation>
-        </message>
-        <message id="MeaTool_Custom">
-            <source>Free shape</source>
-            <translation>Free shape</translation>
-        </message>
-        <message id="MeaTool_CustomDesc">
-            <source>Free shape: draw the outline by hand</source>
-            <translation>Free shape: draw the outline by hand</translation>
-        </message>
-        <message id="MeaTool_Rectangle">
-            <source>Rectangle</source>
-            <translation>Rectangle</translation>
-        </message>
-        <message id="MeaTool_RectangleDesc">
-            <source>Rectangle: drag to draw a rectangle</source>
-            <translation>Rectangle: drag to draw a rectangle</translation>
-        </message>
-        <message id="MeaTool_Square">
-            <source>Square</source>
-            <translation>Square</translation>
-        </message>
-        <message id="MeaTool_SquareDesc">
-            <source>Square: drag to draw a square</source>
-            <translation>Square: drag to draw a square</translation>
-        </message>
-        <message id="MeaTool_Polygon">
-            <source>Polygon</source>
-            <translation>Polygon</translation>
-        </message>
-        <message id="MeaTool_PolygonDesc">
-            <source>Polygon: click the corners, double-click to close</source>
-            <translation>Polygon: click the corners, double-click to close</translation>
-        </message>
-        <message id="MeaTool_EditPoint">
-            <source>Edit points</source>
-            <translation>Edit points</translation>
-        </message>
-        <message id="MeaTool_EditPointDesc">
-            <source>Edit points: click an edge to add a point, a point to remove it</source>
-            <translation>Edit points: click an edge to add a point, a point to remove it</translation>
-        </message>
-        <message id="MeaTool_Hide">
-            <source>Hide tools</source>
-            <translation>Hide tools</translation>
-        </message>
-        <message id="MeaTool_HideDesc">
-            <source>Hide or show the measurement marks</source>
-            <translation>Hide or show the measurement marks</translation>
         </message>
         <message id="Cali1">
             <source>Stage 1</source>

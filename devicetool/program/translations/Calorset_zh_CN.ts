@@ -1287,14 +1287,6 @@
             <source>More</source>
             <translation>更多</translation>
         </message>
-        <message id="zh_CN">
-            <source>Chinese</source>
-            <translation>中文</translation>
-        </message>
-        <message id="en_US">
-            <source>English</source>
-            <translation>英文</translation>
-        </message>
         <message id="TCP">
             <source>TCP</source>
             <translation>TCP</translation>
@@ -1302,22 +1294,6 @@
         <message id="UDP">
             <source>UDP</source>
             <translation>UDP</translation>
-        </message>
-        <message id="StrechType_PHE">
-            <source>PHE</source>
-            <translation>直方图</translation>
-        </message>
-        <message id="StrechType_LINEAR">
-            <source>Linear</source>
-            <translation>线性</translation>
-        </message>
-        <message id="StrechType_PHE2023">
-            <source>PHE 2023</source>
-            <translation>直方图 2023</translation>
-        </message>
-        <message id="StrechType_SmallTarget">
-            <source>Small target</source>
-            <translation>小目标</translation>
         </message>
         <message id="ShutterMode_None">
             <source>None</source>
@@ -1387,46 +1363,6 @@
             <source>Gain (gain)</source>
             <translation>增益 (gain)</translation>
         </message>
-        <message id="ColorTempType_None">
-            <source>None</source>
-            <translation>无</translation>
-        </message>
-        <message id="ColorTempType_High">
-            <source>Above</source>
-            <translation>高于</translation>
-        </message>
-        <message id="ColorTempType_Low">
-            <source>Below</source>
-            <translation>低于</translation>
-        </message>
-        <message id="ColorTempType_Mid">
-            <source>Between</source>
-            <translation>区间内</translation>
-        </message>
-        <message id="ColorTempType_ExMid">
-            <source>Outside</source>
-            <translation>区间外</translation>
-        </message>
-        <message id="TextPos_None">
-            <source>Automatic</source>
-            <translation>自动</translation>
-        </message>
-        <message id="TextPos_TopLeft">
-            <source>Top left</source>
-            <translation>左上</translation>
-        </message>
-        <message id="TextPos_TopRight">
-            <source>Top right</source>
-            <translation>右上</translation>
-        </message>
-        <message id="TextPos_BottomLeft">
-            <source>Bottom left</source>
-            <translation>左下</translation>
-        </message>
-        <message id="TextPos_BottomRight">
-            <source>Bottom right</source>
-            <translation>右下</translation>
-        </message>
         <message id="IRDestripType_None">
             <source>None</source>
             <translation>无</translation>
@@ -1454,114 +1390,6 @@
         <message id="IRDenoiseType_GFSub4">
             <source>Guided filter, 1/4</source>
             <translation>导向滤波 1/4</translation>
-        </message>
-        <message id="MeaTool_Select">
-            <source>Select</source>
-            <translation>选择</translation>
-        </message>
-        <message id="MeaTool_Point1x1">
-            <source>Point</source>
-            <translation>点</translation>
-        </message>
-        <message id="MeaTool_Point1x1Desc">
-            <source>Point: the temperature of one pixel</source>
-            <translation>点:单个像素的温度</translation>
-        </message>
-        <message id="MeaTool_Point3x3">
-            <source>3x3 point</source>
-            <translation>3x3 点</translation>
-        </message>
-        <message id="MeaTool_Point3x3Desc">
-            <source>3x3 point: the mean of 3 x 3 pixels</source>
-            <translation>3x3 点:3 x 3 像素的平均温度</translation>
-        </message>
-        <message id="MeaTool_PointCross">
-            <source>Cross</source>
-            <translation>十字点</translation>
-        </message>
-        <message id="MeaTool_PointCrossDesc">
-            <source>Cross: a point with a cross marker</source>
-            <translation>十字点:带十字标记的点</translation>
-        </message>
-        <message id="MeaTool_Line">
-            <source>Line</source>
-            <translation>线</translation>
-        </message>
-        <message id="MeaTool_LineDesc">
-            <source>Line: maximum, minimum and mean along a line</source>
-            <translation>线:沿直线的最高、最低和平均温度</translation>
-        </message>
-        <message id="MeaTool_Polyline">
-            <source>Polyline</source>
-            <translation>折线</translation>
-        </message>
-        <message id="MeaTool_PolylineDesc">
-            <source>Polyline: click the points, double-click to finish</source>
-            <translation>折线:单击各点,双击结束</translation>
-        </message>
-        <message id="MeaTool_Ellipse">
-            <source>Ellipse</source>
-            <translation>椭圆</translation>
-        </message>
-        <message id="MeaTool_EllipseDesc">
-            <source>Ellipse: drag to draw an ellipse</source>
-            <translation>椭圆:拖动绘制椭圆</translation>
-        </message>
-        <message id="MeaTool_Circle">
-            <source>Circle</source>
-            <translation>圆</translation>
-        </message>
-        <message id="MeaTool_CircleDesc">
-            <source>Circle: drag to draw a circle</source>
-            <translation>圆:拖动绘制圆</translation>
-        </message>
-        <message id="MeaTool_Custom">
-            <source>Free shape</source>
-            <translation>自由区域</translation>
-        </message>
-        <message id="MeaTool_CustomDesc">
-            <source>Free shape: draw the outline by hand</source>
-            <translation>自由区域:手绘轮廓</translation>
-        </message>
-        <message id="MeaTool_Rectangle">
-            <source>Rectangle</source>
-            <translation>矩形</translation>
-        </message>
-        <message id="MeaTool_RectangleDesc">
-            <source>Rectangle: drag to draw a rectangle</source>
-            <translation>矩形:拖动绘制矩形</translation>
-        </message>
-        <message id="MeaTool_Square">
-            <source>Square</source>
-            <translation>正方形</translation>
-        </message>
-        <message id="MeaTool_SquareDesc">
-            <source>Square: drag to draw a square</source>
-            <translation>正方形:拖动绘制正方形</translation>
-        </message>
-        <message id="MeaTool_Polygon">
-            <source>Polygon</source>
-            <translation>多边形</translation>
-        </message>
-        <message id="MeaTool_PolygonDesc">
-            <source>Polygon: click the corners, double-click to close</source>
-            <translation>多边形:单击各顶点,双击闭合</translation>
-        </message>
-        <message id="MeaTool_EditPoint">
-            <source>Edit points</source>
-            <translation>编辑顶点</translation>
-        </message>
-        <message id="MeaTool_EditPointDesc">
-            <source>Edit points: click an edge to add a point, a point to remove it</source>
-            <translation>编辑顶点:单击边添加顶点,单击顶点删除</translation>
-        </message>
-        <message id="MeaTool_Hide">
-            <source>Hide tools</source>
-            <translation>隐藏工具</translation>
-        </message>
-        <message id="MeaTool_HideDesc">
-            <source>Hide or show the measurement marks</source>
-            <translation>隐藏或显示测温标记</translation>
         </message>
         <message id="Cali1">
             <source>Stage 1</source>
