@@ -225,8 +225,9 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
 
 template <int T, int F>
 void rowCoefCentredM(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, const GuidedCoef* coef,
-                     int32_t* const* a, int32_t* const* b) {
-  const bool smallN = (2 * p.r + 1) * (2 * p.r + 1) <= 63;
+                     int32_t* const* a, int32_t* const* b, bool smallSums) {
+  // The small offsets: windows of at most 63 int16 codes, or codes small enough for the window.
+  const bool smallN = (2 * p.r + 1) * (2 * p.r + 1) <= 63 || smallSums;
   bool fits = true, smallC = true;
   for (int f = 0; f < F; ++f) {
     fits = fits && coef[f].c >= 1 && coef[f].c <= kCoefEpi32MaxC;
@@ -241,9 +242,9 @@ void rowCoefCentredM(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre,
 
 template <int T>
 void rowCoefCentredF(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, int filters, const GuidedCoef* coef,
-                     int32_t* const* a, int32_t* const* b) {
-  if (filters > 1) return rowCoefCentredM<T, 2>(c1, c2, p, centre, coef, a, b);
-  rowCoefCentredM<T, 1>(c1, c2, p, centre, coef, a, b);
+                     int32_t* const* a, int32_t* const* b, bool smallSums) {
+  if (filters > 1) return rowCoefCentredM<T, 2>(c1, c2, p, centre, coef, a, b, smallSums);
+  rowCoefCentredM<T, 1>(c1, c2, p, centre, coef, a, b, smallSums);
 }
 
 template <int T>
@@ -298,14 +299,14 @@ void guidedRowCoefAvx2(int32_t* c1, int64_t* c2, const BoxPlan& p, int filters, 
 }
 
 void guidedRowCoefCentredAvx2(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, int filters,
-                              const GuidedCoef* coef, int32_t* const* a, int32_t* const* b) {
+                              const GuidedCoef* coef, int32_t* const* a, int32_t* const* b, bool smallSums) {
   switch (p.r) {
-    case 1: return rowCoefCentredF<3>(c1, c2, p, centre, filters, coef, a, b);
-    case 2: return rowCoefCentredF<5>(c1, c2, p, centre, filters, coef, a, b);
-    case 3: return rowCoefCentredF<7>(c1, c2, p, centre, filters, coef, a, b);
-    case 4: return rowCoefCentredF<9>(c1, c2, p, centre, filters, coef, a, b);
-    case 5: return rowCoefCentredF<11>(c1, c2, p, centre, filters, coef, a, b);
-    default: return rowCoefCentredF<0>(c1, c2, p, centre, filters, coef, a, b);
+    case 1: return rowCoefCentredF<3>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 2: return rowCoefCentredF<5>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 3: return rowCoefCentredF<7>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 4: return rowCoefCentredF<9>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 5: return rowCoefCentredF<11>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    default: return rowCoefCentredF<0>(c1, c2, p, centre, filters, coef, a, b, smallSums);
   }
 }
 
