@@ -148,7 +148,7 @@ TEST(KernelLevels, DenoiseMatchesTheScalarReference) {
       rec.height = uint16_t(s.h);
       rec.gf_radius = uint16_t(radius);
       rec.gf_regular = int16_t(radius == 16 ? 40 : 10);
-      for (int kind : {0, 1, 2, 3}) {
+      for (int kind : {0, 1, 2, 3, 4}) {
         const bool extremes = kind == 1;
         auto codes = randomCodes(s.w, s.h, extremes ? 0 : 2500, extremes ? 9000 : 40, s.w + radius, extremes);
         if (kind == 2) {
@@ -158,17 +158,21 @@ TEST(KernelLevels, DenoiseMatchesTheScalarReference) {
             for (int x = 0; x < s.w; ++x)
               codes[size_t(y) * s.w + x] = ((x / 40 + y / 40) % 2) ? int16_t(32767) : int16_t(-32768);
         }
-        if (kind == 3) {
+        if (kind >= 3) {
           // The widest span whose centred window sums of squares still fit 32 bits: flat blocks
-          // at both of its ends (the largest sums) and noise between them.
+          // at both of its ends (the largest sums) and noise between them; kind 4 moves it as
+          // high as the codes go (at most 20000), with milder noise (its windows stay in 32-bit
+          // lanes), where the window sums of the codes themselves pass 2^21 for the larger windows.
           const int64_t n = int64_t(2 * radius + 1) * (2 * radius + 1);
           int reach = 0;
           while (n * (reach + 1) * (reach + 1) < (int64_t(1) << 31)) ++reach;
+          const int mid = kind == 3 ? 1000 : std::min(20000, 32767 - reach);
           for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x) {
               int16_t& v = codes[size_t(y) * s.w + x];
               const int cell = (x / 37 + y / 29) % 3;
-              v = int16_t(cell == 0 ? 1000 - reach : cell == 1 ? 1000 + reach : 1000 + (v - 2500) * reach / 120);
+              const int noise = kind == 3 ? (v - 2500) * reach / 120 : (v - 2500) * 4;
+              v = int16_t(cell == 0 ? mid - reach : cell == 1 ? mid + reach : mid + noise);
             }
         }
         const auto ref = denoiseAt(SimdLevel::Scalar, rec, codes);

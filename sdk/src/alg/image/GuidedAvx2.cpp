@@ -141,7 +141,8 @@ OSTREL_AVX2 inline void coefCentredPd(__m128i h1, __m128i h2, int64_t n, int32_t
 // below 2^31 (nearly all: it is n^2 times the window's variance) stay in 32-bit lanes: then
 // q < 2^21 and coefEpi32 applies. A single-precision estimate of n S2' - S1'^2 is within
 // n 2^9 of it (each of four roundings is at most 2^-24 of n 2^31), so an estimate below 2^30
-// proves the bound; other registers take the double-precision form. The small forms of the
+// proves the bound (for windows of at most 7 x 7, S2' <= (2^31 - 1) / n proves it first, with no
+// estimate); other registers take the double-precision form. The small forms of the
 // 32-bit steps serve Mode bit 1 (every c below kCoefEpi32SmallC) and bit 2 (windows of at most 63
 // codes).
 template <int T, int F, int Mode>
@@ -165,14 +166,24 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
   const __m256i ncI = _mm256_set1_epi32(static_cast<int32_t>(n * centre));
   const __m256 nF = _mm256_set1_ps(static_cast<float>(n));
   const __m256 estimateLimit = _mm256_set1_ps(1073741824.0f);  // 2^30
+  const __m256i s2Most = _mm256_set1_epi32(static_cast<int32_t>(int64_t{2147483647} / n));
   const RowTaps<T> rows(ext1, ext2, w);
   int x = 0;
   for (; x + 8 <= w; x += 8) {
     const __m256i s1 = rows.sum(0, x, taps), s2 = rows.sum(1, x, taps);
     if constexpr (Mode > 0) {
-      const __m256 s1f = _mm256_cvtepi32_ps(s1);
-      const __m256 d = _mm256_sub_ps(_mm256_mul_ps(nF, _mm256_cvtepi32_ps(s2)), _mm256_mul_ps(s1f, s1f));
-      if (_mm256_movemask_ps(_mm256_cmp_ps(d, estimateLimit, _CMP_GE_OQ)) == 0) [[likely]] {
+      // S2' <= (2^31 - 1) / n bounds n S2' - S1'^2 (never negative) exactly, without the estimate.
+      // Only small windows (at most 7 x 7) take that test: for larger ones the bound is met only
+      // in frames of a narrow code span.
+      bool inside = false;
+      if constexpr (T > 0 && T <= 7)
+        inside = _mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(s2, s2Most))) == 0;
+      if (!inside) {
+        const __m256 s1f = _mm256_cvtepi32_ps(s1);
+        const __m256 d = _mm256_sub_ps(_mm256_mul_ps(nF, _mm256_cvtepi32_ps(s2)), _mm256_mul_ps(s1f, s1f));
+        inside = _mm256_movemask_ps(_mm256_cmp_ps(d, estimateLimit, _CMP_GE_OQ)) == 0;
+      }
+      if (inside) [[likely]] {
         // The products wrap, their difference does not.
         const __m256i q =
             _mm256_srli_epi32(_mm256_sub_epi32(_mm256_mullo_epi32(nI, s2), _mm256_mullo_epi32(s1, s1)), 10);
@@ -214,8 +225,9 @@ OSTREL_AVX2 void rowCoefCentredT(int32_t* c1, int32_t* c2, const BoxPlan& p, int
 
 template <int T, int F>
 void rowCoefCentredM(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, const GuidedCoef* coef,
-                     int32_t* const* a, int32_t* const* b) {
-  const bool smallN = (2 * p.r + 1) * (2 * p.r + 1) <= 63;
+                     int32_t* const* a, int32_t* const* b, bool smallSums) {
+  // The small offsets: windows of at most 63 int16 codes, or codes small enough for the window.
+  const bool smallN = (2 * p.r + 1) * (2 * p.r + 1) <= 63 || smallSums;
   bool fits = true, smallC = true;
   for (int f = 0; f < F; ++f) {
     fits = fits && coef[f].c >= 1 && coef[f].c <= kCoefEpi32MaxC;
@@ -230,9 +242,9 @@ void rowCoefCentredM(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre,
 
 template <int T>
 void rowCoefCentredF(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, int filters, const GuidedCoef* coef,
-                     int32_t* const* a, int32_t* const* b) {
-  if (filters > 1) return rowCoefCentredM<T, 2>(c1, c2, p, centre, coef, a, b);
-  rowCoefCentredM<T, 1>(c1, c2, p, centre, coef, a, b);
+                     int32_t* const* a, int32_t* const* b, bool smallSums) {
+  if (filters > 1) return rowCoefCentredM<T, 2>(c1, c2, p, centre, coef, a, b, smallSums);
+  rowCoefCentredM<T, 1>(c1, c2, p, centre, coef, a, b, smallSums);
 }
 
 template <int T>
@@ -287,14 +299,14 @@ void guidedRowCoefAvx2(int32_t* c1, int64_t* c2, const BoxPlan& p, int filters, 
 }
 
 void guidedRowCoefCentredAvx2(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, int filters,
-                              const GuidedCoef* coef, int32_t* const* a, int32_t* const* b) {
+                              const GuidedCoef* coef, int32_t* const* a, int32_t* const* b, bool smallSums) {
   switch (p.r) {
-    case 1: return rowCoefCentredF<3>(c1, c2, p, centre, filters, coef, a, b);
-    case 2: return rowCoefCentredF<5>(c1, c2, p, centre, filters, coef, a, b);
-    case 3: return rowCoefCentredF<7>(c1, c2, p, centre, filters, coef, a, b);
-    case 4: return rowCoefCentredF<9>(c1, c2, p, centre, filters, coef, a, b);
-    case 5: return rowCoefCentredF<11>(c1, c2, p, centre, filters, coef, a, b);
-    default: return rowCoefCentredF<0>(c1, c2, p, centre, filters, coef, a, b);
+    case 1: return rowCoefCentredF<3>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 2: return rowCoefCentredF<5>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 3: return rowCoefCentredF<7>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 4: return rowCoefCentredF<9>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    case 5: return rowCoefCentredF<11>(c1, c2, p, centre, filters, coef, a, b, smallSums);
+    default: return rowCoefCentredF<0>(c1, c2, p, centre, filters, coef, a, b, smallSums);
   }
 }
 

@@ -12,6 +12,7 @@
 #include <immintrin.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 #include <cstring>
 
@@ -224,8 +225,11 @@ void colAddSubABAvx2(int32_t* ca, int64_t* cb, const int32_t* ai, const int32_t*
 // The first pass in 32-bit lanes on int16 codes minus a centre, for codes within lo..hi where the
 // window sums of the centred squares provably fit (squaresFit); c1 and c2 then hold the centred
 // column sums (c2 in 32 bits, in the int64 row's memory). From SimdLevel::Avx2 up.
+// smallSums: every window sum of the codes themselves lies below 2^21 in magnitude, so the offsets
+// take their small form (offsetEpi32) whatever the window's size.
 struct SquarePlan {
   bool fits = false;
+  bool smallSums = false;
   int32_t centre = 0;
 };
 inline SquarePlan squaresFit(int r, int lo, int hi) {
@@ -235,12 +239,14 @@ inline SquarePlan squaresFit(int r, int lo, int hi) {
   const int64_t reach = std::max<int64_t>(hi - s.centre, s.centre - lo);
   const int64_t n = static_cast<int64_t>(2 * r + 1) * (2 * r + 1);
   s.fits = n * reach * reach < (int64_t{1} << 31);
+  s.smallSums = n * std::max<int64_t>(std::abs(int64_t{lo}), std::abs(int64_t{hi})) < (int64_t{1} << 21);
   return s;
 }
 void colStartSqCentred(int32_t* c1, int32_t* c2, const int16_t* guide, const BoxPlan& p, int32_t centre);
 void colAddSubSqCentredAvx2(int32_t* c1, int32_t* c2, const int16_t* in, const int16_t* out, int n, int32_t centre);
 void guidedRowCoefCentredAvx2(int32_t* c1, int32_t* c2, const BoxPlan& p, int32_t centre, int filters,
-                              const GuidedCoef* coef, int32_t* const* a, int32_t* const* b);
+                              const GuidedCoef* coef, int32_t* const* a, int32_t* const* b,
+                              bool smallSums = false);
 
 // The second pass with 32-bit column and window sums of b, for windows whose sums of b provably
 // fit 32 bits (narrowOffsets); the window sums Sb still come out as int64. Eight lanes a register

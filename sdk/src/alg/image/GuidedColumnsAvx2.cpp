@@ -11,6 +11,9 @@
 // rounding stays below 2^-5 for |t| < B = 2^18.
 #include <immintrin.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "GuidedAvx2.h"
 
 #define OSTREL_AVX2 __attribute__((target("avx2")))
@@ -74,6 +77,25 @@ OSTREL_AVX2 inline __m256i detailEpi32(__m256i sa, __m256i m, __m256i gn, __m256
   return corrected(k, _mm256_sub_epi32(x, _mm256_slli_epi32(k, 20)));
 }
 
+// detailEpi32 without the estimate where every lane's |m| is at most `small` (smallBound, for
+// the largest |gn| the register may take): then |Sa m gn| < 2^31 (0 <= Sa <= 1024 n), the
+// products do not wrap and the floor is a shift. (|m| stays far below 2^31, so its absolute value
+// does not wrap either.)
+struct DetailShortcut {
+  __m256i small;
+};
+OSTREL_AVX2 inline DetailShortcut smallBound(int64_t n, int64_t gn) {
+  if (gn < 0) gn = -gn;
+  const int64_t most = gn > 0 ? (int64_t{2147483647} / (1024 * n * gn)) : int64_t{1} << 30;
+  return {_mm256_set1_epi32(static_cast<int32_t>(most < (int64_t{1} << 30) ? most : int64_t{1} << 30))};
+}
+OSTREL_AVX2 inline __m256i detailFastEpi32(__m256i sa, __m256i m, __m256i gn, __m256 gnScaled,
+                                           const DetailShortcut& s) {
+  if (_mm256_movemask_ps(_mm256_castsi256_ps(_mm256_cmpgt_epi32(_mm256_abs_epi32(m), s.small))) == 0)
+    return _mm256_srai_epi32(_mm256_mullo_epi32(_mm256_mullo_epi32(sa, m), gn), 20);
+  return detailEpi32(sa, m, gn, gnScaled);
+}
+
 OSTREL_AVX2 inline __m128i pack16(__m256i v) {
   return _mm_packs_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
 }
@@ -120,6 +142,8 @@ OSTREL_AVX2 void detailRowT(const In* v, int32_t* ca1, int32_t* cb1, int32_t* ca
   const __m256i g1 = _mm256_set1_epi32(static_cast<int32_t>(k.gn1)), g2 = _mm256_set1_epi32(static_cast<int32_t>(k.gn2));
   const __m256 g1s = _mm256_set1_ps(static_cast<float>(double(k.gn1) / 1048576.0));
   const __m256 g2s = _mm256_set1_ps(static_cast<float>(double(k.gn2) / 1048576.0));
+  const int64_t gnMost = std::max(std::abs(k.gn1), dn ? int64_t{0} : std::abs(k.gn2));
+  const DetailShortcut fast = smallBound(n, gnMost);
   // One pixel as the reference computes it, from the window sums of the filter it takes.
   auto scalarAt = [&](int x) {
     const int64_t vv = v[x];
@@ -142,7 +166,7 @@ OSTREL_AVX2 void detailRowT(const In* v, int32_t* ca1, int32_t* cb1, int32_t* ca
       const __m256i sa = tapSum8<T>(ea1, x, taps);
       const __m256i base = baseEpi32(vv, sa, tapSum8<T>(eb1, x, taps), c);
       const __m256i m = _mm256_sub_epi32(vv, base);
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(det + x), pack16(detailEpi32(sa, m, g1, g1s)));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(det + x), pack16(detailFastEpi32(sa, m, g1, g1s, fast)));
       const __m256i cv = _mm256_add_epi32(_mm256_add_epi32(_mm256_sra_epi32(m, shift), base), c0);
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dn + x), pack16(_mm256_min_epi32(_mm256_max_epi32(cv, lo), hi)));
     }
@@ -171,7 +195,7 @@ OSTREL_AVX2 void detailRowT(const In* v, int32_t* ca1, int32_t* cb1, int32_t* ca
       }
     }
     const __m256i m = _mm256_sub_epi32(vv, baseEpi32(vv, sa, sb, c));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(det + x), pack16(detailEpi32(sa, m, gn, gns)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(det + x), pack16(detailFastEpi32(sa, m, gn, gns, fast)));
   }
   for (; x < w; ++x) scalarAt(x);
 }

@@ -37,7 +37,7 @@ bool guidedFused(const In* guide, const BoxPlan& p, GuidedPlanes& g, int filters
         }
         int32_t* const a[2] = {g.a[0] + slot(y), filters > 1 ? g.a[1] + slot(y) : nullptr};
         int32_t* const b[2] = {g.b[0] + slot(y), filters > 1 ? g.b[1] + slot(y) : nullptr};
-        guidedRowCoefCentredAvx2(g.col1, c2, p, squares.centre, filters, coef, a, b);
+        guidedRowCoefCentredAvx2(g.col1, c2, p, squares.centre, filters, coef, a, b, squares.smallSums);
         return;
       }
       if (y == 0) {
