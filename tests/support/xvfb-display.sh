@@ -53,9 +53,12 @@ fi
 # waiting for its setup reply: the probe leaving, or a test's xdotool poll, could take the display
 # from a program descheduled between its connect and its setup request. The server never resets.
 #
+# Key auto-repeat is off: xdotool presses and releases every key it types, and a press held past
+# the repeat delay while the machine is loaded would type the key again ("typedddd dir").
+#
 # xvfb-run returns once the server has said it is ready; the probe confirms that a client really
 # gets through before the program under test starts.
-exec xvfb-run -n "$display" -s "$server_args -noreset" bash -c '
+exec xvfb-run -n "$display" -s "$server_args -noreset -r" bash -c '
   if ! xdpyinfo >/dev/null 2>&1; then
     echo "xvfb-display: the X server on $DISPLAY does not answer" >&2
     exit 1
