@@ -200,8 +200,42 @@ class Control:
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
 
+    @property
+    def box(self):
+        """x0, y0, x1, y1 (the right and bottom edges excluded)."""
+        return self.x, self.y, self.x + self.w, self.y + self.h
+
+    def fitted(self, width, height):
+        """Where a picture of `width` x `height` pixels shows when drawn in this control scaled to
+        fit with its aspect ratio kept, centred (as a canvas draws its image)."""
+        return Fitted(self, width, height)
+
     def __repr__(self):
         return f"{'/'.join(self.path + [self.name])} at {self.rect}"
+
+
+class Fitted:
+    """A picture fitted into a control: its pixels' screen positions."""
+
+    def __init__(self, control, width, height):
+        self.width, self.height = width, height
+        self.scale = min(control.w / width, control.h / height)
+        self.x0 = control.x + (control.w - width * self.scale) / 2
+        self.y0 = control.y + (control.h - height * self.scale) / 2
+
+    def x(self, ix):
+        return int(self.x0 + ix * self.scale)
+
+    def y(self, iy):
+        return int(self.y0 + iy * self.scale)
+
+    def at(self, ix, iy):
+        return self.x(ix), self.y(iy)
+
+    @property
+    def box(self):
+        """The picture's screen rectangle: x0, y0, x1, y1."""
+        return self.x(0), self.y(0), self.x(self.width), self.y(self.height)
 
 
 def read_geometry(path):
@@ -336,6 +370,11 @@ class Window:
     def __init__(self, title, geometry):
         self.title = title
         self.x, self.y, self.width, self.height = geometry
+
+    @classmethod
+    def screen(cls):
+        """The whole screen, for positions in screen coordinates (those a `Control` gives)."""
+        return cls("", (0, 0, 0, 0))
 
     @classmethod
     def wait(cls, title, timeout=30.0, program=None):
