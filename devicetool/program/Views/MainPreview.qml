@@ -317,6 +317,7 @@ Rectangle {
             height: parent.height - 50
         }
         XText {
+            objectName: "netdText"
             z: 1
             anchors.right: parent.right
             anchors.bottom: parent.bottom
