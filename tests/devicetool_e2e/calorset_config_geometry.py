@@ -1,8 +1,7 @@
 """Where the configuration views are in Calorset's 1200 x 800 main window, worked out by hand.
 
-The DeviceConfig dialog's content starts at (202, 144) (calorset_geometry). Its group list is 200
-wide: "System" 40 high at y 144, its two panel rows of 30 (184, 214), then "Network" at y 244..284.
-The panels start at x 202 + 204 = 406, 592 wide: the name column 45 % (266.4), 4 of spacing, the
+The DeviceConfig dialog's content starts at (202, 144) (calorset_geometry); its group list is 200
+wide. The panels start at x 202 + 204 = 406, 592 wide: the name column 45 % (266.4), 4 of spacing, the
 value column 55 % less 16 (309.6), so a value field spans x 676..986. "Apply" is 100 wide, 10 left
 of "ApplyAndClose" (788..988): x 678..778 on the bar at y 658..698.
 
@@ -12,12 +11,7 @@ box 32 high (489..521), then rows of 200-wide buttons, 4 apart, 32 high at y 525
 """
 
 CONFIG_TAB = (225, 25)
-NAV_NETWORK = (300, 264)
 FIELD_LEFT = 676  # the left edge of a panel's value field (and of its validity frame)
 APPLY = (728, 678)
 FILE_BOX = (600, 505)
 UPLOAD_BIN = (104, 541)
-# Panel rows of the dialog's list: "FixInfo" is System's second panel (y 214..244); "TvoutInfo" is
-# the first panel of "Interface" (the group at 344..384, after Network's two panels).
-NAV_FIX_INFO = (300, 229)
-NAV_TVOUT = (300, 399)

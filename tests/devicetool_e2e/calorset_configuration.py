@@ -102,8 +102,7 @@ def main():
         w.wait_shot("the DeviceConfig dialog", probe, lambda s: e2e.close_button_shown(s, close_button), 60)
         p.click("navNetwork", "deviceConfig")
         e2e.wait_until("the network channel's read", lambda: any(t == 11 for t, _ in e2e.observed(observe)), 30)
-        mtu = p.control("xpanelValue", "cameraNetworkInfo", "mtu")
-        mtu_right = (mtu.x + mtu.w - 1, mtu.centre[1])  # the right edge of its validity frame
+        mtu_right = p.control("xpanelValue", "cameraNetworkInfo", "mtu").right()
         mtu_name = p.control("xnamePanel", "cameraNetworkInfo", "mtu").box
         # An MTU beyond the field is marked and refused; the next valid one is the one set sent.
         for typed in ("70000", "1500"):
@@ -129,8 +128,7 @@ def main():
         # type into, also when clicked and typed over.
         p.click("navFFCInfo", "deviceConfig")
         e2e.wait_until("the shutter channel's read", lambda: any(t == 23 for t, _ in e2e.observed(observe)), 30)
-        count = p.click("xpanelValue", "fFCInfo", "frames_skipped_after_open")
-        count_right = (count.x + count.w - 11, count.centre[1])  # clear of the count's digits
+        count_right = p.click("xpanelValue", "fFCInfo", "frames_skipped_after_open").right(11)
         e2e.type_text("77")
         # The network panel's field below the pointer is in an input shade too: the shutter panel
         # has replaced it once no shade is left there.

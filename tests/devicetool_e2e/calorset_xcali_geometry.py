@@ -47,26 +47,3 @@ UPLOAD_CALI1_FILE = (800, 435)
 # y 275: the first import button centred (930, 291).
 IMPORT_MODE = (650, 126)
 IMPORT0 = (930, 291)
-
-# From the places above. Page 2's grid row 3 holds "XCali2_shell2" in its first cell (y 231..271),
-# inset 4, its value field (180) right of the 200-wide label: x 408..588. Stage-2 row r lies 40 r
-# below row 0.
-SHELL2 = (498, 251)
-SHELL2_RIGHT = (587, 251)
-
-
-def cali2_cell(row, column):
-    """Centre of the stage-2 table's box at `row`, `column` (0 blackbody, 1..4 temp0..temp3)."""
-    return (200 + 50 + 150 * column + 40, 325 + 40 * row)
-
-
-# Page 3 ("XCaliCust", tab 3): a 40-high grid, then the list at y 111 + 44 = 155 with its 30-high
-# header, rows of 40 from y 185; columns 0.2, 0.4, 0.4 of 800: temp0 from x 200 + 160 + 320 = 680,
-# its box 80 x 32, 4 below the row's top. "SetCust" (190 wide) is the fourth button, from x 630.
-TAB_CUST = (846, 91)
-SET_CUST = (725, 751)
-
-
-def cust_cell(row, column):
-    """Centre of the custom table's box at `row`, `column` (0 blackbody, 1 temp0)."""
-    return (200 + 160 + 320 * column + 40, 185 + 40 * row + 20)

@@ -200,6 +200,11 @@ class Control:
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
 
+    def right(self, inset=1):
+        """The point `inset` pixels in from the middle of its right edge (where a field's
+        validity frame is drawn)."""
+        return self.x + self.w - inset, self.y + self.h // 2
+
     @property
     def box(self):
         """x0, y0, x1, y1 (the right and bottom edges excluded)."""
