@@ -210,6 +210,10 @@ class Control:
         """x0, y0, x1, y1 (the right and bottom edges excluded)."""
         return self.x, self.y, self.x + self.w, self.y + self.h
 
+    def inner(self, margin):
+        """The box less `margin` pixels on every side (inside a frame)."""
+        return self.x + margin, self.y + margin, self.x + self.w - margin, self.y + self.h - margin
+
     def fitted(self, width, height):
         """Where a picture of `width` x `height` pixels shows when drawn in this control scaled to
         fit with its aspect ratio kept, centred (as a canvas draws its image)."""
