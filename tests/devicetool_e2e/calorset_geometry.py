@@ -86,21 +86,18 @@ def weiju_blackbody_box(row):
 
 ROW2_BLACKBODY = ((_WEIJU_BB_X0 + _WEIJU_BB_X1) // 2, _WEIJU_Y + 180 + 30 + 40 + 20)
 ROW2_BLACKBODY_BOX = weiju_blackbody_box(2)
-ROW3_BLACKBODY_BOX = weiju_blackbody_box(3)
 ROW2_BLACKBODY_RIGHT = (ROW2_BLACKBODY_BOX[2], ROW2_BLACKBODY[1])  # the box's validity frame
 WEIJU_SET = (_WEIJU_X + 5 + 590 * 3 // 10, _WEIJU_Y + 640 + 20)
 
 # The bad-point editor ("DeviceCom", 652 x 450): a row at 4 in the content: the point list (300
 # wide: header 30, rows of 40) and the inputs, whose value fields span content x 432..632, rows of
-# 50 from 4: id, width, height, X, Y; then "Add" and "Delete" (160 x 40, 4 apart) and, below a
-# stretch, "Load .bad" and "Save .bad".
+# 50 from 4: id, width, height, X, Y; then "Add" (160 x 40).
 COM_SIZE = (652, 450)
 COM_CLOSE = popup_close(*COM_SIZE)
 _COM_X, _COM_Y = popup_content(*COM_SIZE)
-COM_ID, COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = ((_COM_X + 536, _COM_Y + 24 + 50 * k) for k in range(5))
+COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = ((_COM_X + 536, _COM_Y + 24 + 50 * k) for k in range(1, 5))
 COM_X_RIGHT = (_COM_X + 635, COM_X[1])  # the right edge of the X box's validity frame
-COM_ADD, COM_DELETE = (_COM_X + 392, _COM_Y + 273), (_COM_X + 556, _COM_Y + 273)
-COM_LOAD, COM_SAVE = (_COM_X + 392, _COM_Y + 373), (_COM_X + 556, _COM_Y + 373)
+COM_ADD = (_COM_X + 392, _COM_Y + 273)
 
 
 def com_row_box(k):
