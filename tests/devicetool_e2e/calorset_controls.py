@@ -128,11 +128,7 @@ def main():
             return page.y <= c.y and c.y + c.h <= page.y + page.h
 
         for attempt in range(3):
-            x = bar.x + bar.w // 2
-            e2e.xdotool("mousemove", x, bar.y + 6, "mousedown", "1")
-            for y in range(bar.y + 6, bar.y + bar.h + 5, 40):
-                e2e.xdotool("mousemove", x, y)
-            e2e.xdotool("mousemove", x, bar.y + bar.h + 4, "mouseup", "1")
+            e2e.drag_to_end(bar)
             try:
                 e2e.wait_until("the page scrolled to preset 3", scrolled, 20)
                 break

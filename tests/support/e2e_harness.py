@@ -17,8 +17,7 @@ A scenario runs under `xvfb-run` (one private X display each) and, through this 
 - waits for events (a window, a log line, a pixel) under a deadline with `wait_until`, never for
   a fixed time.
 
-Positions by hand are the caller's: each program keeps its own geometry module worked out from
-its QML.
+Positions by hand, where a scenario still has them, are the caller's.
 """
 import glob
 import json
@@ -142,6 +141,13 @@ class Program:
         """The shown control named `name` (within controls named `parents`, outermost first), once
         present, unique and at rest; see `find_control`."""
         return find_control(self.geometry, name, parents, timeout, self)
+
+    def controls(self, name, *parents):
+        """Every shown control named `name` (within `parents`) in the map as it is, top to bottom."""
+        data = read_geometry(self.geometry) or {"items": {}}
+        found = [Control(name, e) for e in data["items"].get(name, []) if _within(e["path"], parents)
+                 and e["w"] > 0 and e["h"] > 0]
+        return sorted(found, key=lambda c: (c.y, c.x))
 
     def click(self, name, *parents, button=1, timeout=30.0):
         """Clicks the centre of the shown control named `name`; returns the control."""
@@ -313,6 +319,15 @@ def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True, capture_output=True)
 
 
+def drag_to_end(bar):
+    """Drags a vertical scroll bar's handle (at its top) past the bar's end, as a hand does."""
+    x = bar.x + bar.w // 2
+    xdotool("mousemove", x, bar.y + 6, "mousedown", "1")
+    for y in range(bar.y + 6, bar.y + bar.h + 5, 40):
+        xdotool("mousemove", x, y)
+    xdotool("mousemove", x, bar.y + bar.h + 4, "mouseup", "1")
+
+
 def key(*keys):
     """Presses keys by their X names ("Return", "ctrl+a", "Escape")."""
     xdotool("key", "--clearmodifiers", *keys)
@@ -424,7 +439,8 @@ def type_path_into_dialog(path, shown=None, attempts=3, timeout=20.0):
     """Takes the toolkit's own (non-native) file or folder dialog to `path`: Ctrl+L opens the
     dialog's location field, the path is typed and Return goes there. The dialog is not accepted
     yet: its Open button needs a chosen entry (Return on an entry opens it instead), so the caller
-    clicks an entry and Open at the positions of its geometry module.
+    clicks an entry and Open (the entries are named "fileDialogDelegate<n>", Open by the program
+    where it names it).
 
     On a loaded machine the keys can be spent before the dialog's location field takes them, and
     the dialog stays where it started. With `shown` (no arguments, true once the dialog lists

@@ -142,6 +142,7 @@ Rectangle {
                 InvalidFrame { visible: ipBox.xinvalid }
             }
             XButtonText {
+                objectName: "btnAdd"
                 x: 160
                 y: 9
                 width: 80
