@@ -22,6 +22,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from calorset_geometry import IMG_H, IMG_W  # noqa: E402
+from e2e_harness import close  # noqa: E402
 
 
 PALETTE_DUMP = """
@@ -124,7 +125,11 @@ def main():
         screen = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
 
-        p.control("deviceRow", "deviceList", timeout=60)
+        # The row differs from the list's empty ground at its foot.
+        row, listing = p.control("deviceRow", "deviceList", timeout=60), p.control("deviceList")
+        ground = (listing.centre[0], listing.y + listing.h - 20)
+        screen.wait_shot("the simulator's row in the device list", probe,
+                         lambda s: not close(s.at(*row.centre), s.at(*ground), 8), 60)
         screen.shot(os.path.join(shots, "listed.png"))
         p.click("btnPlay")
         view = p.control("canvasArea").fitted(IMG_W, IMG_H)

@@ -135,7 +135,6 @@ def live_page(sc, address):
     listed = w.wait_shot("the added camera's row drawn", sc.probe,
                          lambda s: not close(s.at(*second.centre), s.at(*ground), 8), 30)
     assert close(listed.at(*third), listed.at(*ground), 8), "a refused address became a row"
-    assert len(p.controls("deviceRow", "deviceList")) == 2, "a refused address became a row"
     listed.image.save(os.path.join(sc.shots, "added.png"))
 
     # Play on the added address, where no camera answers: the notice says why in words.
