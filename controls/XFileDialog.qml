@@ -93,6 +93,10 @@ FileDialog {
         while (top.parent)
             top = top.parent
         _xtranslateCaptions(top)
+        // The toolkit's accept button has no name of its own.
+        const accept = _xacceptButtonBeside(_xfindAny(top, "fileNameTextField"))
+        if (accept)
+            accept.objectName = "fileDialogAccept"
         if (fileMode !== FileDialog.SaveFile)
             return
         _xnameField = _xfind(top, "fileNameTextField")
@@ -129,7 +133,11 @@ FileDialog {
     }
 
     function _xacceptButton() {
-        let box = _xnameField ? _xnameField.parent : null
+        return _xacceptButtonBeside(_xnameField)
+    }
+
+    function _xacceptButtonBeside(field) {
+        let box = field ? field.parent : null
         for (; box; box = box.parent) {
             for (let i = 0; i < box.children.length; ++i) {
                 const child = box.children[i]

@@ -26,6 +26,7 @@ Item {
 
     Rectangle {
         id: namePanel
+        objectName: "xnamePanel"
         width: root.xpanelNameWidth
         height: root.height
         color: root.xpanelNameColor

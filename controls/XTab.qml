@@ -24,6 +24,7 @@ Rectangle {
 
         delegate: Rectangle {
             id: tab
+            objectName: "tab" + index
             required property int index
             required property var modelData
             readonly property bool current: list.currentIndex === index

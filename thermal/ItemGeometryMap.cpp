@@ -28,7 +28,9 @@ void collect(const QQuickItem* item, const QPoint& origin, int window, QStringLi
   if (!item->isVisible() || item->opacity() <= 0.0) return;
   const QString name = nameOf(item);
   if (!name.isEmpty()) {
-    const QRectF r = item->mapRectToScene(item->boundingRect());
+    // The item's own rectangle: a text field's bounding rectangle is that of its text only, and
+    // an empty one's next to nothing.
+    const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     QJsonObject entry{{"x", origin.x() + int(std::lround(r.x()))},
                       {"y", origin.y() + int(std::lround(r.y()))},
                       {"w", int(std::lround(r.width()))},

@@ -19,7 +19,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_config_geometry as c  # noqa: E402
 import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from e2e_harness import close  # noqa: E402
@@ -91,28 +90,32 @@ def main():
     ok = False
     p.start()
     try:
-        w = e2e.Window.wait(g.TITLE, 60, program=p)
+        e2e.Window.wait(g.TITLE, 60, program=p)
+        w = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
-        w.wait_shot("the simulator's row in the device list", probe,
-                    lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 60)
+        p.control("deviceRow", "deviceList", timeout=60)
+        window = p.control("Main").box
 
         # DeviceConfig: the network panel, MTU 70000, Apply.
-        w.click(*g.DEVICE_CONFIG)
-        w.wait_shot("the DeviceConfig dialog", probe, lambda s: e2e.close_button_shown(s, g.CLOSE_BUTTON), 60)
-        w.click(*c.NAV_NETWORK)
+        p.click("btnDeviceConfig")
+        close_button = p.control("xcloseButton", "deviceConfig", timeout=60).centre
+        w.wait_shot("the DeviceConfig dialog", probe, lambda s: e2e.close_button_shown(s, close_button), 60)
+        p.click("navNetwork", "deviceConfig")
         e2e.wait_until("the network channel's read", lambda: any(t == 11 for t, _ in e2e.observed(observe)), 30)
+        mtu_right = p.control("xpanelValue", "cameraNetworkInfo", "mtu").right()
+        mtu_name = p.control("xnamePanel", "cameraNetworkInfo", "mtu").box
         # An MTU beyond the field is marked and refused; the next valid one is the one set sent.
         for typed in ("70000", "1500"):
-            w.click(*c.MTU_FIELD)
+            p.click("xpanelValue", "cameraNetworkInfo", "mtu")
             e2e.key("ctrl+a")
             e2e.type_text(typed)
             e2e.key("Return")
-            w.click(*c.APPLY)
+            p.click("btnApply", "deviceConfig")
             if typed == "70000":
-                w.wait_shot("the MTU field marked", probe, lambda s: s.near(*c.MTU_FIELD_RIGHT, e2e.is_red, tol=4),
+                w.wait_shot("the MTU field marked", probe, lambda s: s.near(*mtu_right, e2e.is_red, tol=4),
                             15).image.save(os.path.join(shots, "network-panel.png"))
                 # Its range shows in its own name panel once the refusal's notice is gone.
-                w.wait_shot("the MTU's range tip", probe, lambda s: tip_shown(s, c.MTU_NAME), 15).image.save(
+                w.wait_shot("the MTU's range tip", probe, lambda s: tip_shown(s, mtu_name), 15).image.save(
                     os.path.join(shots, "mtu-tip.png"))
         sets = e2e.wait_until("the network channel's set",
                               lambda: [d for t, d in e2e.observed(observe) if t == 13], 30)
@@ -123,51 +126,53 @@ def main():
 
         # The shutter panel's three counts are the camera's: they look like values, not boxes to
         # type into, also when clicked and typed over.
-        w.click(*c.NAV_FFC)
+        p.click("navFFCInfo", "deviceConfig")
         e2e.wait_until("the shutter channel's read", lambda: any(t == 23 for t, _ in e2e.observed(observe)), 30)
-        w.click(*c.FFC_COUNT_FIELD)
+        count_right = p.click("xpanelValue", "fFCInfo", "frames_skipped_after_open").right(11)
         e2e.type_text("77")
         # The network panel's field below the pointer is in an input shade too: the shutter panel
         # has replaced it once no shade is left there.
         counts = w.wait_shot("the clicked count without an input box", probe,
-                             lambda s: not any(close(s.at(*c.FFC_COUNT_FIELD_RIGHT), k, 4) for k in INPUT_SHADES), 15)
+                             lambda s: not any(close(s.at(*count_right), k, 4) for k in INPUT_SHADES), 15)
         counts.image.save(os.path.join(shots, "ffc-panel.png"))
-        shade = counts.at(*c.FFC_COUNT_FIELD_RIGHT)
+        shade = counts.at(*count_right)
 
         # A range tip shows only with its field: the MTU left invalid, another panel shown, the
         # dialog closed by Escape leave no tip anywhere.
-        w.click(*c.NAV_NETWORK)
-        w.wait_shot("the network panel again", probe, lambda s: not close(s.at(*c.FFC_COUNT_FIELD_RIGHT), shade, 4), 30)
-        w.click(*c.MTU_FIELD)
+        p.click("navNetwork", "deviceConfig")
+        w.wait_shot("the network panel again", probe, lambda s: not close(s.at(*count_right), shade, 4), 30)
+        p.click("xpanelValue", "cameraNetworkInfo", "mtu")
         e2e.key("ctrl+a")
         e2e.type_text("70000")
-        w.wait_shot("the MTU's range tip again", probe, lambda s: tip_shown(s, c.MTU_NAME), 15)
-        w.click(*c.NAV_TIME)
-        w.wait_shot("the time panel without the MTU's tip", probe, lambda s: not tip_shown(s, c.DIALOG), 15).image.save(
+        w.wait_shot("the MTU's range tip again", probe, lambda s: tip_shown(s, mtu_name), 15)
+        dialog = p.control("xcontent", "deviceConfig").box
+        p.click("navCameraTimeInfo", "deviceConfig")
+        w.wait_shot("the time panel without the MTU's tip", probe, lambda s: not tip_shown(s, dialog), 15).image.save(
             os.path.join(shots, "time-panel.png"))
-        w.click(*c.NAV_NETWORK)
-        w.wait_shot("the MTU's range tip with its panel", probe, lambda s: tip_shown(s, c.MTU_NAME), 30)
+        p.click("navNetwork", "deviceConfig")
+        w.wait_shot("the MTU's range tip with its panel", probe, lambda s: tip_shown(s, mtu_name), 30)
         closed = w.escape_until("the dialog to close on Escape", probe,
-                                lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
+                                lambda s: not e2e.close_button_shown(s, close_button))
         closed.image.save(os.path.join(shots, "dialog-closed.png"))
-        assert not tip_shown(closed, (0, 0, g.WINDOW_W, g.WINDOW_H)), "a range tip outlived its dialog"
+        assert not tip_shown(closed, window), "a range tip outlived its dialog"
 
         # The configuration page: a firmware whose name the camera does not take is refused, and
         # the row's cut result shows whole as the tip of its cell.
-        w.click(*c.CONFIG_TAB)
+        p.click("tab1", "pageTabs")
         notices = p.log_text().count("notice 3: ")
-        w.click(*c.FILE_BOX)
+        p.click("fileBox")
         e2e.key("ctrl+a")
         e2e.type_text(misnamed)
-        w.click(*c.UPLOAD_BIN)
+        p.click("btnUploadBin")
         e2e.wait_until("the misnamed firmware's refusal", lambda: p.log_text().count("notice 3: ") > notices, 60)
         assert not [d for t, d in e2e.observed(observe) if t == 35], "the misnamed firmware was sent"
-        w.move_to(*c.MESSAGE_ROW0)
-        cell_width = c.MESSAGE_ROW0_BOX[2] - c.MESSAGE_ROW0_BOX[0]
+        message = p.control("message0", "configDeviceTable")
+        table = p.control("configDeviceTable")
+        w.move_to(*message.centre)
         w.wait_shot("the whole result as the cell's tip", probe,
-                    lambda s: tip_wider_than(s, (0, 0, g.WINDOW_W, 300), cell_width), 15).image.save(
-            os.path.join(shots, "result-tip.png"))
-        w.move_to(600, 700)
+                    lambda s: tip_wider_than(s, (window[0], table.y, window[2], table.y + table.h), message.w),
+                    15).image.save(os.path.join(shots, "result-tip.png"))
+        w.move_to(*p.control("fileBox").centre)
 
         # A firmware upload.
         # On a loaded display a typed key may repeat; a path that is then no file is refused by
@@ -175,11 +180,11 @@ def main():
         uploads = []
         for _ in range(3):
             refusals = p.log_text().count("CDeviceConfiger::uploadFile")
-            w.click(*c.FILE_BOX)
+            p.click("fileBox")
             e2e.key("ctrl+a")
             e2e.type_text(firmware)
             e2e.key("Return")
-            w.click(*c.UPLOAD_BIN)
+            p.click("btnUploadBin")
             e2e.wait_until("the firmware upload or its refusal",
                            lambda: [d for t, d in e2e.observed(observe) if t == 35]
                            or p.log_text().count("CDeviceConfiger::uploadFile") > refusals, 60)
@@ -191,7 +196,7 @@ def main():
         assert kind == 0 and length == os.path.getsize(firmware), f"upload of type {kind}, {length} bytes"
 
         # The log download: under the camera's id and address, byte-equal to the camera's log.
-        w.click(*c.DOWNLOAD_LOG)
+        p.click("btnDownloadLog")
         name = f"{CAMERA_ID}-{address}.log"
         target = e2e.wait_until("the downloaded log", lambda: find_file(p.work, name), 30)
         e2e.wait_until("the whole log", lambda: open(target, "rb").read() == simulator_log_text(), 10)
@@ -207,30 +212,31 @@ def main():
             return [d for t, d in e2e.observed(observe)[since:]
                     if t == 56 and struct.unpack_from("<i", d, 4)[0] == kind]
 
-        w.click(*c.TAB_NETWORK)
-        w.wait_shot("the network page", probe, lambda s: text_pixels(s, c.TIME_BOX) == 0, 10)
+        p.click("tab1", "configTabs")
+        time_box = p.control("timeBox").box
+        w.wait_shot("the network page", probe, lambda s: text_pixels(s, time_box) == 0, 10)
 
         # An address change refused for a bad address says so and leaves no earlier result in the
         # row: the download's "Success" goes. Nothing is sent.
-        assert text_pixels(w.shot(probe), c.MESSAGE_ROW0_BOX) > 20, "the download's result is not shown"
+        assert text_pixels(w.shot(probe), message.box) > 20, "the download's result is not shown"
         refusals = p.log_text().count("notice 2: ")
         n = len(e2e.observed(observe))
-        w.click(*c.SIMPLE_STATIC_IP)
+        p.click("xpanelValue", "networkSimple", "staticIp")
         e2e.key("ctrl+a")
         e2e.type_text("300.1.1.1")
-        w.click(*c.CONFIG_IP_SET)
+        p.click("btnConfigIp")
         e2e.wait_until("the refused address change's notice", lambda: p.log_text().count("notice 2: ") > refusals, 30)
-        w.wait_shot("the row's result cleared", probe, lambda s: text_pixels(s, c.MESSAGE_ROW0_BOX) == 0, 15).image.save(
+        w.wait_shot("the row's result cleared", probe, lambda s: text_pixels(s, message.box) == 0, 15).image.save(
             os.path.join(shots, "address-refused.png"))
         assert len(e2e.observed(observe)) == n, "a refused address change sent something"
         n = len(e2e.observed(observe))
-        w.click(*c.GET_TIME)
+        p.click("btnGetTime")
         e2e.wait_until("the clock read", lambda: clock_requests(n, 0), 30)
-        w.wait_shot("the camera's time", probe, lambda s: text_pixels(s, c.TIME_BOX) > 20, 30).image.save(
+        w.wait_shot("the camera's time", probe, lambda s: text_pixels(s, time_box) > 20, 30).image.save(
             os.path.join(shots, "time-read.png"))
         n = len(e2e.observed(observe))
         before_set = time.time()
-        w.click(*c.SET_TIME)
+        p.click("btnSetTime")
         e2e.wait_until("the login's and the command's clock sets", lambda: len(clock_requests(n, 1)) == 2, 30)
         after_set = time.time()
         fields = struct.unpack_from("<6i", clock_requests(n, 1)[-1], 8)
@@ -239,9 +245,9 @@ def main():
         assert int(before_set) <= sent_epoch <= after_set + 1, \
             f"clock set to {fields}, clicked at {time.gmtime(before_set)}, seen by {time.gmtime(after_set)}"
         n = len(e2e.observed(observe))
-        w.click(*c.GET_TIME)
+        p.click("btnGetTime")
         e2e.wait_until("the clock read again", lambda: clock_requests(n, 0), 30)
-        w.wait_shot("the camera's time again", probe, lambda s: text_pixels(s, c.TIME_BOX) > 20, 30).image.save(
+        w.wait_shot("the camera's time again", probe, lambda s: text_pixels(s, time_box) > 20, 30).image.save(
             os.path.join(shots, "time-again.png"))
 
         p.finish()

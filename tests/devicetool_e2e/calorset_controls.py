@@ -9,7 +9,7 @@ started by scripts/run-calorset.sh against a simulator whose software id is "QPX
 - The trend chart, open for 5 s at the default interval of 1 s: its plot holds the series' colours.
 - The NETD text: absent while NETD is off (this run has no "debug.json"); a second short run with
   NETD on in "debug.json" shows it in cyan.
-Positions are worked out in calorset_geometry.
+Controls are found by name in the program's item map (tests/support's e2e_harness).
 """
 import json
 import os
@@ -59,28 +59,32 @@ def start(root, program, camsim, address, netd):
             json.dump({"netdEnable": 1, "netdFrameCount": 10, "netdCalcInterval": 1000}, f)
     p.start()
     e2e.wait_until("the log to name OpenGL", lambda: p.log_contains("renders with OpenGL"), e2e.START_TIMEOUT)
-    w = e2e.Window.wait(g.TITLE, 60, program=p)
+    e2e.Window.wait(g.TITLE, 60, program=p)
+    screen = e2e.Window.screen()
     probe = os.path.join(p.work, "probe.png")
-    w.wait_shot("the simulator's row in the device list", probe,
-                lambda s: not e2e.close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 60)
-    w.click(*g.PLAY)
+    p.control("deviceRow", "deviceList", timeout=60)
+    p.click("btnPlay")
+    canvas = p.control("canvasArea")
+    view = canvas.fitted(g.IMG_W, g.IMG_H)
     # Live once the canvas shows something other than the empty black.
-    w.wait_shot("the live image", probe, lambda s: sum(s.at(g.view_x(320), g.view_y(256))) > 30, 60)
-    return p, w, observe, probe
+    screen.wait_shot("the live image", probe, lambda s: sum(s.at(*view.at(320, 256))) > 30, 60)
+    # The canvas below the picture, where the NETD text shows.
+    below = (canvas.x, view.box[3], canvas.x + canvas.w, canvas.y + canvas.h)
+    return p, screen, observe, probe, below
 
 
 def main():
     root, program, camsim, address, netd_address = sys.argv[1:6]
     shots = os.environ.get("CALORSET_CONTROLS_DIR")
     ok = False
-    p, w, observe, probe = start(root, program, camsim, address, netd=False)
+    p, w, observe, probe, below = start(root, program, camsim, address, netd=False)
     shots = shots or p.work
     os.makedirs(shots, exist_ok=True)
     try:
         # Snapshots: two clicks in quick succession.
         save = os.path.join(p.work, "Calorset-Data")
         # Two clicks 0.5 s apart (longer than a double click): within one second.
-        w.move_to(*g.SNAP)
+        e2e.xdotool("mousemove", "--sync", *p.control("btnSnap").centre)
         e2e.xdotool("click", "--repeat", "2", "--delay", "500", "1")
         pictures = e2e.wait_until("two pictures", lambda: sorted(
             n for n in os.listdir(save) if n.endswith(".jpg")) if len(
@@ -99,50 +103,53 @@ def main():
 
         # No NETD text while NETD is off.
         s = w.shot(os.path.join(shots, "controls-live.png"))
-        assert count(s, g.NETD_TEXT, is_cyan) == 0, "NETD text shown with NETD off"
+        assert count(s, below, is_cyan) == 0, "NETD text shown with NETD off"
 
         # Focus near and preset 3 from the control page.
-        w.click(*g.CONTROL_TAB)
+        p.click("tab1", "sideTabs")
+        focus_near = p.control("btnFocusNear", "controlPage").centre
+
         # The page is enabled while no command runs: its "FocusDeltaNear" icon is drawn in #cccccc
         # (#ffffff while hovered), disabled in #505050.
         def enabled(s):
-            return sum(s.at(*g.FOCUS_NEAR)) > 500
+            return sum(s.at(*focus_near)) > 500
 
         w.wait_shot("the control page", probe, enabled, 60)
-        w.click(*g.FOCUS_NEAR)
+        p.click("btnFocusNear", "controlPage")
         focus = bytes([34, 0, 0x9C, 0xFF]) + bytes(6)
         e2e.wait_until("the focus step's record", lambda: focus in records(observe, 6), 60)
         w.wait_shot("the page enabled again", probe, enabled, 60)
 
-        def scrolled(s):
-            # The icon's place shows the page's background once the page has moved.
-            return sum(s.at(*g.FOCUS_NEAR)) < 300
+        # The presets lie below the page's end: its scroll bar dragged from its top past its end.
+        page, bar = p.control("controlPage"), p.control("controlScrollBar", "controlPage")
+
+        def scrolled():
+            c = p.control("btnPresetGoTo", "preset3")
+            return page.y <= c.y and c.y + c.h <= page.y + page.h
 
         for attempt in range(3):
-            e2e.xdotool("mousemove", w.x + g.SCROLL_TOP[0], w.y + g.SCROLL_TOP[1], "mousedown", "1")
-            for y in range(g.SCROLL_TOP[1], g.SCROLL_END[1] + 1, 40):
-                e2e.xdotool("mousemove", w.x + g.SCROLL_END[0], w.y + y)
-            e2e.xdotool("mousemove", w.x + g.SCROLL_END[0], w.y + g.SCROLL_END[1], "mouseup", "1")
+            e2e.drag_to_end(bar)
             try:
-                w.wait_shot("the page scrolled to its end", probe, scrolled, 20)
+                e2e.wait_until("the page scrolled to preset 3", scrolled, 20)
                 break
             except AssertionError:
                 if attempt == 2:
                     raise
         w.shot(os.path.join(shots, "controls-presets.png"))
-        w.click(*g.PRESET3_GOTO)
+        p.click("btnPresetGoTo", "preset3")
         preset3 = struct.pack("<i", 14) + bytes([17, 3]) + bytes(62)
         e2e.wait_until("preset 3's record", lambda: preset3 in records(observe, 56), 60)
         assert len(records(observe, 6)) == 1, "more than the one one-way command"
 
         # The trend chart: one sample a second; after 5 s the plot shows the three series.
-        w.click(*g.CHART)
+        p.click("btnChart")
+        plot = p.control("chartArea", "deviceChart").box
         time.sleep(5.0)  # the chart is watched for 5 s of sampling, not waited on for an event
 
         def colours(s):
-            return (count(s, g.CHART_PLOT, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60),
-                    count(s, g.CHART_PLOT, lambda c: c[1] > 200 and c[0] < 60 and c[2] < 60),
-                    count(s, g.CHART_PLOT, is_cyan))
+            return (count(s, plot, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60),
+                    count(s, plot, lambda c: c[1] > 200 and c[0] < 60 and c[2] < 60),
+                    count(s, plot, is_cyan))
 
         # A loaded machine may have drawn fewer samples by then: the lines need two.
         chart = w.wait_shot("the three series in the plot", os.path.join(shots, "controls-chart.png"),
@@ -156,9 +163,10 @@ def main():
 
     # A second run with NETD on: the cyan text appears under the picture.
     ok = False
-    p, w, observe, probe = start(root, program, camsim, netd_address, netd=True)
+    p, w, observe, probe, below = start(root, program, camsim, netd_address, netd=True)
     try:
-        w.wait_shot("the NETD text", probe, lambda s: count(s, g.NETD_TEXT, is_cyan) > 20, 60)
+        netd = p.control("netdText", timeout=60).box
+        w.wait_shot("the NETD text", probe, lambda s: count(s, netd, is_cyan) > 20, 60)
         w.shot(os.path.join(shots, "controls-netd.png"))
         p.finish()
         ok = True

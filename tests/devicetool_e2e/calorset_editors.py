@@ -11,16 +11,7 @@ The bad-point editor: three points added, saved through the file dialog (the fil
 struct) while the point box holds an X it does not take, deleted from the list, and loaded again
 through the dialog: the list shows the same three rows.
 
-Positions, worked out from the views (window 1200 x 800):
-- "DeviceCali" is the sixth cell of the top bar: x 795 + 240 = 1035, 120 x 32 at y 9; its chooser
-  opens at its bottom-left corner (1035, 41) with a padding of 4: "DeviceWeiJu" 100 x 32 at
-  (1039, 45), centre (1089, 61), then 4 pixels of the chooser's black (y 77..81).
-- The lens editor (700 x 730) and the bad-point editor (652 x 450): calorset_geometry, from their
-  sizes.
-- The configuration page's "DeviceCom" is the third button of the second row: centre (512, 577).
-- The toolkit's file dialog, measured on shots: about 600 x 400 centred in the window (it sizes
-  itself to its entries by a few pixels), its light list area over the window's centre; its file
-  name field (557, 541), its accept button (761, 574), its first entry (600, 287).
+Controls, the toolkit's file dialog's included, are found by name in the program's item map.
 """
 import os
 import struct
@@ -30,27 +21,10 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "camsim"))
 import calib_blocks as cb  # noqa: E402
-import calorset_config_geometry as c  # noqa: E402
 import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
-from e2e_harness import close  # noqa: E402
 
-DEVICE_CALI = (1085, 25)
-CHOOSER_WEIJU = (1089, 61)
-CHOOSER_GAP = (1089, 79)  # the chooser's black between its first two buttons
-WEIJU_CLOSE, WEIJU_SET = g.WEIJU_CLOSE, g.WEIJU_SET
-ROW2_BLACKBODY, ROW2_BLACKBODY_BOX, ROW3_BLACKBODY_BOX = g.ROW2_BLACKBODY, g.ROW2_BLACKBODY_BOX, g.ROW3_BLACKBODY_BOX
-DEVICE_COM = (512, 577)
-COM_CLOSE = g.COM_CLOSE
-COM_ID, COM_WIDTH, COM_HEIGHT, COM_X, COM_Y = g.COM_ID, g.COM_WIDTH, g.COM_HEIGHT, g.COM_X, g.COM_Y
-COM_ADD, COM_DELETE, COM_LOAD, COM_SAVE = g.COM_ADD, g.COM_DELETE, g.COM_LOAD, g.COM_SAVE
-COM_X_RIGHT = g.COM_X_RIGHT
-DIALOG_CENTRE = (600, 450)
-DIALOG_FILE_NAME = (557, 541)
-DIALOG_ACCEPT = (761, 574)
-DIALOG_FIRST_ENTRY = (600, 287)
 POINTS = [(5, 7), (639, 511), (100, 0)]
-
 
 
 def weiju_seed():
@@ -67,16 +41,18 @@ def text_mask(s, box):
     return frozenset((x, y) for x in range(x0, x1) for y in range(y0, y1) if min(s.at(x, y)) >= 180)
 
 
-row_box = g.com_row_box
+def file_dialog(p):
+    """A place in the file dialog's list, light while the dialog shows (the editor there is dark)."""
+    view = p.control("fileDialogListView", timeout=30)
+    return view.centre[0], view.y + view.h * 3 // 4
 
 
-def dialog_shown(s, shown=True):
-    # The dialog's light list area covers the window's centre, where the editor is dark.
-    return (min(s.at(*DIALOG_CENTRE)) >= 200) == shown
+def dialog_shown(s, spot, shown=True):
+    return (min(s.at(*spot)) >= 200) == shown
 
 
-def type_into(w, at, text):
-    w.click(*at)
+def type_into(p, field, text):
+    p.click("xpanelValue", "deviceCom", field)
     e2e.key("ctrl+a")
     e2e.type_text(text)
     e2e.key("Return")
@@ -101,83 +77,98 @@ def main():
     ok = False
     p.start()
     try:
-        w = e2e.Window.wait(g.TITLE, 60, program=p)
+        e2e.Window.wait(g.TITLE, 60, program=p)
+        w = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
-        w.wait_shot("the simulator's row in the device list", probe,
-                    lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), e2e.START_TIMEOUT)
+        p.control("deviceRow", "deviceList", timeout=e2e.START_TIMEOUT)
 
-        # The lens editor: row 2's blackbody set to 40.0, sent with "Set".
+        # The lens editor: row 2's blackbody set to 40.0, sent with "Set". A cell's text lies
+        # inside its box's one-pixel frame.
         def open_weiju(what):
-            w.click(*DEVICE_CALI)
-            w.wait_shot("the calibration chooser", probe, lambda s: s.near(*CHOOSER_GAP, lambda c: c == (0, 0, 0)), 30)
-            w.click(*CHOOSER_WEIJU)
-            return w.wait_shot(what, probe, lambda s: e2e.close_button_shown(s, WEIJU_CLOSE) and
-                               len(text_mask(s, ROW2_BLACKBODY_BOX)) > 20, 60)
+            p.click("btnDeviceCali")
+            p.click("btnDeviceWeiJu", "caliChooser")
+            close_button = p.control("xcloseButton", "deviceWeiJu", timeout=60).centre
+            row2, row3 = (p.control("cell_blackbody", "len1Table", r) for r in ("r1c0", "r2c0"))
+            shot = w.wait_shot(what, probe, lambda s: e2e.close_button_shown(s, close_button) and
+                               len(text_mask(s, row2.inner(1))) > 20, 60)
+            return shot, close_button, row2, row3
+
+        def closed(close_button):
+            return lambda s: not e2e.close_button_shown(s, close_button)
 
         # Row 3's blackbody is 40.0 in the seed: row 2 shows "40.0" when its text pixels are row
-        # 3's, 40 pixels higher.
+        # 3's, one row higher.
         def forty(s):
-            return {(x, y - 40) for x, y in text_mask(s, ROW3_BLACKBODY_BOX)}
+            return {(x, y - row3.y + row2.y) for x, y in text_mask(s, row3.inner(1))}
 
-        first = open_weiju("the lens editor")
-        assert forty(first) and text_mask(first, ROW2_BLACKBODY_BOX) != forty(first), "row 2 does not show 30.0"
+        first, close_button, row2, row3 = open_weiju("the lens editor")
+        assert forty(first) and text_mask(first, row2.inner(1)) != forty(first), "row 2 does not show 30.0"
         # The cell commits on Return and shows the row's value again: "40.0" (with the edit
         # cursor still in it). On a loaded display a key may be lost: then the number is typed again.
         def committed(s):
-            return forty(s) < text_mask(s, ROW2_BLACKBODY_BOX)
+            return forty(s) < text_mask(s, row2.inner(1))
 
         for attempt in range(3):
-            type_into(w, ROW2_BLACKBODY, "40")
+            p.click("cell_blackbody", "len1Table", "r1c0")
+            e2e.key("ctrl+a")
+            e2e.type_text("40")
+            e2e.key("Return")
             try:
                 w.wait_shot("the typed 40 shown as 40.0", probe, committed, 20)
                 break
             except AssertionError:
                 if attempt == 2:
                     raise
-        w.click(*WEIJU_SET)
+        p.click("btnSet", "deviceWeiJu")
         uploads = e2e.wait_until("the upload of block 5", lambda: [d for t, d in e2e.observed(observe)
                                                                    if t == 80 and struct.unpack_from("<i", d, 4)[0] == 5], 30)
         w.shot(os.path.join(shots, "weiju-set.png"))
         length = struct.unpack_from("<i", uploads[0], 8)[0]
         assert length == 1088, f"block 5 sent with {length} bytes"
-        w.click(*WEIJU_CLOSE)
-        w.wait_shot("the lens editor to close", probe, lambda s: not e2e.close_button_shown(s, WEIJU_CLOSE), 30)
-        again = open_weiju("the lens editor again")
+        p.click("xcloseButton", "deviceWeiJu")
+        w.wait_shot("the lens editor to close", probe, closed(close_button), 30)
+        again, close_button, row2, row3 = open_weiju("the lens editor again")
         again.image.save(os.path.join(shots, "weiju-reopened.png"))
-        assert text_mask(again, ROW2_BLACKBODY_BOX) == forty(again), "the reopened editor does not show 40.0 in row 2"
-        w.click(*WEIJU_CLOSE)
-        w.wait_shot("the lens editor to close again", probe, lambda s: not e2e.close_button_shown(s, WEIJU_CLOSE), 30)
+        assert text_mask(again, row2.inner(1)) == forty(again), "the reopened editor does not show 40.0 in row 2"
+        p.click("xcloseButton", "deviceWeiJu")
+        w.wait_shot("the lens editor to close again", probe, closed(close_button), 30)
 
-        # The bad-point editor: three points, saved, deleted, loaded.
-        w.click(*c.CONFIG_TAB)
-        w.click(*DEVICE_COM)
-        w.wait_shot("the bad-point editor", probe, lambda s: e2e.close_button_shown(s, COM_CLOSE), 30)
-        type_into(w, COM_ID, "CAMSIM-0001")
-        type_into(w, COM_WIDTH, "640")
-        type_into(w, COM_HEIGHT, "512")
+        # The bad-point editor: three points, saved, deleted, loaded. A row's text lies 4 pixels
+        # inside it.
+        p.click("tab1", "pageTabs")
+        p.click("btnDeviceCom")
+        close_button = p.control("xcloseButton", "deviceCom", timeout=30).centre
+        w.wait_shot("the bad-point editor", probe, lambda s: e2e.close_button_shown(s, close_button), 30)
+        type_into(p, "inDeviceId", "CAMSIM-0001")
+        type_into(p, "inWidth", "640")
+        type_into(p, "inHeight", "512")
         for k, (x, y) in enumerate(POINTS):
-            type_into(w, COM_X, str(x))
-            type_into(w, COM_Y, str(y))
+            type_into(p, "inX", str(x))
+            type_into(p, "inY", str(y))
             # Leaving a field commits it too, should its Return have been lost on a loaded display.
-            w.click(*COM_ID)
-            w.click(*COM_ADD)
-            w.wait_shot(f"point {k + 1} in the list", probe, lambda s: len(text_mask(s, row_box(k))) > 10, 30)
+            p.click("xpanelValue", "deviceCom", "inDeviceId")
+            p.click("btnAdd", "deviceCom")
+            row = p.control(f"point{k}", "pointTable").inner(4)
+            w.wait_shot(f"point {k + 1} in the list", probe, lambda s: len(text_mask(s, row)) > 10, 30)
         listed = w.shot(os.path.join(shots, "com-points.png"))
-        rows = [text_mask(listed, row_box(k)) for k in range(3)]
+        boxes = [p.control(f"point{k}", "pointTable").inner(4) for k in range(3)]
+        rows = [text_mask(listed, box) for box in boxes]
         assert len(set(rows)) == 3, "the three rows do not differ"
 
         # The point box is not part of the file: an X it does not take, marked, does not stop the
         # save.
-        type_into(w, COM_X, "abc")
-        w.wait_shot("the point's X marked", probe, lambda s: s.near(*COM_X_RIGHT, e2e.is_red, tol=4), 15)
-        w.click(*COM_SAVE)
-        w.wait_shot("the save dialog", probe, dialog_shown, 30)
+        type_into(p, "inX", "abc")
+        x_right = p.control("xpanelValue", "deviceCom", "inX").right()
+        w.wait_shot("the point's X marked", probe, lambda s: s.near(*x_right, e2e.is_red, tol=4), 15)
+        p.click("btnSaveBad", "deviceCom")
+        spot = file_dialog(p)
+        w.wait_shot("the save dialog", probe, lambda s: dialog_shown(s, spot), 30)
         e2e.type_path_into_dialog(files)
-        w.click(*DIALOG_FILE_NAME)
+        p.click("fileNameTextField")
         e2e.key("ctrl+a")
         e2e.type_text("three.bad")
         e2e.key("Return")
-        w.click(*DIALOG_ACCEPT)
+        p.click("fileDialogAccept")
         saved = os.path.join(files, "three.bad")
         e2e.wait_until("the saved point file", lambda: os.path.exists(saved) and os.path.getsize(saved) == 56, 30)
         with open(saved, "rb") as f:
@@ -188,16 +179,17 @@ def main():
             f"saved {ident!r} {width}x{height} {got}"
 
         for _ in range(3):
-            w.click(*COM_DELETE)
-        w.wait_shot("an empty list", probe, lambda s: not dialog_shown(s) and
-                    all(len(text_mask(s, row_box(k))) == 0 for k in range(3)), 30)
-        w.click(*COM_LOAD)
-        w.wait_shot("the open dialog", probe, dialog_shown, 30)
+            p.click("btnDelete", "deviceCom")
+        w.wait_shot("an empty list", probe, lambda s: dialog_shown(s, spot, False) and
+                    all(len(text_mask(s, box)) == 0 for box in boxes), 30)
+        p.click("btnLoadBad", "deviceCom")
+        spot = file_dialog(p)
+        w.wait_shot("the open dialog", probe, lambda s: dialog_shown(s, spot), 30)
         e2e.type_path_into_dialog(files)
-        w.click(*DIALOG_FIRST_ENTRY)
-        w.click(*DIALOG_ACCEPT)
-        loaded = w.wait_shot("the loaded points", probe, lambda s: not dialog_shown(s) and
-                             all(text_mask(s, row_box(k)) == rows[k] for k in range(3)), 30)
+        p.click("fileDialogDelegate0", "fileDialogListView")
+        p.click("fileDialogAccept")
+        loaded = w.wait_shot("the loaded points", probe, lambda s: dialog_shown(s, spot, False) and
+                             all(text_mask(s, box) == rows[k] for k, box in enumerate(boxes)), 30)
         loaded.image.save(os.path.join(shots, "com-loaded.png"))
 
         p.finish()

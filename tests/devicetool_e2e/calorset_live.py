@@ -2,8 +2,8 @@
 """CalorsetLive: a copy of Calorset started by scripts/run-calorset.sh against the camera simulator
 (which answers discovery on its own loopback address), driven with xdotool as a new user would.
 
-Positions are worked out in calorset_geometry; program start, window, shot and wait helpers are
-tests/support's e2e_harness.
+Controls are found by name and the picture placed from the canvas's rectangle (tests/support's
+e2e_harness, which starts the program, takes shots and waits).
   The simulator's frame n: a cold 3 x 3 spot at (480, 341), a hot 3 x 3 plateau on row 170 whose
   centre is at column 10 + n mod 620 (one column a frame). The tool's default image settings
   (palette 5, the plateau-equalising stretch) colour every pixel from palette 5's table, the cold
@@ -21,7 +21,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
-from calorset_geometry import IMG_H, IMG_W, view_x, view_y  # noqa: E402
+from calorset_geometry import IMG_H, IMG_W  # noqa: E402
 from e2e_harness import close  # noqa: E402
 
 
@@ -73,16 +73,17 @@ def basic_record_golden():
 SAMPLES = [(ix, iy) for ix in range(20, 640, 60) for iy in range(20, 512, 60)]
 
 
-def check_live(s, label, table):
-    """Every sampled pixel is a palette-5 colour; the cold spot's entry lies below the background's."""
+def check_live(s, label, table, view):
+    """Every sampled pixel is a palette-5 colour; the cold spot's entry lies below the background's.
+    `view` places the camera's picture on the screen."""
     entries, colours = [], []
     for ix, iy in SAMPLES:
-        c = s.at(view_x(ix), view_y(iy))
+        c = s.at(*view.at(ix, iy))
         i = palette_index(table, c)
         assert i is not None, f"{label}: {c} at image {ix},{iy} is no colour of palette 5"
         entries.append(i)
         colours.append(c)
-    cold = min(palette_index(table, s.at(view_x(480) + dx, view_y(341) + dy), 255)
+    cold = min(palette_index(table, s.at(view.x(480) + dx, view.y(341) + dy), 255)
                for dx in (-1, 0, 1) for dy in (-1, 0, 1))
     assert cold < min(entries), f"{label}: cold spot entry {cold}, background entries from {min(entries)}"
     # By hand for the default stretch (split plateau equalisation, 4 gray levels a degree at scale
@@ -121,58 +122,64 @@ def main():
         e2e.wait_until("the log to name OpenGL", lambda: p.log_contains("renders with OpenGL"), e2e.START_TIMEOUT)
         w = e2e.Window.wait(g.TITLE, 60, program=p)
         assert (w.width, w.height) == (g.WINDOW_W, g.WINDOW_H), f"window size {w.width} x {w.height}"
+        screen = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
 
-        def row_listed(s):
-            return not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8)
-
-        w.wait_shot("the simulator's row in the device list", probe, row_listed, 60)
-        w.shot(os.path.join(shots, "listed.png"))
-        w.click(*g.PLAY)
+        # The row differs from the list's empty ground at its foot.
+        row, listing = p.control("deviceRow", "deviceList", timeout=60), p.control("deviceList")
+        ground = (listing.centre[0], listing.y + listing.h - 20)
+        screen.wait_shot("the simulator's row in the device list", probe,
+                         lambda s: not close(s.at(*row.centre), s.at(*ground), 8), 60)
+        screen.shot(os.path.join(shots, "listed.png"))
+        p.click("btnPlay")
+        view = p.control("canvasArea").fitted(IMG_W, IMG_H)
 
         def live_shown(s):
             # The empty canvas is black, palette 5's first entry: the picture is there once the
             # background shows a later one.
-            i = palette_index(table, s.at(view_x(320), view_y(256)))
+            i = palette_index(table, s.at(*view.at(320, 256)))
             return i is not None and i > 0
 
-        w.wait_shot("the live image", probe, live_shown, 60)
-        one = w.shot(os.path.join(shots, "live-1.png"))
-        crop = (view_x(0), view_y(0), view_x(IMG_W), view_y(IMG_H))
+        screen.wait_shot("the live image", probe, live_shown, 60)
+        one = screen.shot(os.path.join(shots, "live-1.png"))
+        crop = view.box
         # The next picture shown (a loaded machine shows fewer frames a second).
-        two = w.wait_shot("a later picture", os.path.join(shots, "live-2.png"),
-                          lambda s: ImageChops.difference(one.image.crop(crop), s.image.crop(crop)).getbbox(), 60)
-        check_live(one, "first shot", table)
-        check_live(two, "second shot", table)
+        two = screen.wait_shot("a later picture", os.path.join(shots, "live-2.png"),
+                               lambda s: ImageChops.difference(one.image.crop(crop), s.image.crop(crop)).getbbox(), 60)
+        check_live(one, "first shot", table, view)
+        check_live(two, "second shot", table, view)
         moved = ImageChops.difference(one.image.crop(crop), two.image.crop(crop)).getbbox()
         assert moved, "the two shots show the same picture"
-        top, bottom = view_y(0) + moved[1], view_y(0) + moved[3]
-        assert view_y(168) <= top and bottom <= view_y(173), f"the picture changed at rows {top}..{bottom}"
+        top, bottom = view.y(0) + moved[1], view.y(0) + moved[3]
+        assert view.y(168) <= top and bottom <= view.y(173), f"the picture changed at rows {top}..{bottom}"
 
         # "Util" on a camera that is not a V7R2K says why it opens nothing.
-        w.click(*g.UTIL)
+        p.click("btnUtil")
         e2e.wait_until("Util's reason", lambda: "notice 1: The detector utility serves V7R2K cameras only"
                        in p.log_text(), 30)
 
-        def dialog_shown(what, shown):
+        def open_dialog(what):
             # The close button is drawn in the theme's danger red; the live picture there is not.
-            return w.wait_shot(what, probe, lambda s: e2e.close_button_shown(s, g.CLOSE_BUTTON) == shown, 60)
+            p.click("btnDeviceConfig")
+            close_button = p.control("xcloseButton", "deviceConfig", timeout=60).centre
+            return close_button, screen.wait_shot(what, probe, lambda s: e2e.close_button_shown(s, close_button), 60)
 
-        w.click(*g.DEVICE_CONFIG)
-        dialog_shown("the DeviceConfig dialog", True).image.save(os.path.join(shots, "deviceconfig.png"))
+        def closed(close_button):
+            return lambda s: not e2e.close_button_shown(s, close_button)
+
+        close_button, shown = open_dialog("the DeviceConfig dialog")
+        shown.image.save(os.path.join(shots, "deviceconfig.png"))
         assert observed_sets(observe) == [], "a set before Apply"
-        w.click(*g.APPLY_AND_CLOSE)
+        p.click("btnApplyAndClose", "deviceConfig")
         sets = e2e.wait_until("the basic record's set", lambda: observed_sets(observe), 60)
         assert sets[0][4:] == basic_record_golden(), "the set record differs from the camera's record"
         assert struct.unpack_from("<H", sets[0], 2)[0] == 220
         # Closing logged out: the dialog opens again, and after Escape once more.
-        dialog_shown("the dialog to close", False)
-        w.click(*g.DEVICE_CONFIG)
-        dialog_shown("the DeviceConfig dialog again", True)
-        w.escape_until("the dialog to close on Escape", probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
-        w.click(*g.DEVICE_CONFIG)
-        dialog_shown("the DeviceConfig dialog after Escape", True)
-        w.escape_until("the dialog to close on Escape", probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
+        screen.wait_shot("the dialog to close", probe, closed(close_button), 60)
+        close_button, _ = open_dialog("the DeviceConfig dialog again")
+        screen.escape_until("the dialog to close on Escape", probe, closed(close_button))
+        close_button, _ = open_dialog("the DeviceConfig dialog after Escape")
+        screen.escape_until("the dialog to close on Escape", probe, closed(close_button))
 
         p.finish()
         # The program has ended, so nothing more can arrive: Apply and Close sent the record once,
@@ -183,7 +190,7 @@ def main():
         stop = text.find("logged out 0")
         assert stop >= 0, "the live camera was not logged out"
         assert text.find("managers deleted") > stop, "the managers went before the logout"
-        print(f"live: the hot row changed over window columns {moved[0] + view_x(0)}..{moved[2] + view_x(0)}; "
+        print(f"live: the hot row changed over screen columns {moved[0] + view.x(0)}..{moved[2] + view.x(0)}; "
               f"one basic-record set; shots in {shots}")
         ok = True
     finally:

@@ -21,12 +21,10 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "camsim"))
-import calorset_config_geometry as c  # noqa: E402
 import calorset_geometry as g  # noqa: E402
-import calorset_xcali_geometry as x  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import xcali_seed  # noqa: E402
-from e2e_harness import close, is_red  # noqa: E402
+from e2e_harness import is_red  # noqa: E402
 
 GET_FIX, SET_FIX, GET_TVOUT, SET_TVOUT, GET_NETWORK = 23, 25, 31, 33, 11
 
@@ -63,43 +61,45 @@ def xcali(w, p, observe, shots, probe):
     """Stage 2 and the custom points of the non-finite block written after typing over only the
     shown values that are not numbers."""
     notices = lambda text: p.log_text().count(text)  # noqa: E731
-    w.click(*x.DEVICE_CALI)
-    w.wait_shot("the calibration chooser", probe, lambda s: close(s.at(*x.CHOOSER_PIXEL), (0, 0, 0), 4), 30)
-    w.click(*x.DEVICE_XCALI)
-    w.wait_shot("the DeviceXCali view", probe, lambda s: e2e.close_button_shown(s, x.CLOSE_XCALI), 60)
-    w.click(*x.TAB_CALI2)
-    row3_temp1 = x.cali2_cell(3, 2)
-    right = (row3_temp1[0] + 38, row3_temp1[1])
+    p.click("btnDeviceCali")
+    p.click("btnDeviceXCali", "caliChooser")
+    close_button = p.control("xcloseButton", "deviceXCali", timeout=60).centre
+    w.wait_shot("the DeviceXCali view", probe, lambda s: e2e.close_button_shown(s, close_button), 60)
+    p.click("tab2", "xcaliTabs")
+    row3_temp1 = ("cell_temp1", "xcali2List", "r3c2")
+    right = p.control(*row3_temp1).right(2)
+    shell2 = ("xpanelValue", "XCali2_shell2")
+    shell2_right = p.control(*shell2).right()
     w.wait_shot("the stage-2 page with row 3's NaN marked", probe, lambda s: s.near(*right, is_red, tol=4), 30)
 
     # Set as it came: refused, nothing sent, the cell it is about marked on the page shown.
     updates = count(observe, 80)
     refused = notices("notice 2: Invalid input")
-    w.click(*x.SET_CALI2)
+    p.click("btnSetCali2")
     e2e.wait_until("the refusal's notice", lambda: notices("notice 2: Invalid input") > refused, 30)
     shot = w.shot(os.path.join(shots, "xcali-cali2-refused.png"))
-    assert shot.near(*right, is_red, tol=4) and shot.near(*x.SHELL2_RIGHT, is_red, tol=4), "no mark"
+    assert shot.near(*right, is_red, tol=4) and shot.near(*shell2_right, is_red, tol=4), "no mark"
 
-    def typed(at, text):
-        w.click(*at)
+    def typed(control, text):
+        p.click(*control)
         e2e.key("ctrl+a")
         e2e.type_text(text)
 
     def set_and_wait(button, what):
         before = notices("notice 0: Success")
-        w.click(*button)
+        p.click(button)
         e2e.wait_until(what, lambda: notices("notice 0: Success") > before, 30)
 
-    typed(x.SHELL2, "40")
+    typed(shell2, "40")
     typed(row3_temp1, "50.5")
-    set_and_wait(x.SET_CALI2, "stage 2's write")
+    set_and_wait("btnSetCali2", "stage 2's write")
     w.shot(os.path.join(shots, "xcali-cali2-set.png"))
-    w.click(*x.TAB_CUST)
-    typed(x.cust_cell(2, 1), "33.5")
-    set_and_wait(x.SET_CUST, "the custom points' write")
+    p.click("tab3", "xcaliTabs")
+    typed(("cell_temp0", "xcaliCustList", "r2c1"), "33.5")
+    set_and_wait("btnSetCust", "the custom points' write")
     w.shot(os.path.join(shots, "xcali-cust-set.png"))
     assert count(observe, 80) == updates + 2, f"{count(observe, 80) - updates} updates, 2 expected"
-    w.escape_until("the view to close", probe, lambda s: not e2e.close_button_shown(s, x.CLOSE_XCALI))
+    w.escape_until("the view to close", probe, lambda s: not e2e.close_button_shown(s, close_button))
 
 
 def check_xcali_block(dump):
@@ -145,32 +145,33 @@ def main():
     ok = False
     p.start()
     try:
-        w = e2e.Window.wait(g.TITLE, 60, program=p)
+        e2e.Window.wait(g.TITLE, 60, program=p)
+        w = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
-        w.wait_shot("the simulator's row in the device list", probe,
-                    lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 60)
-        w.click(*g.DEVICE_CONFIG)
-        w.wait_shot("the DeviceConfig dialog", probe, lambda s: e2e.close_button_shown(s, g.CLOSE_BUTTON), 60)
+        p.control("deviceRow", "deviceList", timeout=60)
+        p.click("btnDeviceConfig")
+        close_button = p.control("xcloseButton", "deviceConfig", timeout=60).centre
+        w.wait_shot("the DeviceConfig dialog", probe, lambda s: e2e.close_button_shown(s, close_button), 60)
 
         # Each panel is read when shown; "Apply" right after.
-        for row, get, name in ((c.NAV_FIX_INFO, GET_FIX, "fix-info"), (c.NAV_TVOUT, GET_TVOUT, "tvout")):
+        for row, get, name in (("navFixInfo", GET_FIX, "fix-info"), ("navTvoutInfo", GET_TVOUT, "tvout")):
             before = count(observe, get)
-            w.click(*row)
+            p.click(row, "deviceConfig")
             e2e.wait_until(f"the {name} read", lambda: count(observe, get) > before, 30)
-            w.click(*c.APPLY)
+            p.click("btnApply", "deviceConfig")
             w.shot(os.path.join(shots, name + "-applied.png"))
         # The window handles clicks in order: once the network panel's read has come, both
         # "Apply" clicks before it have been handled.
         before = count(observe, GET_NETWORK)
-        w.click(*c.NAV_NETWORK)
+        p.click("navNetwork", "deviceConfig")
         e2e.wait_until("the network read", lambda: count(observe, GET_NETWORK) > before, 30)
         sent = [t for t, _ in e2e.observed(observe) if t in (SET_FIX, SET_TVOUT)]
         assert not sent, f"records with NaN or infinity were sent back: types {sent}"
 
         # The same "Apply" on a finite panel does send: the clicks above reached the button.
-        w.click(*c.APPLY)
+        p.click("btnApply", "deviceConfig")
         e2e.wait_until("the network set after Apply", lambda: count(observe, 13) > 0, 30)
-        w.escape_until("the dialog to close", probe, lambda s: not e2e.close_button_shown(s, g.CLOSE_BUTTON))
+        w.escape_until("the dialog to close", probe, lambda s: not e2e.close_button_shown(s, close_button))
 
         xcali(w, p, observe, shots, probe)
         p.finish()

@@ -15,13 +15,14 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 import calorset_geometry as g  # noqa: E402
-import calorset_xcali_geometry as x  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from e2e_harness import close  # noqa: E402
 
 ENTRY0_CALI2 = 64 + 320
 CELL_TEMP1_ROW0 = ENTRY0_CALI2 + 80 + 288 * 1 + 4
 TYPED = 77.5
+SUCCESS_GREEN = (0x67, 0xC2, 0x3A)  # the success notice's icon
+CELL = ("cell_temp1", "xcali2List", "r0c2")  # row 1's temp1 on the stage-2 page
 
 
 
@@ -65,43 +66,49 @@ def main():
     ok = False
     p.start()
     try:
-        w = e2e.Window.wait(g.TITLE, 60, program=p)
-        w.wait_shot("the simulator's row in the device list", probe,
-                    lambda s: not close(s.at(*g.FIRST_ROW), s.at(*g.LIST_BELOW_ROWS), 8), 60)
+        e2e.Window.wait(g.TITLE, 60, program=p)
+        w = e2e.Window.screen()
+        p.control("deviceRow", "deviceList", timeout=60)
         before = camera_block(address)
         assert len(before) == 19488, f"block of {len(before)} bytes"
         assert struct.unpack_from("<f", before, CELL_TEMP1_ROW0)[0] == 20.5
 
         def open_editor():
-            w.click(*x.DEVICE_CALI)
-            w.wait_shot("the calibration chooser", probe, lambda s: close(s.at(*x.CHOOSER_PIXEL), (0, 0, 0), 4), 30)
-            w.click(*x.DEVICE_XCALI)
-            return w.wait_shot("the DeviceXCali view", probe, lambda s: e2e.close_button_shown(s, x.CLOSE_XCALI), 60)
+            p.click("btnDeviceCali")
+            p.click("btnDeviceXCali", "caliChooser")
+            close_button = p.control("xcloseButton", "deviceXCali", timeout=60).centre
+            shot = w.wait_shot("the DeviceXCali view", probe, lambda s: e2e.close_button_shown(s, close_button), 60)
+            return close_button, shot
+
+        def page_shown(what, button):
+            # A write button is highlighted while its page shows.
+            at = p.control(button).centre
+            return w.wait_shot(what, probe, lambda s: s.at(*at) != head.at(*at), 30)
 
         first_logins = logins(observe)
-        head = open_editor()
+        close_button, head = open_editor()
         head.image.save(os.path.join(shots, "head-page.png"))
         # The resolution the block names current (index 1) carries the green bar; row 0 does not.
-        assert head.at(*x.RES_BAR) == (0, 255, 0), f"row 1's bar is {head.at(*x.RES_BAR)}"
-        assert head.at(*x.RES_BAR_ROW0) != (0, 255, 0)
+        bar = p.control("resCurrentBar", "xcaliResList", "res1")
+        row0, row1 = p.control("res0", "xcaliResList"), p.control("res1", "xcaliResList")
+        assert head.at(*bar.centre) == (0, 255, 0), f"row 1's bar is {head.at(*bar.centre)}"
+        assert head.at(bar.centre[0], bar.centre[1] - row1.y + row0.y) != (0, 255, 0)
         assert logins(observe) == first_logins + 1
 
-        w.click(*x.TAB_CALI1)
-        w.wait_shot("the stage-1 page", probe, lambda s: s.at(*x.SET_CALI1) != head.at(*x.SET_CALI1), 30).image.save(
-            os.path.join(shots, "cali1-page.png"))
+        p.click("tab1", "xcaliTabs")
+        page_shown("the stage-1 page", "btnSetCali1").image.save(os.path.join(shots, "cali1-page.png"))
 
         # The stage-2 table: row 1's temp1 (20.5 in the seed) becomes 77.5 and is set.
-        w.click(*x.TAB_CALI2)
-        initial = w.wait_shot("the stage-2 page", probe, lambda s: s.at(*x.SET_CALI2) != head.at(*x.SET_CALI2), 30)
+        p.click("tab2", "xcaliTabs")
+        initial = page_shown("the stage-2 page", "btnSetCali2")
         initial.image.save(os.path.join(shots, "cali2-before.png"))
-        w.click(*x.CELL_ROW0_TEMP1)
+        cell = p.click(*CELL).inner(1)
         e2e.key("ctrl+a")
         e2e.type_text(f"{TYPED}")
         e2e.key("Return")
-        w.wait_shot("the typed value", probe,
-                    lambda s: crop(s, x.CELL_ROW0_TEMP1_BOX) != crop(initial, x.CELL_ROW0_TEMP1_BOX), 30)
+        w.wait_shot("the typed value", probe, lambda s: crop(s, cell) != crop(initial, cell), 30)
         updates = len([1 for t, _ in e2e.observed(observe) if t == 80])
-        w.click(*x.SET_CALI2)
+        p.click("btnSetCali2")
         block = e2e.wait_until(
             "the camera's block to hold the cell",
             lambda: (lambda b: b if struct.unpack_from("<f", b, CELL_TEMP1_ROW0)[0] == TYPED else None)(
@@ -113,19 +120,22 @@ def main():
         # The cell as the set left it: the reference for what Refresh must show. The camera holds
         # the block before the program has the reply, so a shot taken now may still show the cell
         # being edited (its cursor); the success notice opens once the set has returned, and the
-        # picture that shows it shows the cell after the edit ended.
+        # picture that shows it shows the cell after the edit ended. Its icon's disc is above the
+        # icon's middle.
+        icon = p.control("xnotifyIcon")
+        disc = (icon.centre[0], icon.y + icon.h // 4)
         edited = w.wait_shot("the set's success notice", os.path.join(shots, "cali2-edited.png"),
-                             lambda s: close(s.at(*x.NOTICE_ICON), x.SUCCESS_GREEN, 8), 30)
+                             lambda s: close(s.at(*disc), SUCCESS_GREEN, 8), 30)
 
         # Refresh reads the block again; the cell shows what the camera holds.
-        w.click(*x.TAB_HEAD)
+        p.click("tab0", "xcaliTabs")
         downloads = len([1 for t, _ in e2e.observed(observe) if t == 78])
-        w.click(*x.REFRESH)
+        p.click("btnXCaliRefresh")
         e2e.wait_until("the block's second read",
                        lambda: len([1 for t, _ in e2e.observed(observe) if t == 78]) > downloads)
-        w.click(*x.TAB_CALI2)
+        p.click("tab2", "xcaliTabs")
         after = w.wait_shot("the stage-2 page again", probe,
-                            lambda s: crop(s, x.CELL_ROW0_TEMP1_BOX) == crop(edited, x.CELL_ROW0_TEMP1_BOX), 30)
+                            lambda s: crop(s, cell) == crop(edited, cell), 30)
         after.image.save(os.path.join(shots, "cali2-refreshed.png"))
 
         # Refusals say why in words: "Upload" with no file chosen, and the first import button on a text with no
@@ -136,22 +146,22 @@ def main():
             e2e.wait_until(f"the notice {words!r}", lambda: p.log_text().count(f"notice {kind}: {words}") > before, 30)
 
         sent = len(e2e.observed(observe))
-        w.click(*x.TAB_CALI1)
-        w.wait_shot("the stage-1 page again", probe, lambda s: s.at(*x.SET_CALI1) != head.at(*x.SET_CALI1), 30)
-        notice(1, "No file chosen", lambda: w.click(*x.UPLOAD_CALI1_FILE))
-        w.click(*x.TAB_CALI2)
-        w.click(*x.IMPORT_MODE)
-        notice(2, "Nothing imported", lambda: w.click(*x.IMPORT0))
+        p.click("tab1", "xcaliTabs")
+        page_shown("the stage-1 page again", "btnSetCali1")
+        notice(1, "No file chosen", lambda: p.click("btnUploadCali1File"))
+        p.click("tab2", "xcaliTabs")
+        p.click("btnImportMode")
+        notice(2, "Nothing imported", lambda: p.click("btnImport0"))
         w.shot(os.path.join(shots, "import-refused.png"))
-        w.click(*x.IMPORT_MODE)
+        p.click("btnImportMode")
         assert len(e2e.observed(observe)) == sent, "a refused upload or import sent something"
 
         # Escape closes the view and gives the login back; DeviceXCali logs in again.
-        w.escape_until("the view to close on Escape", probe, lambda s: not e2e.close_button_shown(s, x.CLOSE_XCALI))
+        w.escape_until("the view to close on Escape", probe, lambda s: not e2e.close_button_shown(s, close_button))
         n = logins(observe)
-        open_editor()
+        close_button, _ = open_editor()
         e2e.wait_until("the second login", lambda: logins(observe) == n + 1, 30)
-        w.escape_until("the view to close again", probe, lambda s: not e2e.close_button_shown(s, x.CLOSE_XCALI))
+        w.escape_until("the view to close again", probe, lambda s: not e2e.close_button_shown(s, close_button))
 
         p.finish()
         print(f"xcali: cell {CELL_TEMP1_ROW0} now {TYPED}; {logins(observe)} logins; shots in {shots}")

@@ -17,8 +17,7 @@ A scenario runs under `xvfb-run` (one private X display each) and, through this 
 - waits for events (a window, a log line, a pixel) under a deadline with `wait_until`, never for
   a fixed time.
 
-Positions by hand are the caller's: each program keeps its own geometry module worked out from
-its QML.
+Positions by hand, where a scenario still has them, are the caller's.
 """
 import glob
 import json
@@ -143,6 +142,13 @@ class Program:
         present, unique and at rest; see `find_control`."""
         return find_control(self.geometry, name, parents, timeout, self)
 
+    def controls(self, name, *parents):
+        """Every shown control named `name` (within `parents`) in the map as it is, top to bottom."""
+        data = read_geometry(self.geometry) or {"items": {}}
+        found = [Control(name, e) for e in data["items"].get(name, []) if _within(e["path"], parents)
+                 and e["w"] > 0 and e["h"] > 0]
+        return sorted(found, key=lambda c: (c.y, c.x))
+
     def click(self, name, *parents, button=1, timeout=30.0):
         """Clicks the centre of the shown control named `name`; returns the control."""
         c = self.control(name, *parents, timeout=timeout)
@@ -200,8 +206,51 @@ class Control:
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
 
+    def right(self, inset=1):
+        """The point `inset` pixels in from the middle of its right edge (where a field's
+        validity frame is drawn)."""
+        return self.x + self.w - inset, self.y + self.h // 2
+
+    @property
+    def box(self):
+        """x0, y0, x1, y1 (the right and bottom edges excluded)."""
+        return self.x, self.y, self.x + self.w, self.y + self.h
+
+    def inner(self, margin):
+        """The box less `margin` pixels on every side (inside a frame)."""
+        return self.x + margin, self.y + margin, self.x + self.w - margin, self.y + self.h - margin
+
+    def fitted(self, width, height):
+        """Where a picture of `width` x `height` pixels shows when drawn in this control scaled to
+        fit with its aspect ratio kept, centred (as a canvas draws its image)."""
+        return Fitted(self, width, height)
+
     def __repr__(self):
         return f"{'/'.join(self.path + [self.name])} at {self.rect}"
+
+
+class Fitted:
+    """A picture fitted into a control: its pixels' screen positions."""
+
+    def __init__(self, control, width, height):
+        self.width, self.height = width, height
+        self.scale = min(control.w / width, control.h / height)
+        self.x0 = control.x + (control.w - width * self.scale) / 2
+        self.y0 = control.y + (control.h - height * self.scale) / 2
+
+    def x(self, ix):
+        return int(self.x0 + ix * self.scale)
+
+    def y(self, iy):
+        return int(self.y0 + iy * self.scale)
+
+    def at(self, ix, iy):
+        return self.x(ix), self.y(iy)
+
+    @property
+    def box(self):
+        """The picture's screen rectangle: x0, y0, x1, y1."""
+        return self.x(0), self.y(0), self.x(self.width), self.y(self.height)
 
 
 def read_geometry(path):
@@ -268,6 +317,15 @@ def window_geometry(title):
 
 def xdotool(*args):
     subprocess.run(["xdotool", *[str(a) for a in args]], check=True, capture_output=True)
+
+
+def drag_to_end(bar):
+    """Drags a vertical scroll bar's handle (at its top) past the bar's end, as a hand does."""
+    x = bar.x + bar.w // 2
+    xdotool("mousemove", x, bar.y + 6, "mousedown", "1")
+    for y in range(bar.y + 6, bar.y + bar.h + 5, 40):
+        xdotool("mousemove", x, y)
+    xdotool("mousemove", x, bar.y + bar.h + 4, "mouseup", "1")
 
 
 def key(*keys):
@@ -338,6 +396,11 @@ class Window:
         self.x, self.y, self.width, self.height = geometry
 
     @classmethod
+    def screen(cls):
+        """The whole screen, for positions in screen coordinates (those a `Control` gives)."""
+        return cls("", (0, 0, 0, 0))
+
+    @classmethod
     def wait(cls, title, timeout=30.0, program=None):
         def found():
             if program is not None:
@@ -376,7 +439,8 @@ def type_path_into_dialog(path, shown=None, attempts=3, timeout=20.0):
     """Takes the toolkit's own (non-native) file or folder dialog to `path`: Ctrl+L opens the
     dialog's location field, the path is typed and Return goes there. The dialog is not accepted
     yet: its Open button needs a chosen entry (Return on an entry opens it instead), so the caller
-    clicks an entry and Open at the positions of its geometry module.
+    clicks an entry and Open (the entries are named "fileDialogDelegate<n>", Open by the program
+    where it names it).
 
     On a loaded machine the keys can be spent before the dialog's location field takes them, and
     the dialog stays where it started. With `shown` (no arguments, true once the dialog lists

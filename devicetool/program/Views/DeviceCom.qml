@@ -88,6 +88,7 @@ XPopup {
             xcolumnNameArray: [qsTrId("X"), qsTrId("Y")]
             delegate: XListRow {
                 id: row
+                objectName: "point" + index
                 required property var modelData
                 xview: pointTable
                 xrow: Row {

@@ -125,6 +125,7 @@ XPopup {
                 required property var modelData
                 width: nav.width
                 Rectangle {
+                    objectName: "nav" + group.modelData.group
                     width: nav.width
                     height: 40
                     color: XTheme.tab_colors4[group.modelData.panels[0] === root.currentConfigId ? 2 : 0]
@@ -135,6 +136,7 @@ XPopup {
                     model: group.modelData.rows !== undefined ? group.modelData.rows : group.modelData.panels
                     delegate: Rectangle {
                         id: panelRow
+                        objectName: "nav" + modelData
                         required property string modelData
                         width: nav.width
                         height: 30

@@ -224,6 +224,7 @@ XPopup {
                         xcolumnNameArray: ["", qsTrId("Width"), qsTrId("Height"), qsTrId("Fps")]
                         delegate: XListRow {
                             id: resRow
+                            objectName: "res" + index
                             required property var modelData
                             xview: resList
                             xrow: Row {
@@ -231,6 +232,7 @@ XPopup {
                                     property var xview
                                     height: 40
                                     Rectangle {
+                                        objectName: "resCurrentBar"
                                         y: 5; width: 10; height: 30
                                         color: "#00ff00"
                                         visible: resRow.index === root.gbl_xcaliEditor.resIndex

@@ -142,6 +142,7 @@ Rectangle {
                 InvalidFrame { visible: ipBox.xinvalid }
             }
             XButtonText {
+                objectName: "btnAdd"
                 x: 160
                 y: 9
                 width: 80
@@ -317,6 +318,7 @@ Rectangle {
             height: parent.height - 50
         }
         XText {
+            objectName: "netdText"
             z: 1
             anchors.right: parent.right
             anchors.bottom: parent.bottom

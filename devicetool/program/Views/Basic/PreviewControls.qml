@@ -211,6 +211,7 @@ Flickable {
             model: root.gbl_device.ptzPresetList
             delegate: Rectangle {
                 id: presetRow
+                objectName: "preset" + modelData.presetId
                 required property var modelData
                 width: presetList.width
                 height: 30
@@ -218,6 +219,7 @@ Flickable {
                 XText { x: 4; anchors.verticalCenter: parent.verticalCenter; text: presetRow.modelData.presetId }
                 XText { x: 50; anchors.verticalCenter: parent.verticalCenter; text: presetRow.modelData.presetName }
                 XButtonSvg {
+                    objectName: "btnPresetGoTo"
                     x: 200
                     y: 5
                     width: 20
