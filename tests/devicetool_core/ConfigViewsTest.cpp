@@ -377,9 +377,12 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   // A firmware file whose name lacks the family prefix: the row keeps the code and, like the
   // notice, says in words which names the camera takes; nothing is sent.
   {
-    QTranslator english;
+    // The tool's words and the shared ones (the result words), as the program loads them.
+    QTranslator english, shared;
     ASSERT_TRUE(english.load(QStringLiteral(OSTREL_CALORSET_QM_DIR "/Calorset.en_US.qm")));
+    ASSERT_TRUE(shared.load(QStringLiteral(OSTREL_CALORSET_QM_DIR "/Thermal.en_US.qm")));
     QCoreApplication::installTranslator(&english);
+    QCoreApplication::installTranslator(&shared);
     const QString misnamed = dir.filePath(QStringLiteral("firmware_2.bin"));
     ASSERT_TRUE(QFile::copy(fw, misnamed));
     page->setProperty("m_filename", misnamed);
@@ -394,6 +397,7 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
     EXPECT_EQ(cfg->firmwareNameRule(QStringLiteral("QPX-QF 2.1")).toStdString(),
               rule.toStdString() + " or \"QPX-Q\"");
     EXPECT_EQ(sim.command().transfers().finished(), sent);
+    QCoreApplication::removeTranslator(&shared);
     QCoreApplication::removeTranslator(&english);
   }
   // A restart asks first: Cancel, the popup's close button and Escape leave the camera alone;

@@ -407,7 +407,7 @@ def main():
         w.click(*FRAME1_FFC)
         e2e.wait_until("the second camera's flat-field correction", lambda: any(
             t == 6 and len(b) >= 6 and struct.unpack_from("<H", b, 4)[0] == 32 for t, b in e2e.observed(second_observed)))
-        e2e.wait_until("the FFC notice", lambda: p.log_contains("notice Flat-field correction - Done"))
+        e2e.wait_until("the FFC notice", lambda: p.log_contains("notice Flat-field correction - Success"))
         sc.recolour(28, CYAN)
         w.click(*g.LIVE_RECORDER_CONFIG)
         sc.wait("recorder-dialog-yy", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
