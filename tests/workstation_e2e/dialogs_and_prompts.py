@@ -164,8 +164,61 @@ def head_colour(s, x):
     return s.at(x, g.FRAME_HEAD_Y) in g.FRAME_HEAD_COLOURS
 
 
+def is_recording_red(c):
+    """The record button's colour while recording."""
+    return c[0] > 200 and c[1] < 60 and c[2] < 60
+
+
 class Scenario(settings_dialog.Scenario):
     """Numbered shots and waits as in SettingsDialog, and the steps of this scenario."""
+
+    def set_layout(self, layout):
+        """The tab's layout button, the layout named `layout` ("layout2" is r1c2), OK."""
+        self.p.click("btnTabLayout", "tab0")
+        self.p.click(layout, "configTabLayout")
+        self.p.click("btnOK", "configTabLayout")
+        self.p.gone("btnOK", "configTabLayout")
+
+    def open_recorder(self, frame="frame0"):
+        """The recorder settings of the live module in `frame`."""
+        self.p.click("btnRecorderConfig", frame)
+        self.p.control("inFnPrefix", "configRecorder")
+
+    def tick(self, *row):
+        """The check box of the row named `row` clicked and seen checked."""
+        box = self.p.click("xcheckBox", *row)
+        self.wait("checked", lambda s: s.near(*box.centre, lambda c: e2e.close(c, g.CHECKED_BLUE, 8), tol=4))
+
+    def type_into(self, *names, text):
+        """The control named `names` clicked, its text replaced by `text` (no Return)."""
+        self.p.click(*names)
+        e2e.key("ctrl+a")
+        e2e.type_text(text)
+
+    def recording(self, frame="frame0"):
+        """A check that the record button of the live module in `frame` shows red."""
+        button = self.p.control("btnRecord", frame).centre
+        return lambda s: bool(s.near(*button, is_recording_red, tol=8))
+
+    def off_record_button(self, frame="frame0"):
+        """The pointer just above the record button: a click there next needs a real move."""
+        x, y = self.p.control("btnRecord", frame).centre
+        e2e.xdotool("mousemove", "--sync", x, y - 10)
+
+    def close_frame_module(self, answer):
+        """Frame 0's close button and, in the prompt that asks about the camera's settings,
+        `answer` ("btnSave", "btnSaveNone"): the module goes."""
+        self.p.click("btnModuleDelete", "frame0")
+        self.p.click(answer, "commonSaveModule")
+        self.p.gone(answer, "commonSaveModule")
+        self.p.gone("tempCanvas", "frame0")
+
+    def choose_measurement(self, row):
+        """Row `row` of the menu bar's measurement list chosen and its dialog opened."""
+        self.p.click("cmbMeaList", "menuMeaList")
+        self.p.click(f"meaRow{row}", "meaListView")
+        self.p.click("btnMeaEdit", "menuMeaList")
+        self.p.control("inMeaName", "configMea")
 
     def live_in_frame0(self, s):
         """The r1c2 frame 0 shows the camera: two palette ends, the cold spot in the bottom colour."""
