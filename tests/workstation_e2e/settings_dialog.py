@@ -110,6 +110,24 @@ class Scenario:
         self.p.click(f"configEntry{i}", "popupConfig")
         return self.p.control(*shown)
 
+    def pick_folder(self, folder, *button):
+        """The folder dialog opened with the control named `button`, as `choose_folder` answers
+        it, the dialog's controls found by name."""
+        self.p.click(*button)
+        self.p.control("fileDialogListView")
+
+        # The parent shows its only entry, `folder` (a leaf), chosen.
+        def only_entry_chosen(s):
+            first = self.p.controls("folderDialogDelegate0", "fileDialogListView")
+            if len(first) != 1 or self.p.controls("folderDialogDelegate1", "fileDialogListView"):
+                return False
+            c = s.at(*first[0].centre)
+            return c[2] > 150 and c[0] < 120
+        e2e.type_path_into_dialog(os.path.dirname(folder), self.shows("folder-shown", only_entry_chosen))
+        self.p.click("folderDialogDelegate0", "fileDialogListView")
+        self.p.click("folderDialogAccept")
+        self.p.gone("folderDialogAccept")
+
     def shot(self, name):
         self.n += 1
         return self.w.shot(os.path.join(self.shots, f"{self.n:02d}-{name}.png"))
