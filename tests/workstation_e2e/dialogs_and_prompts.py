@@ -215,9 +215,6 @@ class Scenario(settings_dialog.Scenario):
         self.p.click("btnMeaEdit", "menuMeaList")
         self.p.control("inMeaName", "configMea")
 
-    def live_in_frame0(self, s):
-        return self.live_in("frame0")(s)
-
     def rectangle_in(self, colour):
         """The rectangle's top edge (image row 150) drawn in `colour` along its middle in frame 0."""
         view = self.p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
