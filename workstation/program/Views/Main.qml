@@ -125,6 +125,7 @@ ApplicationWindow {
             }
             XSeperator { width: 1; height: parent.height }
             XButtonSvg {
+                objectName: "btnOpenFile"
                 width: 40; height: parent.height
                 iconSource: "qrc:/Icons/folder-open-outline.svg"
                 onClicked: App.openFileDialog(0, 0)
