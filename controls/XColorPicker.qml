@@ -46,6 +46,7 @@ Item {
         Rectangle {
             id: preset
             required property color modelData
+            objectName: "xcolorPreset" + modelData
             readonly property bool xchecked: Qt.colorEqual(modelData, root.xcolor)
             width: 30
             height: 30

@@ -100,6 +100,7 @@ ComboBox {
         id: entry
         required property var modelData
         required property int index
+        objectName: "xcomboEntry" + index
         width: root.width
         height: root.height
         padding: 0

@@ -100,6 +100,7 @@ XInputBase {
             id: entry
             required property var modelData
             required property int index
+            objectName: "xcomboEntry" + index
             width: box.width
             height: root.height
             padding: 0

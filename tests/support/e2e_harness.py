@@ -149,6 +149,17 @@ class Program:
                  and e["w"] > 0 and e["h"] > 0]
         return sorted(found, key=lambda c: (c.y, c.x))
 
+    def gone(self, name, *parents, timeout=30.0):
+        """Waits until a map written after this call shows no control named `name` (within
+        `parents`): a dialog, popup or view that has closed."""
+        start = (read_geometry(self.geometry) or {}).get("seq")
+
+        def none_shown():
+            self.check_running()
+            data = read_geometry(self.geometry)
+            return data is not None and data["seq"] != start and not self.controls(name, *parents)
+        wait_until(f"the control {'/'.join(list(parents) + [name])} to go", none_shown, timeout)
+
     def click(self, name, *parents, button=1, timeout=30.0):
         """Clicks the centre of the shown control named `name`; returns the control."""
         c = self.control(name, *parents, timeout=timeout)

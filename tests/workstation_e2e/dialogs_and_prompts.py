@@ -44,17 +44,16 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-import calorvue_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
+from calorvue_geometry import IMG_H, IMG_W, TITLE  # noqa: E402
 
 MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
-# The camera popup's second row (rows 130 high) and frame 1's Place button in r1c2 (frame 1's body
-# x 702..1399, as frame 0's moved by 702).
-CONNECT_SECOND = (g.CONNECT_FIRST[0], g.CONNECT_FIRST[1] + 130)
-FRAME1_PLACE = (g.FRAME0_PLACE[0] + g.FRAME1_X, g.FRAME0_PLACE[1])
-# Frame 1's FFC button, the live control bar's fourth cell, as frame 0's moved by 702.
-FRAME1_FFC = (52 + 175 + g.FRAME1_X, g.LIVE_SNAP[1])
+CHECKED_BLUE = (0x40, 0x87, 0xF0)
+# A frame's 1-pixel border and the window's colour between two frames; a frame head's colour, the
+# selected frame's included.
+FRAME_BORDER, WINDOW_COLOUR = (0x66, 0x66, 0x66), (0x17, 0x17, 0x17)
+FRAME_HEAD_COLOURS = ((0x55, 0x58, 0x59), (0x0f, 0x6b, 0x8e))
 # "Device-%s.conf": a 276-byte head, the palette (4), the stretch settings (64), the item count
 # (4), then 216-byte items; an item's colour word is at its byte 64. Item 1 is the rectangle.
 ITEMS_AT, ITEM_SIZE = 276 + 4 + 64 + 4, 216
@@ -119,7 +118,7 @@ def read_stream(path):
         assert bitmap[:2] == b"BM", "no bitmap head"
         w, h = struct.unpack_from("<ii", bitmap, 18)
         h = -h
-        assert (w, h) == (g.IMG_W, g.IMG_H), f"stream of {w} x {h}"
+        assert (w, h) == (IMG_W, IMG_H), f"stream of {w} x {h}"
         p = w * h
         head, frame = 4 * p + 1216, 2 * p + 128
         f.seek(4 * p + 1088 + 40)
@@ -160,75 +159,113 @@ def recorder_prefix(path):
     return on, text.split(b"\0", 1)[0].decode("utf-8")
 
 
-def head_colour(s, x):
-    return s.at(x, g.FRAME_HEAD_Y) in g.FRAME_HEAD_COLOURS
+def is_recording_red(c):
+    """The record button's colour while recording."""
+    return c[0] > 200 and c[1] < 60 and c[2] < 60
 
 
 class Scenario(settings_dialog.Scenario):
     """Numbered shots and waits as in SettingsDialog, and the steps of this scenario."""
 
-    def live_in_frame0(self, s):
-        """The r1c2 frame 0 shows the camera: two palette ends, the cold spot in the bottom colour."""
-        top = s.at(g.R1C2_PALETTE_X, g.PALETTE_TOP + 3)
-        bottom = s.at(g.R1C2_PALETTE_X, g.PALETTE_BOTTOM - 3)
-        if e2e.close(top, bottom):
-            return False
-        return bool(s.near(g.r1c2_x(480), g.r1c2_y(341), lambda c: e2e.close(c, bottom), tol=2))
+    def set_layout(self, layout):
+        """The tab's layout button, the layout named `layout` ("layout2" is r1c2), OK."""
+        self.p.click("btnTabLayout", "tab0")
+        self.p.click(layout, "configTabLayout")
+        self.p.click("btnOK", "configTabLayout")
+        self.p.gone("btnOK", "configTabLayout")
+
+    def open_recorder(self, frame="frame0"):
+        """The recorder settings of the live module in `frame`."""
+        self.p.click("btnRecorderConfig", frame)
+        self.p.control("inFnPrefix", "configRecorder")
+
+    def tick(self, *row):
+        """The check box of the row named `row` clicked and seen checked."""
+        box = self.p.click("xcheckBox", *row)
+        self.wait("checked", lambda s: s.near(*box.centre, lambda c: e2e.close(c, CHECKED_BLUE, 8), tol=4))
+
+    def type_into(self, *names, text):
+        """The control named `names` clicked, its text replaced by `text` (no Return)."""
+        self.p.click(*names)
+        e2e.key("ctrl+a")
+        e2e.type_text(text)
+
+    def recording(self, frame="frame0"):
+        """A check that the record button of the live module in `frame` shows red."""
+        button = self.p.control("btnRecord", frame).centre
+        return lambda s: bool(s.near(*button, is_recording_red, tol=8))
+
+    def off_record_button(self, frame="frame0"):
+        """The pointer just above the record button: a click there next needs a real move."""
+        x, y = self.p.control("btnRecord", frame).centre
+        e2e.xdotool("mousemove", "--sync", x, y - 10)
+
+    def close_frame_module(self, answer):
+        """Frame 0's close button and, in the prompt that asks about the camera's settings,
+        `answer` ("btnSave", "btnSaveNone"): the module goes."""
+        self.p.click("btnModuleDelete", "frame0")
+        self.p.click(answer, "commonSaveModule")
+        self.p.gone(answer, "commonSaveModule")
+        self.p.gone("tempCanvas", "frame0")
+
+    def choose_measurement(self, row):
+        """Row `row` of the menu bar's measurement list chosen and its dialog opened."""
+        self.p.click("cmbMeaList", "menuMeaList")
+        self.p.click(f"meaRow{row}", "meaListView")
+        self.p.click("btnMeaEdit", "menuMeaList")
+        self.p.control("inMeaName", "configMea")
 
     def rectangle_in(self, colour):
-        """The rectangle's top edge (image row 150) drawn in `colour` along its middle."""
+        """The rectangle's top edge (image row 150) drawn in `colour` along its middle in frame 0."""
+        view = self.p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
+
         def drawn(s):
-            hits = sum(1 for ix in range(100, 540, 20)
-                       if s.near(g.r1c2_x(ix), g.r1c2_y(150), lambda c: c == colour, tol=2))
+            hits = sum(1 for ix in range(100, 540, 20) if s.near(*view.at(ix, 150), lambda c: c == colour, tol=2))
             return hits >= 18
         return drawn
-
-    def close_module(self, answer):
-        self.w.click(*g.FRAME0_CLOSE)
-        self.wait("module-prompt", lambda s: s.at(*g.MODULE_PROMPT_HEAD) == g.DIALOG_HEAD)
-        self.w.click(*answer)
-        # The frame's body shows its own grey once the module and its view are gone.
-        self.wait("module-closed", lambda s: s.at(350, 400) == g.FRAME_BODY_COLOUR and
-                  s.at(*g.MODULE_PROMPT_HEAD) != g.DIALOG_HEAD)
 
     def close_module_unasked(self):
         """The frame's close button on a camera whose settings equal its file: the module goes at
         once, without the save prompt."""
-        self.w.click(*g.FRAME0_CLOSE)
-        s = self.wait("module-closed-unasked", lambda s: s.at(350, 400) == g.FRAME_BODY_COLOUR)
-        assert s.at(*g.MODULE_PROMPT_HEAD) != g.DIALOG_HEAD, "asked about settings nobody edited"
+        self.p.click("btnModuleDelete", "frame0")
+        self.p.gone("tempCanvas", "frame0")
+        assert not self.p.controls("buttonBar", "commonSaveModule"), "asked about settings nobody edited"
+        self.shot("module-closed-unasked")
+
+    def open_cameras(self):
+        """The camera popup of the menu bar."""
+        self.p.click("btnDevice", "menuBar")
+        self.p.control("manualAddress", "popupDevice")
+
+    def connect(self, row, frame):
+        """The camera in row `row` of the camera popup connected and placed in `frame`."""
+        self.open_cameras()
+        self.p.click("btnConnect", f"deviceRow{row}")
+        self.p.click("btnPlace", frame)
 
     def reconnect(self):
-        self.w.click(*g.CAMERA_BUTTON)
-        # The popup's black covers the empty frame 0 from (202, 40).
-        self.wait("camera-popup", lambda s: s.at(g.CONNECT_FIRST[0] - 120, g.CONNECT_FIRST[1]) == (0, 0, 0))
-        self.w.click(*g.CONNECT_FIRST)
-        # The placement overlay darkens every frame, frame 1 too, which the popup never covered.
-        self.wait("placing", lambda s: max(s.at(1000, 400)) < 0x20)
-        self.w.click(*g.FRAME0_PLACE)
-        self.wait("reconnected", self.live_in_frame0, timeout=30)
+        self.connect(0, "frame0")
+        self.wait("reconnected", self.live_in("frame0"), timeout=30)
 
-    def recolour(self, preset, colour):
-        """The rectangle (row 1 of the measurement list) recoloured in the measurement dialog."""
-        self.w.click(*g.MEA_LIST_BOX)
-        self.wait("mea-list", lambda s: s.at(*g.mea_list_row(1)) in ((0x2f, 0x2f, 0x37), (0x48, 0x48, 0x4f)))
-        self.w.click(*g.mea_list_row(1))
-        self.w.click(*g.MEA_LIST_EDIT)
-        self.wait("mea-dialog", lambda s: s.at(*g.MEA_HEAD) == g.DIALOG_HEAD)
-        self.w.click(*g.MEA_SWATCH)
-        self.wait("mea-presets", lambda s: s.at(*g.mea_preset(preset)) == colour)
-        self.w.click(*g.mea_preset(preset))
-        self.wait("mea-colour", lambda s: s.at(*g.MEA_SWATCH) == colour)
-        self.w.click(*g.MEA_OK)
-        self.wait("mea-recoloured", lambda s: s.at(*g.MEA_HEAD) != g.DIALOG_HEAD and self.rectangle_in(colour)(s))
+    def recolour(self, colour, row=1):
+        """Item `row` of the measurement list (1: the rectangle) recoloured in the measurement
+        dialog with the picker's preset of `colour`, wherever the picker keeps it."""
+        self.choose_measurement(row)
+        swatch = self.p.click("xcolorSwatch", "configMea", "inMeaColor").centre
+        preset = self.p.control("xcolorPreset#%02x%02x%02x" % colour, "xpalettePopup").centre
+        self.wait("mea-presets", lambda s: s.at(*preset) == colour)
+        e2e.Window.screen().click(*preset)
+        self.wait("mea-colour", lambda s: s.at(*swatch) == colour)
+        self.p.click("btnOK", "configMea")
+        self.p.gone("configMea")
 
 
 def set_save_dir(sc, folder):
     """The settings from the cog menu: `folder` (its parent's only entry) chosen, Save."""
-    sc.open_menu_entry(0, settings_dialog.settings_shown)
-    sc.choose_folder(folder)
-    sc.w.click(*g.SAVE)
-    sc.wait("settings-saved", lambda s: not settings_dialog.settings_shown(s))
+    sc.open_config_entry(0, "btnSaveDir", "appConfigSettings")
+    sc.pick_folder(folder, "btnSaveDir", "appConfigSettings")
+    sc.p.click("btnSave", "appConfigSettings")
+    sc.p.gone("btnSave", "appConfigSettings")
 
 
 def main():
@@ -249,41 +286,33 @@ def main():
     ok = False
     p.start()
     try:
-        sc = Scenario.start(p, shots)
-        w = sc.w
+        sc = Scenario.start_on_screen(p, shots)
 
         # 1. Layout r1c2.
-        w.click(*g.TAB_GRID_BUTTON)
-        sc.wait("layout-dialog", lambda s: s.at(*g.LAYOUT_HEAD) == g.DIALOG_HEAD)
-        w.click(*g.LAYOUT_R1C2)
-        w.click(*g.LAYOUT_OK)
-        s = sc.wait("r1c2", lambda s: s.at(*g.LAYOUT_HEAD) != g.DIALOG_HEAD and s.at(g.FRAME1_X, 300) == g.FRAME_BORDER
-                    and sc.live_in_frame0(s))
-        for x in range(g.FRAME1_X - 4, g.FRAME1_X):
-            assert s.at(x, g.FRAME_HEAD_Y) == g.WINDOW_COLOUR, f"gap between the frames at x {x}: {s.at(x, g.FRAME_HEAD_Y)}"
-        assert s.at(g.FRAME1_X - 5, 300) == g.FRAME_BORDER, "frame 0's right border at x 697"
-        assert head_colour(s, 600) and head_colour(s, g.FRAME1_X + 600), "two frame heads side by side"
+        sc.set_layout("layout2")
+        f0, f1 = p.control("frame0", "tabBody"), p.control("frame1", "tabBody")
+        head_y, y = f0.y + 15, f0.centre[1]
+        s = sc.wait("r1c2", lambda s: s.at(f1.x, y) == FRAME_BORDER and sc.live_in("frame0")(s))
+        for x in range(f0.x + f0.w, f1.x):
+            assert s.at(x, head_y) == WINDOW_COLOUR, f"gap between the frames at x {x}: {s.at(x, head_y)}"
+        assert s.at(f0.x + f0.w - 1, y) == FRAME_BORDER, f"frame 0's right border at x {f0.x + f0.w - 1}"
+        # Right of the heads' boxes and buttons.
+        assert all(s.at(f.x + f.w * 6 // 7, head_y) in FRAME_HEAD_COLOURS for f in (f0, f1)), "two frame heads side by side"
 
         # 2. Recorder settings, taken by the recorder as the dialog closes.
-        w.click(*g.LIVE_RECORDER_CONFIG)
-        sc.wait("recorder-dialog", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
-        for box in (g.PREFIX_ENABLE, g.PREBUFFER_ENABLE):
-            w.click(*box)
-            sc.wait("checked", lambda s: s.near(*box, lambda c: e2e.close(c, g.CHECKED_BLUE, 8), tol=4))
-        w.click(*g.PREFIX_FIELD)
-        e2e.key("ctrl+a")
-        e2e.type_text("wt")
-        w.click(*g.PREBUFFER_FIELD)
-        e2e.key("ctrl+a")
-        e2e.type_text("1")
+        sc.open_recorder()
+        for row in ("inFnPrefixEnable", "inPreBufferEnable"):
+            sc.tick("configRecorder", row)
+        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="wt")
+        sc.type_into("xvalueField", "configRecorder", "inPreBuffer", text="1")
         e2e.key("Return")
         e2e.key("Escape")
-        sc.wait("recorder-closed", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
+        p.gone("configRecorder")
 
         # 3. A snapshot into a folder the program cannot write: nothing written, the notice says
         # so, one log line.
         set_save_dir(sc, read_only_dir)
-        w.click(*g.LIVE_SNAP)
+        p.click("btnSnap", "frame0")
         shown = "notice Export " + read_only_dir + "/"
         line = e2e.wait_until("the failed snapshot's notice", lambda: next(
             (x for x in p.log_text().splitlines() if shown in x), None))
@@ -293,13 +322,14 @@ def main():
         logged = [x for x in p.log_text().splitlines() if "not written: Read-only file system" in x]
         assert len(logged) == 1, f"log lines of the failed snapshot: {logged}"
         # The record button there: no recording, and the notice says why.
-        w.click(*g.LIVE_RECORD)
+        recording = sc.recording()
+        p.click("btnRecord", "frame0")
         shown = "notice Start recording " + read_only_dir + "/wt-"
         line = e2e.wait_until("the failed recording's notice", lambda: next(
             (x for x in p.log_text().splitlines() if shown in x), None))
         assert line.endswith(".stream - Fail -200: cannot open the file"), f"the notice reads {line}"
         s = sc.shot("recording-failed")
-        assert not s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8), "recording"
+        assert not recording(s), "recording"
         assert os.listdir(read_only_dir) == [], f"written into the read-only folder: {os.listdir(read_only_dir)}"
         logged = [x for x in p.log_text().splitlines() if "not started: Read-only file system" in x]
         assert len(logged) == 1, f"log lines of the failed recording: {logged}"
@@ -310,17 +340,17 @@ def main():
         set_save_dir(sc, data_dir)
         before = set(glob.glob(os.path.join(data_dir, "*.stream")))
         clicked_at = time.monotonic()
-        w.click(*g.LIVE_RECORD)
+        p.click("btnRecord", "frame0")
         # The record button turns red while recording.
-        sc.wait("recording", lambda s: s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8))
+        sc.wait("recording", recording)
         started_at = time.monotonic()
         # A synchronous pointer move to where the pointer already is waits for a move that never
         # comes: the pointer leaves the button first.
-        w.move_to(g.LIVE_RECORD[0], g.LIVE_RECORD[1] - 10)
+        sc.off_record_button()
         time.sleep(3.0)  # the length of the recording, not a wait for an event
-        w.click(*g.LIVE_RECORD)
+        p.click("btnRecord", "frame0")
         stopped_at = time.monotonic()
-        sc.wait("stopped", lambda s: not s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8))
+        sc.wait("stopped", lambda s: not recording(s))
         stop_seen_at = time.monotonic()
         new = e2e.wait_until("the recording in the new save folder",
                              lambda: sorted(set(glob.glob(os.path.join(data_dir, "wt-*.stream"))) - before))
@@ -359,36 +389,38 @@ def main():
         # 5b. A camera added by hand: "abc" is marked where it was typed and told in a notice; an
         # address nobody answers on is told in a notice, and no camera is added.
         unanswered = ".".join(address.split(".")[:3] + ["19"])
-        w.click(*g.CAMERA_BUTTON)
-        sc.wait("camera-popup-manual", lambda s: s.at(g.CONNECT_FIRST[0] - 120, g.CONNECT_FIRST[1]) == (0, 0, 0))
+        sc.open_cameras()
+        address_box = p.control("manualAddress", "popupDevice")
         for text, notice in (("abc", "notice Not an IPv4 address: abc"),
                              (unanswered, "notice No camera answers at " + unanswered + " - ")):
-            w.click(*g.MANUAL_ADDRESS)
-            e2e.key("ctrl+a")
-            e2e.type_text(text)
-            w.click(*g.MANUAL_CREATE)
+            sc.type_into("manualAddress", "popupDevice", text=text)
+            p.click("btnManualCreate", "popupDevice")
             e2e.wait_until("the notice " + notice, lambda: p.log_contains(notice))
-            s = sc.wait("manual-" + text, lambda s: g.notice_shown(s, e2e.close))
-            marked = s.columns(g.MANUAL_ADDRESS_SPAN[0], g.MANUAL_ADDRESS_SPAN[1], g.MANUAL_ROW_Y + 8,
-                               g.MANUAL_ROW_Y + 32, e2e.is_red)
+            p.control("noticeText")
+            s = sc.shot("manual-" + text)
+            x0, y0, x1, y1 = address_box.box
+            marked = s.columns(x0 - 4, x1 + 4, y0 + 5, y1 - 3, e2e.is_red)
             assert (len(marked) >= 2) == (text == "abc"), f"address box red columns for {text}: {marked}"
         # A second camera, listed under the first.
         second_address = ".".join(address.split(".")[:3] + ["18"])
         second_observed = os.path.join(p.work, "second-camera.observed")
         second = start_second_camera(os.path.realpath(camsim), second_address, second_observed)
-        w.click(*g.MANUAL_ADDRESS)
-        e2e.key("ctrl+a")
-        e2e.type_text(second_address)
-        w.click(*g.MANUAL_CREATE)
-        sc.wait("second-listed", lambda s: s.at(*CONNECT_SECOND) == s.at(*g.CONNECT_FIRST) != (0, 0, 0))
+        sc.type_into("manualAddress", "popupDevice", text=second_address)
+        p.click("btnManualCreate", "popupDevice")
+        first, listed = p.control("deviceRow0", "deviceListView"), p.control("deviceRow1", "deviceListView")
+        assert listed.y >= first.y + first.h, f"the second camera at {listed.rect}, the first at {first.rect}"
+        connects = [p.control("btnConnect", row).centre for row in ("deviceRow0", "deviceRow1")]
+        sc.wait("second-listed", lambda s: s.at(*connects[1]) == s.at(*connects[0]) != (0, 0, 0))
         # A press outside closes the popup: the empty end of the tab strip.
-        w.click(1000, g.TAB_AREA_Y + 20)
-        sc.wait("camera-popup-closed", lambda s: s.at(350, 400) == g.FRAME_BODY_COLOUR)
+        strip = p.control("tabStrip")
+        e2e.Window.screen().click(strip.x + strip.w - 20, strip.centre[1])
+        p.gone("deviceListView")
 
         # 6. Reconnected, recoloured, Save: the colour in the file.
         sc.reconnect()
-        sc.recolour(24, MAGENTA)
-        sc.close_module(g.MODULE_PROMPT_SAVE)
+        sc.recolour(MAGENTA)
+        sc.wait("mea-recoloured", sc.rectangle_in(MAGENTA))
+        sc.close_frame_module("btnSave")
         colour = item_colour(conf, 1)
         assert colour == 0xFFFF00FF, f"the rectangle's colour in the file is {colour:#010x}"
         shutil.copyfile(conf, kept)
@@ -396,32 +428,27 @@ def main():
         # 7. Reconnected, the second camera beside it, recoloured again and its recorder's prefix
         # changed; the window's close asks; SaveNone quits with 0.
         sc.reconnect()
-        w.click(*g.CAMERA_BUTTON)
-        sc.wait("camera-popup-second", lambda s: s.at(g.CONNECT_FIRST[0] - 120, g.CONNECT_FIRST[1]) == (0, 0, 0))
-        w.click(*CONNECT_SECOND)
-        sc.wait("placing-second", lambda s: max(s.at(1000, 400)) < 0x20)
-        w.click(*FRAME1_PLACE)
-        sc.wait("second-live", lambda s: not e2e.close(s.at(g.R1C2_PALETTE_X + g.FRAME1_X, g.PALETTE_TOP + 3),
-                                                        s.at(g.R1C2_PALETTE_X + g.FRAME1_X, g.PALETTE_BOTTOM - 3)),
-                timeout=30)
-        w.click(*FRAME1_FFC)
+        sc.connect(1, "frame1")
+        bar = p.control("paletteImage", "frame1")
+        ends = (bar.centre[0], bar.y + 3), (bar.centre[0], bar.y + bar.h - 3)
+        sc.wait("second-live", lambda s: not e2e.close(s.at(*ends[0]), s.at(*ends[1])), timeout=30)
+        p.click("btnFFC", "frame1")
         e2e.wait_until("the second camera's flat-field correction", lambda: any(
             t == 6 and len(b) >= 6 and struct.unpack_from("<H", b, 4)[0] == 32 for t, b in e2e.observed(second_observed)))
         e2e.wait_until("the FFC notice", lambda: p.log_contains("notice Flat-field correction - Success"))
-        sc.recolour(28, CYAN)
-        w.click(*g.LIVE_RECORDER_CONFIG)
-        sc.wait("recorder-dialog-yy", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
-        w.click(*g.PREFIX_FIELD)
-        e2e.key("ctrl+a")
-        e2e.type_text("yy")
+        sc.recolour(CYAN)
+        sc.wait("mea-recoloured", sc.rectangle_in(CYAN))
+        sc.open_recorder("frame0")
+        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="yy")
         e2e.key("Return")
         e2e.key("Escape")
-        sc.wait("recorder-closed-yy", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
-        send_wm_delete(window_id(g.TITLE))
-        sc.wait("quit-prompt", lambda s: s.at(*g.WORKSPACE_PROMPT_HEAD) == g.DIALOG_HEAD)
-        p.check_running()
-        # Two inputs listed: the buttons one 30-high input row further down.
-        w.click(g.WORKSPACE_PROMPT_SAVENONE[0], g.WORKSPACE_PROMPT_SAVENONE[1] + 30)
+        p.gone("configRecorder")
+        send_wm_delete(window_id(TITLE))
+        p.control("btnSaveNone", "commonSaveWorkspace")
+        sc.shot("quit-prompt")
+        # Two inputs listed.
+        assert len(p.controls("saveRow1", "commonSaveWorkspace")) == 1, "the quit prompt lists not both inputs"
+        p.click("btnSaveNone", "commonSaveWorkspace")
         p.output, _ = p.process.communicate(timeout=30)
         print(p.output)
         assert p.process.returncode == 0, f"run-calorvue.sh ended with {p.process.returncode}"

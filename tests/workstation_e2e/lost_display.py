@@ -19,13 +19,9 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-import calorvue_geometry as g  # noqa: E402
 import dialogs_and_prompts  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from dialogs_and_prompts import CONF_BLOCK, read_stream  # noqa: E402
-
-# The recorder settings' fnCountEnable, the row under fnPrefix.
-COUNT_ENABLE = (g.recorder_right(307)[0] + g.CHECK_OFFSET, 307 + 16)
 
 
 def main():
@@ -38,28 +34,20 @@ def main():
     ok = False
     p.start()
     try:
-        sc = dialogs_and_prompts.Scenario.start(p, shots)
-        w = sc.w
-        w.click(*g.TAB_GRID_BUTTON)
-        sc.wait("layout-dialog", lambda s: s.at(*g.LAYOUT_HEAD) == g.DIALOG_HEAD)
-        w.click(*g.LAYOUT_R1C2)
-        w.click(*g.LAYOUT_OK)
-        sc.wait("r1c2", lambda s: s.at(*g.LAYOUT_HEAD) != g.DIALOG_HEAD and sc.live_in_frame0(s))
+        sc = dialogs_and_prompts.Scenario.start_on_screen(p, shots)
+        sc.set_layout("layout2")
+        sc.wait("r1c2", sc.live_in("frame0"))
         # The recorder's settings: prefix "lost" and the counter on.
-        w.click(*g.LIVE_RECORDER_CONFIG)
-        sc.wait("recorder-dialog", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
-        for box in (g.PREFIX_ENABLE, COUNT_ENABLE):
-            w.click(*box)
-            sc.wait("checked", lambda s: s.near(*box, lambda c: e2e.close(c, g.CHECKED_BLUE, 8), tol=4))
-        w.click(*g.PREFIX_FIELD)
-        e2e.key("ctrl+a")
-        e2e.type_text("lost")
+        sc.open_recorder()
+        for row in ("inFnPrefixEnable", "inFnCountEnable"):
+            sc.tick("configRecorder", row)
+        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="lost")
         e2e.key("Return")
         e2e.key("Escape")
-        sc.wait("recorder-closed", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
+        p.gone("configRecorder")
         before = set(glob.glob(os.path.join(data_dir, "*.stream")))
-        w.click(*g.LIVE_RECORD)
-        sc.wait("recording", lambda s: s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8))
+        p.click("btnRecord", "frame0")
+        sc.wait("recording", sc.recording())
         new = e2e.wait_until("the recording's file", lambda: sorted(set(glob.glob(os.path.join(data_dir, "*.stream"))) - before))
         assert len(new) == 1, f"recordings {new}"
         path = new[0]

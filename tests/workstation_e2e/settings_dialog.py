@@ -80,6 +80,54 @@ class Scenario:
         sc.wait("live", lambda s: g.live_image_shown(s, e2e.close), timeout=e2e.START_TIMEOUT)
         return sc
 
+    @classmethod
+    def start_on_screen(cls, program, shots):
+        """As `start`, but the scenario works in screen coordinates, those of the program's map of
+        named controls: shots are read and the live picture found from where the map puts them."""
+        e2e.wait_until("the day log to name OpenGL", lambda: program.log_contains("OpenGL"), e2e.START_TIMEOUT)
+        w = e2e.Window.wait(g.TITLE, program=program)
+        assert (w.width, w.height) == (g.WINDOW_W, g.WINDOW_H), f"window size {w.width} x {w.height}"
+        sc = cls(program, e2e.Window.screen(), shots)
+        sc.wait("live", sc.live_in("frame0", timeout=e2e.START_TIMEOUT, tol=3), timeout=e2e.START_TIMEOUT)
+        return sc
+
+    def live_in(self, frame, timeout=30.0, tol=2):
+        """A check that the camera module in `frame` shows a camera picture: the palette bar has
+        two ends and the simulator's cold spot (image 480, 341) shows the palette's bottom colour."""
+        view = self.p.control("tempCanvas", frame, timeout=timeout).fitted(g.IMG_W, g.IMG_H)
+        bar = self.p.control("paletteImage", frame, timeout=timeout)
+        x = bar.centre[0]
+
+        def shown(s):
+            top, bottom = s.at(x, bar.y + 3), s.at(x, bar.y + bar.h - 3)
+            return not e2e.close(top, bottom) and bool(s.near(*view.at(480, 341), lambda c: e2e.close(c, bottom), tol=tol))
+        return shown
+
+    def open_config_entry(self, i, *shown):
+        """Entry `i` of the cog menu (0 Settings, 1 AppInfo, 2 Update); returns the dialog's
+        control named by `shown` (its name, then its named ancestors) once it shows."""
+        self.p.click("btnConfig", "menuConfig")
+        self.p.click(f"configEntry{i}", "popupConfig")
+        return self.p.control(*shown)
+
+    def pick_folder(self, folder, *button):
+        """The folder dialog opened with the control named `button`, as `choose_folder` answers
+        it, the dialog's controls found by name."""
+        self.p.click(*button)
+        self.p.control("fileDialogListView")
+
+        # The parent shows its only entry, `folder` (a leaf), chosen.
+        def only_entry_chosen(s):
+            first = self.p.controls("folderDialogDelegate0", "fileDialogListView")
+            if len(first) != 1 or self.p.controls("folderDialogDelegate1", "fileDialogListView"):
+                return False
+            c = s.at(*first[0].centre)
+            return c[2] > 150 and c[0] < 120
+        e2e.type_path_into_dialog(os.path.dirname(folder), self.shows("folder-shown", only_entry_chosen))
+        self.p.click("folderDialogDelegate0", "fileDialogListView")
+        self.p.click("folderDialogAccept")
+        self.p.gone("folderDialogAccept")
+
     def shot(self, name):
         self.n += 1
         return self.w.shot(os.path.join(self.shots, f"{self.n:02d}-{name}.png"))

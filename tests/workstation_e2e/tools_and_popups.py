@@ -29,79 +29,45 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-import calorvue_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
+from calorvue_geometry import IMG_H, IMG_W  # noqa: E402
 
 NEW_ITEM = (0x00, 0x80, 0x00)
 HOVER_BORDER = (0x18, 0xAA, 0xE2)
+SELECTED_TOOL = (0x18, 0xAA, 0xE2)
+POPUP_BORDER = (0x3a, 0x3a, 0x3a)
+STORE_BACKGROUND = (0x27, 0x27, 0x27)
 COLD = (480, 341)
 HOT_ROW = 170
 # Its label box (about 85 x 80, at its top-left corner inside) leaves the cold spot and the other
 # edges free.
 RECT = ((360, 240), (520, 390))
+PALETTE, MT = "ModuleConfigPalette", "ModuleConfigImageMT"
 
 
 def box_crop(s, box):
-    x0, y0, w, h = box
-    return [s.at(x, y) for y in range(y0, y0 + h) for x in range(x0, x0 + w)]
+    x0, y0, x1, y1 = box
+    return [s.at(x, y) for y in range(y0, y1) for x in range(x0, x1)]
 
 
 def text_mask(s, box):
     """Positions of the bold white digits in a palette-bar box."""
-    x0, y0, w, h = box
-    return frozenset((x - x0, y - y0) for y in range(y0 + 2, y0 + h - 2) for x in range(x0 + 2, x0 + w - 2)
+    x0, y0, x1, y1 = box
+    return frozenset((x - x0, y - y0) for y in range(y0 + 2, y1 - 2) for x in range(x0 + 2, x1 - 2)
                      if min(s.at(x, y)) >= 128)
 
 
-def bar_ends(s):
-    return s.at(g.PALETTE_X, g.PALETTE_TOP + 1), s.at(g.PALETTE_X, g.PALETTE_BOTTOM - 2)
+def popup_box(p, name, inside):
+    """The popup named `name` (its outer box), once its control `inside` shows at rest."""
+    p.control(inside, name)
+    return next(c for c in p.controls(name) if not c.path)
 
 
 def popup_at(s, box):
-    x0, y0, w, h = box
-    return all(s.at(*p) == g.POPUP_BORDER for p in
+    x0, y0, w, h = box.rect
+    return all(s.at(*q) == POPUP_BORDER for q in
                ((x0, y0 + h // 2), (x0 + w - 1, y0 + h // 2), (x0 + w // 2, y0), (x0 + w // 2, y0 + h - 1)))
-
-
-def hot_x(s, colour):
-    """The first view column of the hot plateau's rows in `colour`, None when there is none. The
-    maximum's marker sits on the plateau's upper part: its lower rows show between the marks."""
-    for y in range(g.view_y(HOT_ROW - 1), g.view_y(HOT_ROW + 2) + 1):
-        x = next((x for x in range(g.view_x(8), g.view_x(632)) if e2e.close(s.at(x, y), colour)), None)
-        if x is not None:
-            return x
-    return None
-
-
-def hot_seen(s, colour):
-    return hot_x(s, colour) is not None
-
-
-def picture_pixels(s, exclude):
-    """(x, y) of the canvas's shown picture, every 7th pixel, outside the boxes in `exclude` and
-    away from the hot plateau's and the first rectangle's rows, which change from frame to frame."""
-    band = (g.view_y(140), g.view_y(200))
-    out = []
-    for y in range(g.CANVAS_Y + 2, g.CANVAS_Y + g.CANVAS_H - 2, 7):
-        if band[0] <= y <= band[1]:
-            continue
-        for x in range(g.view_x(0) + 2, g.view_x(639), 7):
-            if not any(x0 - 2 <= x < x0 + w + 2 and y0 - 2 <= y < y0 + h + 2 for x0, y0, w, h in exclude):
-                out.append((x, y))
-    return out
-
-
-def frame_points():
-    """Every 7th pixel of frame 0's body outside its Place button."""
-    x0, y0, w, h = g.FRAME0_BODY
-    px, py, pw, ph = g.R1C1_PLACE
-    return [(x, y) for y in range(y0 + 2, y0 + h - 2, 7) for x in range(x0 + 2, x0 + w - 2, 7)
-            if not (px - 2 <= x < px + pw + 2 and py - 2 <= y < py + ph + 2)]
-
-
-def brightness(s, points):
-    return sum(sum(s.at(x, y)) for x, y in points)
 
 
 class Scenario(settings_dialog.Scenario):
@@ -109,51 +75,71 @@ class Scenario(settings_dialog.Scenario):
         # A loaded machine may take seconds to redraw after a click.
         return super().wait(name, predicate, timeout)
 
+    def place(self):
+        """Where the camera's picture, the palette bar and its boxes are shown."""
+        self.view = self.p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
+        self.canvas = self.p.control("tempCanvas", "frame0")
+        bar = self.p.control("paletteImage", "frame0")
+        self.bar_top, self.bar_bottom = (bar.centre[0], bar.y + 1), (bar.centre[0], bar.y + bar.h - 2)
+        self.top_box = self.p.control("paletteMax", "frame0").box
+        self.bottom_box = self.p.control("paletteMin", "frame0").box
+
+    def bar_ends(self, s):
+        return s.at(*self.bar_top), s.at(*self.bar_bottom)
+
+    def hot_x(self, s, colour):
+        """The first view column of the hot plateau's rows in `colour`, None when there is none. The
+        maximum's marker sits on the plateau's upper part: its lower rows show between the marks."""
+        v = self.view
+        for y in range(v.y(HOT_ROW - 1), v.y(HOT_ROW + 2) + 1):
+            x = next((x for x in range(v.x(8), v.x(632)) if e2e.close(s.at(x, y), colour)), None)
+            if x is not None:
+                return x
+        return None
+
+    def picture_pixels(self, exclude):
+        """(x, y) of the canvas's shown picture, every 7th pixel, outside the boxes (x, y, w, h) in
+        `exclude` and away from the hot plateau's and the first rectangle's rows, which change from
+        frame to frame."""
+        v, c = self.view, self.canvas
+        band = (v.y(140), v.y(200))
+        out = []
+        for y in range(c.y + 2, c.y + c.h - 2, 7):
+            if band[0] <= y <= band[1]:
+                continue
+            for x in range(v.x(0) + 2, v.x(639), 7):
+                if not any(x0 - 2 <= x < x0 + w + 2 and y0 - 2 <= y < y0 + h + 2 for x0, y0, w, h in exclude):
+                    out.append((x, y))
+        return out
+
+    def rectangle_edges(self, s):
+        """Share of the pixels on the four edges of the rectangle drawn over RECT that have the new
+        item's colour. The fit rule puts an image pixel's edge on a fraction of a view pixel and the
+        line is 2 wide: each edge pixel is looked for within 2 pixels."""
+        (ix0, iy0), (ix1, iy1) = RECT
+        (x0, y0), (x1, y1) = self.view.at(ix0, iy0), self.view.at(ix1, iy1)
+        edge = [(x, y0) for x in range(x0, x1 + 1)] + [(x, y1) for x in range(x0, x1 + 1)]
+        edge += [(x0, y) for y in range(y0, y1 + 1)] + [(x1, y) for y in range(y0, y1 + 1)]
+        hits = sum(1 for x, y in edge if s.near(x, y, lambda c: e2e.close(c, NEW_ITEM, 16), tol=2))
+        return hits / len(edge)
+
     def mea_rows(self):
-        """Rows of the measurement list's drop-down, counted from its row colours."""
-        self.w.click(*g.MEA_LIST_BOX)
-        s = self.wait("mea-list", lambda s: s.at(g.mea_list_row(0)[0] + 150, g.mea_list_row(0)[1]) in g.MEA_LIST_ROW_COLOURS)
+        """Rows of the measurement list's drop-down."""
+        self.p.click("cmbMeaList", "menuMeaList")
+        self.p.control("meaRow0", "meaListView")
         n = 0
-        while s.at(g.mea_list_row(n)[0] + 150, g.mea_list_row(n)[1]) in g.MEA_LIST_ROW_COLOURS:
+        while self.p.controls(f"meaRow{n}", "meaListView"):
             n += 1
+        self.shot("mea-list")
         e2e.key("Escape")
-        self.wait("mea-list-closed", lambda s: s.at(g.mea_list_row(0)[0] + 150, g.mea_list_row(0)[1]) not in g.MEA_LIST_ROW_COLOURS)
+        self.p.gone("meaListView")
         return n
 
-    def type_into(self, pos, text):
-        self.w.click(*pos)
+    def type_into(self, row, text):
+        self.p.click("xvalueField", MT, row)
         e2e.key("ctrl+a")
         e2e.type_text(text)
         e2e.key("Return")
-
-    def choose_folder(self, folder):
-        """The store's folder button and the toolkit's folder dialog, as in SettingsDialog."""
-        self.w.click(*g.STORE_FOLDER)
-        # The dialog's width follows the folder it starts in (its path bar): it is known by its
-        # light list in the window's middle, over the dark picture.
-        x0, y0, w, h = g.TOOLKIT_DIALOG
-        middle = (x0 + w // 2, y0 + h // 2)
-        self.wait("folder-dialog", lambda s: min(s.at(*middle)) >= 200)
-        # The parent shows its only entry, `folder` (a leaf), chosen: the list's second row (from
-        # y 318) holds no text, whatever the folder the dialog started in listed.
-        ex, ey = g.TOOLKIT_FIRST_ENTRY
-        e2e.type_path_into_dialog(os.path.dirname(folder), self.shows("folder-shown", lambda s: s.at(ex, ey)[2] > 150 and s.at(ex, ey)[0] < 120 and
-                  not any(max(s.at(x, y)) < 100 for x in range(ex - 260, ex - 100) for y in range(ey + 31, ey + 61, 2))))
-        self.w.click(*g.TOOLKIT_FIRST_ENTRY)
-        self.w.click(*g.TOOLKIT_OPEN)
-        self.wait("folder-chosen", lambda s: min(s.at(*middle)) < 200)
-
-
-def rectangle_edges(s):
-    """Share of the pixels on the four edges of the rectangle drawn over RECT that have the new
-    item's colour. The fit rule puts an image pixel's edge on a fraction of a view pixel and the
-    line is 2 wide: each edge pixel is looked for within 2 pixels."""
-    (ix0, iy0), (ix1, iy1) = RECT
-    x0, y0, x1, y1 = g.view_x(ix0), g.view_y(iy0), g.view_x(ix1), g.view_y(iy1)
-    edge = [(x, y0) for x in range(x0, x1 + 1)] + [(x, y1) for x in range(x0, x1 + 1)]
-    edge += [(x0, y) for y in range(y0, y1 + 1)] + [(x1, y) for y in range(y0, y1 + 1)]
-    hits = sum(1 for x, y in edge if s.near(x, y, lambda c: e2e.close(c, NEW_ITEM, 16), tol=2))
-    return hits / len(edge)
 
 
 def main():
@@ -172,125 +158,140 @@ def main():
     ok = False
     p.start()
     try:
-        sc = Scenario.start(p, shots)
-        w = sc.w
+        sc = Scenario.start_on_screen(p, shots)
+        sc.place()
+        screen, view = sc.w, sc.view
 
         # 1. A rectangle around the cold spot.
         before = sc.mea_rows()
         assert before == 2, f"{before} rows in the measurement list at start"
-        w.click(*g.TOOL_RECTANGLE)
-        sc.wait("rectangle-tool", lambda s: s.near(g.TOOL_RECTANGLE[0], 37, lambda c: e2e.close(c, (0x18, 0xAA, 0xE2), 40), tol=4))
+        p.click("btn3", "menuMeaTool")
+        mark = p.control("xselectionBar", "btn3").centre
+        sc.wait("rectangle-tool", lambda s: s.near(*mark, lambda c: e2e.close(c, SELECTED_TOOL, 40), tol=4))
         (ix0, iy0), (ix1, iy1) = RECT
-        w.click(g.view_x(ix0), g.view_y(iy0))
-        w.move_to(g.view_x(ix1), g.view_y(iy1))
+        screen.click(*view.at(ix0, iy0))
+        screen.move_to(*view.at(ix1, iy1))
         e2e.xdotool("click", 3)
         # Away from the item, so that no hover label covers its edges.
-        w.move_to(700, 650)
-        s = sc.wait("rectangle", lambda s: rectangle_edges(s) >= 0.9)
-        print(f"rectangle edges: {rectangle_edges(s):.1%} in its colour")
+        screen.move_to(*p.control("expander").centre)
+        s = sc.wait("rectangle", lambda s: sc.rectangle_edges(s) >= 0.9)
+        print(f"rectangle edges: {sc.rectangle_edges(s):.1%} in its colour")
         after = sc.mea_rows()
         assert after == before + 1, f"{after} rows in the measurement list after drawing"
 
         # 2. The palette popup at the module view's corner; Jet.
-        ends_before = bar_ends(sc.shot("before-palette"))
-        w.click(*g.LIVE_PALETTE_BUTTON)
-        s = sc.wait("palette-popup", lambda s: popup_at(s, g.PALETTE_POPUP))
-        assert s.at(g.PALETTE_POPUP[0] - 1, 300) != g.POPUP_BORDER, "the popup starts at the left bar's edge"
+        ends_before = sc.bar_ends(sc.shot("before-palette"))
+        p.click("btnPalette", "frame0")
+        popup = popup_box(p, PALETTE, "gridPalette")
+        assert (popup.x, popup.y) == (sc.canvas.x, sc.canvas.y), f"the palette popup at {popup.rect}, the picture at {sc.canvas.rect}"
+        s = sc.wait("palette-popup", lambda s: popup_at(s, popup))
+        assert s.at(popup.x - 1, popup.centre[1]) != POPUP_BORDER, "the popup starts at the left bar's edge"
         # The pointer is on the palette button, outside the popup: no cell is marked as hovered.
-        marked = [k for k in range(9) if s.at(g.palette_cell(k)[0] - 70, g.palette_cell(k)[1]) == HOVER_BORDER]
+        cells = [p.control(f"paletteCell{k}", PALETTE) for k in range(9)]
+        marked = [k for k, c in enumerate(cells) if s.at(c.x + 3, c.centre[1]) == HOVER_BORDER]
         assert not marked, f"palette cells {marked} marked as under the pointer"
-        w.click(*g.palette_cell(6))
-        s = sc.wait("jet", lambda s: not e2e.close(bar_ends(s)[1], ends_before[1]))
-        top, bottom = bar_ends(s)
+        screen.click(*cells[6].centre)
+        s = sc.wait("jet", lambda s: not e2e.close(sc.bar_ends(s)[1], ends_before[1]))
+        top, bottom = sc.bar_ends(s)
         assert e2e.close(bottom, (0, 0, 127)) and e2e.close(top, (131, 0, 0)), f"Jet's ends on the bar: {bottom} .. {top}"
-        w.click(*g.LIVE_PALETTE_BUTTON)
-        s = sc.wait("palette-closed", lambda s: not popup_at(s, g.PALETTE_POPUP) and hot_seen(s, top))
-        assert s.near(g.view_x(COLD[0]), g.view_y(COLD[1]), lambda c: e2e.close(c, bottom), tol=2), \
-            "the cold spot in the bar's bottom colour"
+        p.click("btnPalette", "frame0")
+        p.gone("gridPalette", PALETTE)
+        s = sc.wait("palette-closed", lambda s: not popup_at(s, popup) and sc.hot_x(s, top) is not None)
+        assert s.near(*view.at(*COLD), lambda c: e2e.close(c, bottom), tol=2), "the cold spot in the bar's bottom colour"
 
         # 3. Manual range: 40..50 shows "40.0" in the bottom box, the reference for the top box.
-        w.click(*g.LIVE_MT_BUTTON)
-        s = sc.wait("mt-popup", lambda s: popup_at(s, g.MT_POPUP))
-        top_45 = text_mask(s, g.PALETTE_TOP_BOX)
-        bottom_10 = text_mask(s, g.PALETTE_BOTTOM_BOX)
-        sc.type_into(g.MT_TEMP1, "50")
-        sc.type_into(g.MT_TEMP0, "40")
-        w.click(*g.MT_APPLY)
+        p.click("btnMT", "frame0")
+        mt = popup_box(p, MT, "inTemp0")
+        s = sc.wait("mt-popup", lambda s: popup_at(s, mt))
+        top_45 = text_mask(s, sc.top_box)
+        bottom_10 = text_mask(s, sc.bottom_box)
+        sc.type_into("inTemp1", "50")
+        sc.type_into("inTemp0", "40")
+        p.click("btnApply", MT)
         # The top box tells that the range is in: the bottom one may have been under the MT
         # button's tooltip in the popup's first shot. Both boxes change in one redraw; the
         # bottom one is read once two shots agree.
         last = [None]
+
         def applied(s):
-            bottom = text_mask(s, g.PALETTE_BOTTOM_BOX)
+            bottom = text_mask(s, sc.bottom_box)
             steady, last[0] = bottom == last[0], bottom
-            return text_mask(s, g.PALETTE_TOP_BOX) not in (top_45, frozenset()) and bottom and steady
+            return text_mask(s, sc.top_box) not in (top_45, frozenset()) and bottom and steady
         s = sc.wait("mt-40-50", applied)
-        reads_40 = text_mask(s, g.PALETTE_BOTTOM_BOX)
+        reads_40 = text_mask(s, sc.bottom_box)
         assert reads_40 != bottom_10, "the bottom box still reads as before"
-        sc.type_into(g.MT_TEMP0, "30")
-        sc.type_into(g.MT_TEMP1, "40")
-        w.click(*g.MT_APPLY)
-        s = sc.wait("mt-30-40", lambda s: text_mask(s, g.PALETTE_TOP_BOX) == reads_40)
+        sc.type_into("inTemp0", "30")
+        sc.type_into("inTemp1", "40")
+        apply = p.click("btnApply", MT)
+        s = sc.wait("mt-30-40", lambda s: text_mask(s, sc.top_box) == reads_40)
         assert reads_40 != top_45, "40.0 and 45.0 read differently"
-        top_colour, bottom = bar_ends(s)
+        top_colour, bottom = sc.bar_ends(s)
         # Clear of the items, their labels and the popup (image columns from 535 lie under it).
-        background = [(g.view_x(ix), g.view_y(iy)) for ix in (40, 200, 320) for iy in (40, 260, 480)]
+        background = [view.at(ix, iy) for ix in (40, 200, 320) for iy in (40, 260, 480)]
         wrong = [(x, y, s.at(x, y)) for x, y in background if not e2e.close(s.at(x, y), bottom)]
         assert not wrong, f"background not in the bar's bottom colour {bottom}: {wrong}"
 
         # 40..30: both inputs marked, and Apply changes nothing the user sees of the picture.
-        sc.type_into(g.MT_TEMP0, "40")
-        sc.type_into(g.MT_TEMP1, "30")
-        marked = sc.wait("mt-40-30", lambda s: s.near(g.MT_TEMP0[0], 186, e2e.is_red, tol=2)
-                         and s.near(g.MT_TEMP1[0], 222, e2e.is_red, tol=2))
+        sc.type_into("inTemp0", "40")
+        sc.type_into("inTemp1", "30")
+        low, high = (p.control("xpanelValue", MT, row) for row in ("inTemp0", "inTemp1"))
+        marked = sc.wait("mt-40-30", lambda s: s.near(low.centre[0], low.y, e2e.is_red, tol=2)
+                         and s.near(high.centre[0], high.y, e2e.is_red, tol=2))
         # The items' labels (at their top-left corners, with their maximum markers above them)
         # follow the scene's noise from frame to frame; the rest of the picture is steady.
-        labels = [(g.view_x(ix) - 12, g.view_y(iy) - 20, 110, 110) for ix, iy in ((16, 150), RECT[0])]
-        points = picture_pixels(marked, [g.MT_POPUP] + labels)
-        w.move_to(*g.MT_APPLY)
+        labels = [(view.x(ix) - 12, view.y(iy) - 20, 110, 110) for ix, iy in ((16, 150), RECT[0])]
+        points = sc.picture_pixels([mt.rect] + labels)
+        screen.move_to(*apply.centre)
         before_apply = sc.shot("before-refused-apply")
-        hot_before = hot_x(before_apply, top_colour)
+        hot_before = sc.hot_x(before_apply, top_colour)
         e2e.xdotool("click", 1)
         # Escape comes after the click: once the popup is gone and the plateau has walked on, the
         # click has been handled and a later frame is on the screen. The refusal's notice may take
         # the first Escape.
         sc.n += 1
-        after_apply = w.escape_until("refused-apply", os.path.join(shots, f"{sc.n:02d}-refused-apply.png"),
-                                     lambda s: not popup_at(s, g.MT_POPUP) and hot_x(s, top_colour) not in (None, hot_before))
+        after_apply = screen.escape_until("refused-apply", os.path.join(shots, f"{sc.n:02d}-refused-apply.png"),
+                                          lambda s: not popup_at(s, mt) and sc.hot_x(s, top_colour) not in (None, hot_before))
         changed = [(x, y) for x, y in points if before_apply.at(x, y) != after_apply.at(x, y)]
         assert not changed, f"the refused range changed {len(changed)} pixels, first {changed[:5]}"
         # The refusal is told in a notice, which lies over the bar's bottom box until it closes
         # by itself.
         e2e.wait_until("the invalid-input notice", lambda: p.log_contains("notice Invalid input"))
-        calm = sc.wait("notice-closed", lambda s: not g.notice_shown(s, e2e.close))
-        for box in (g.PALETTE_TOP_BOX, g.PALETTE_BOTTOM_BOX):
+        p.gone("notice")
+        calm = sc.shot("notice-closed")
+        for box in (sc.top_box, sc.bottom_box):
             assert box_crop(before_apply, box) == box_crop(calm, box), f"palette box {box} changed"
 
         # 4. The store on our folder.
-        sc.choose_folder(folder)
+        sc.pick_folder(folder, "btnFolder", "pageDir")
+        pictures = [p.control("tileImage", "pageDir", f"tile{i}") for i in range(2)]
+
         def tiles_shown(s):
-            for i in range(2):
-                x0, y0, w_, h_ = g.tile_picture(i)
-                px = sum(1 for y in range(y0, y0 + h_, 2) for x in range(x0, x0 + w_, 2)
-                         if not e2e.close(s.at(x, y), g.STORE_BACKGROUND, 6))
-                if px < 0.5 * (w_ // 2) * (h_ // 2):
+            for c in pictures:
+                x0, y0, x1, y1 = c.box
+                px = sum(1 for y in range(y0, y1, 2) for x in range(x0, x1, 2)
+                         if not e2e.close(s.at(x, y), STORE_BACKGROUND, 6))
+                if px < 0.5 * (c.w // 2) * (c.h // 2):
                     return False
             return True
         s = sc.wait("tiles", tiles_shown)
-        x0, y0, w_, h_ = g.store_tile(2)
-        assert e2e.close(s.at(x0 + 75, y0 + 40), g.STORE_BACKGROUND, 6), "a third tile"
-        body = frame_points()
-        lit = brightness(s, body)
-        tile = g.store_tile(1)
-        w.click(tile[0] + 75, tile[1] + 60)
-        # The detail popup above the tile: its border "#3a3a3a" left of the tile's middle.
-        sc.wait("detail", lambda s: s.at(tile[0] + 75, tile[1] - 1) == g.POPUP_BORDER)
-        w.click(tile[0] + 75, tile[1] + 50)
-        s = sc.wait("placing", lambda s: brightness(s, body) * 5 < lit)
-        px, py, pw, ph = g.R1C1_PLACE
-        assert any(min(s.at(x, py + ph // 2)) > 150 for x in range(px, px + pw)), "the Place button stays lit"
+        tile = p.control("tile1", "pageDir")
+        assert not p.controls("tile2", "pageDir"), "a third tile"
+        assert e2e.close(s.at(tile.x + tile.w * 3 // 2, tile.y + 40), STORE_BACKGROUND, 6), "a third tile drawn"
+        screen.click(tile.centre[0], tile.centre[1] + 10)
+        # The detail popup above the tile.
+        detail = p.control("detailName", "popupDetail")
+        assert detail.y < tile.y, f"the detail at {detail.rect}, the tile at {tile.rect}"
+        screen.click(*tile.centre)
+        place = p.control("btnPlace", "frame0")
+        body = p.control("frameBody", "frame0")
+        # Every 7th pixel of frame 0's body outside its Place button.
+        points = [(x, y) for y in range(body.y + 3, body.y + body.h - 3, 7) for x in range(body.x + 3, body.x + body.w - 3, 7)
+                  if not (place.x - 2 <= x < place.x + place.w + 2 and place.y - 2 <= y < place.y + place.h + 2)]
+        lit = sum(sum(s.at(x, y)) for x, y in points)
+        s = sc.wait("placing", lambda s: sum(sum(s.at(x, y)) for x, y in points) * 5 < lit)
+        assert any(min(s.at(x, place.centre[1])) > 150 for x in range(place.x, place.x + place.w)), "the Place button stays lit"
         e2e.key("Escape")
-        sc.wait("cancelled", lambda s: brightness(s, body) * 2 > lit)
+        sc.wait("cancelled", lambda s: sum(sum(s.at(x, y)) for x, y in points) * 2 > lit)
 
         p.finish()
         print(f"ToolsAndPopups passed; shots in {shots}")

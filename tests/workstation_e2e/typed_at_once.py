@@ -31,35 +31,14 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-import calorvue_geometry as g  # noqa: E402
 import dialogs_and_prompts  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
-import walkthrough  # noqa: E402
 
-# The manual-range popup of frame 0 in r1c2 (its palette bar x 616..695, the range button the
-# bottom row's first 40-wide cell): 412 x 179, beside the module view (x 2..695, y 113..677) on
-# its right, vertically centred: x 696, y 113 + (565 - 179) / 2 = 306. Rows as in ToolsAndPopups
-# (title 23 high): temp0 y 379..410, Apply 451..480; value panels from x 696 + 4 + 154 = 854.
-MT_BUTTON = (616 + 20, 657)
-MT_X, MT_Y = 696, 306
-MT_TEMP0 = (854 + 125, MT_Y + 73 + 16)                        # (979, 395)
-MT_TEMP0_ROWS = (MT_Y + 73, MT_Y + 73 + 31)
-MT_APPLY = (MT_X + 4 + 404 - 25, MT_Y + 145 + 15)             # (1079, 466)
-BORDER = (0x3a, 0x3a, 0x3a)
 # "Device-%s.conf": the stretch settings after the 276-byte head and the palette word; the manual
 # range's low end (tenths of a degree, 16 bits) at their byte 12.
 MAN_TEMP0_AT = 276 + 4 + 12
-
-# The workspace menu's "ScanDevices": left of "SaveWorkspaceAs" in its row.
-SCAN_DEVICES = (150, walkthrough.SAVE_WORKSPACE_AS[1])                 # (150, 295)
-
-# ConfigMea's name row (y 235): its value panel from x 652, 250 wide.
-MEA_NAME_FIELD = (652 + 100, 235 + 16)
 NAME = "typed-once"
-
-
-def recording(s):
-    return s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8)
+MT = "ModuleConfigImageMT"
 
 
 def item_name(conf, index):
@@ -82,36 +61,29 @@ def main():
     ok = False
     p.start()
     try:
-        sc = dialogs_and_prompts.Scenario.start(p, shots)
-        w = sc.w
+        sc = dialogs_and_prompts.Scenario.start_on_screen(p, shots)
 
         # 1. Layout r1c2.
-        w.click(*g.TAB_GRID_BUTTON)
-        sc.wait("layout-dialog", lambda s: s.at(*g.LAYOUT_HEAD) == g.DIALOG_HEAD)
-        w.click(*g.LAYOUT_R1C2)
-        w.click(*g.LAYOUT_OK)
-        sc.wait("r1c2", lambda s: s.at(*g.LAYOUT_HEAD) != g.DIALOG_HEAD and sc.live_in_frame0(s))
+        sc.set_layout("layout2")
+        sc.wait("r1c2", sc.live_in("frame0"))
 
         # 2. The prefix typed, then the record button clicked while the settings are open.
-        w.click(*g.LIVE_RECORDER_CONFIG)
-        sc.wait("recorder-dialog", lambda s: s.at(*g.RECORDER_HEAD) == g.DIALOG_HEAD)
-        w.click(*g.PREFIX_ENABLE)
-        sc.wait("prefix-on", lambda s: s.near(*g.PREFIX_ENABLE, lambda c: e2e.close(c, g.CHECKED_BLUE, 8), tol=4))
-        w.click(*g.PREFIX_FIELD)
-        e2e.key("ctrl+a")
-        e2e.type_text("once")
+        sc.open_recorder()
+        sc.tick("configRecorder", "inFnPrefixEnable")
+        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="once")
         before = set(glob.glob(os.path.join(data_dir, "*.stream")))
-        w.click(*g.LIVE_RECORD)
-        s = sc.wait("recorder-closed", lambda s: s.at(*g.RECORDER_HEAD) != g.DIALOG_HEAD)
-        w.move_to(g.LIVE_RECORD[0], g.LIVE_RECORD[1] - 10)
+        recording = sc.recording()
+        p.click("btnRecord", "frame0")
+        p.gone("configRecorder")
+        sc.off_record_button()
         s = sc.shot("not-recording")
         assert not recording(s), "the click that closed the recorder settings started a recording"
         assert set(glob.glob(os.path.join(data_dir, "*.stream"))) == before, "a recording file appeared"
-        w.click(*g.LIVE_RECORD)
+        p.click("btnRecord", "frame0")
         sc.wait("recording", recording)
         e2e.wait_until("the recording's file", lambda: set(glob.glob(os.path.join(data_dir, "*.stream"))) - before)
-        w.move_to(g.LIVE_RECORD[0], g.LIVE_RECORD[1] - 10)
-        w.click(*g.LIVE_RECORD)
+        sc.off_record_button()
+        p.click("btnRecord", "frame0")
         sc.wait("stopped", lambda s: not recording(s))
         new = sorted(set(glob.glob(os.path.join(data_dir, "*.stream"))) - before)
         assert len(new) == 1, f"recordings {new}"
@@ -122,33 +94,20 @@ def main():
 
         # 3. The measurement dialog: Escape right after it opens closes it. Opened again, the
         # rectangle's name typed and OK clicked at once.
-        for attempt in ("escape", "edit"):
-            w.click(*g.MEA_LIST_BOX)
-            sc.wait("mea-list", lambda s: s.at(*g.mea_list_row(1)) in g.MEA_LIST_ROW_COLOURS)
-            w.click(*g.mea_list_row(1))
-            w.click(*g.MEA_LIST_EDIT)
-            sc.wait("mea-dialog", lambda s: s.at(*g.MEA_HEAD) == g.DIALOG_HEAD)
-            if attempt == "escape":
-                e2e.key("Escape")
-                sc.wait("mea-escaped", lambda s: s.at(*g.MEA_HEAD) != g.DIALOG_HEAD)
-        w.click(*MEA_NAME_FIELD)
-        e2e.key("ctrl+a")
-        e2e.type_text(NAME)
-        w.click(*g.MEA_OK)
-        sc.wait("mea-closed", lambda s: s.at(*g.MEA_HEAD) != g.DIALOG_HEAD)
+        sc.choose_measurement(1)
+        e2e.key("Escape")
+        p.gone("configMea")
+        sc.choose_measurement(1)
+        sc.type_into("xpanelValue", "configMea", "inMeaName", text=NAME)
+        p.click("btnOK", "configMea")
+        p.gone("configMea")
 
         # 4. The workspace saved under a typed absolute path, Save clicked at once.
-        w.click(*walkthrough.WORKSPACE_BUTTON)
-        sc.wait("workspace-menu", lambda s: s.at(599, g.MENU_H + 200) == walkthrough.BORDER)
-        w.click(*walkthrough.SAVE_WORKSPACE_AS)
-        x0, y0, dw, dh = g.TOOLKIT_DIALOG
-        sc.wait("save-dialog", lambda s: s.at(x0, y0 + dh // 2) == g.TOOLKIT_BORDER and
-                s.at(x0 + dw - 1, y0 + dh // 2) == g.TOOLKIT_BORDER)
-        w.click(*g.TOOLKIT_FILE_NAME)
-        e2e.key("ctrl+a")
-        e2e.type_text(os.path.join(typed_dir, "typed"))
-        w.click(*g.TOOLKIT_OPEN)
-        sc.wait("save-closed", lambda s: s.at(x0, y0 + dh // 2) != g.TOOLKIT_BORDER)
+        p.click("btnWorkspace", "menuBar")
+        p.click("btnSaveWorkspaceAs", "popupWorkspace")
+        sc.type_into("fileNameTextField", text=os.path.join(typed_dir, "typed"))
+        p.click("fileDialogAccept")
+        p.gone("fileDialogAccept")
         ws = os.path.join(typed_dir, "typed.workspace")
         e2e.wait_until("typed.workspace", lambda: os.path.exists(ws))
         subprocess.run(["xmllint", "--noout", ws], check=True)
@@ -157,10 +116,9 @@ def main():
 
         # 4a. The workspace menu's camera search searches.
         searches = p.log_text().count("camera search: ")
-        w.click(*walkthrough.WORKSPACE_BUTTON)
-        sc.wait("workspace-menu-scan", lambda s: s.at(599, g.MENU_H + 200) == walkthrough.BORDER)
-        w.click(*SCAN_DEVICES)
-        sc.wait("workspace-menu-closed", lambda s: s.at(599, g.MENU_H + 200) != walkthrough.BORDER)
+        p.click("btnWorkspace", "menuBar")
+        p.click("btnScanDevices", "popupWorkspace")
+        p.gone("btnScanDevices", "popupWorkspace")
         e2e.wait_until("the camera search", lambda: p.log_text().count("camera search: ") > searches)
         assert "camera search started" in p.log_text(), "the search did not start"
 
@@ -168,21 +126,21 @@ def main():
         # end is marked, a notice says why, and the camera keeps its range (its file after Save).
         with open(conf, "rb") as f:
             man_temp0 = struct.unpack_from("<h", f.read(), MAN_TEMP0_AT)[0]
-        mt_shown = lambda s: s.at(MT_X, MT_Y + 60) == BORDER and s.at(MT_X + 411, MT_Y + 60) == BORDER  # noqa: E731
-        w.click(*MT_BUTTON)
-        sc.wait("mt-popup", mt_shown)
-        w.click(*MT_TEMP0)
+        p.click("btnMT", "frame0")
+        p.click("xvalueField", MT, "inTemp0")
         e2e.key("ctrl+a")
         # xdotool would take a leading "-" for an option of its own.
         e2e.key("minus")
         e2e.type_text("500")
-        w.click(*MT_APPLY)
+        p.click("btnApply", MT)
         e2e.wait_until("the invalid-input notice", lambda: p.log_contains("notice Invalid input"))
-        s = sc.wait("mt-refused", lambda s: len(s.columns(850, 1110, *MT_TEMP0_ROWS, e2e.is_red)) >= 2)
-        w.escape_until("mt-closed", os.path.join(shots, "mt-closed.png"), lambda s: not mt_shown(s))
+        # The validity frame over the low end's value panel: red columns over the row's height.
+        x0, y0, x1, y1 = p.control("xpanelValue", MT, "inTemp0").box
+        sc.wait("mt-refused", lambda s: len(s.columns(x0 - 4, x1 + 6, y0, y1 - 1, e2e.is_red)) >= 2)
+        sc.w.escape_until("mt-closed", os.path.join(shots, "mt-closed.png"), lambda s: not p.controls("inTemp0", MT))
 
         # 5. Closed with Save: the typed name in the camera's file.
-        sc.close_module(g.MODULE_PROMPT_SAVE)
+        sc.close_frame_module("btnSave")
         name = e2e.wait_until("the camera's file to hold the name",
                               lambda: os.path.exists(conf) and item_name(conf, 1) == NAME and NAME)
         assert name == NAME
@@ -191,10 +149,10 @@ def main():
         assert kept == man_temp0, f"the manual range's low end is {kept / 10} degrees, was {man_temp0 / 10}"
 
         # 6. AppInfo from the cog menu: Escape right after it opens closes it.
-        shown = lambda s: s.at(g.INFO_X + 300, g.INFO_Y + 24) == g.DIALOG_HEAD
-        sc.open_menu_entry(1, shown)
+        sc.open_config_entry(1, "inputAppName", "appConfigInformation")
         e2e.key("Escape")
-        sc.wait("info-escaped", lambda s: not shown(s))
+        p.gone("inputAppName", "appConfigInformation")
+        sc.shot("info-escaped")
         print(f"TypedAtOnce passed; shots in {shots}")
         ok = True
     finally:

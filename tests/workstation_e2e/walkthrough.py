@@ -41,74 +41,14 @@ import xml.etree.ElementTree as ET
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-import calorvue_geometry as g  # noqa: E402
 import dialogs_and_prompts  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
+from calorvue_geometry import IMG_H, IMG_W  # noqa: E402
 
 BLUE = (0, 0, 255)
-BORDER = (0x3a, 0x3a, 0x3a)
+WINDOW_COLOUR = (0x17, 0x17, 0x17)
 RECT = (440, 320, 520, 360)
-# The measurement tool bar from x 283, tools 40 wide: select, point, line, ellipse, rectangle.
-RECT_TOOL = (283 + 4 * 40 + 20, 20)
-
-# --- Positions worked out from the views' QML, in window coordinates -----------------------------
-# The live view in frame 0 (x 2, y 113): its left tool column is a 1 x 8 grid 50 wide and 400
-# high, rows 50 high: the chart button is row 3.
-LIVE_CHART = (2 + 25, 113 + 3 * 50 + 25)                       # (27, 288)
-# Add popups open at the module view's (50, 0), padding 4: x 52 + 4, y 113 + 4. A 14-point title
-# (about 22 high) and 4 spacing above the menu (rows 120 x 40) or the item list (rows 200 x 40,
-# 4 apart).
-ADD_X, ADD_Y = 52, 113
-ADD_LIST_Y = ADD_Y + 4 + 22 + 4                                # 143
-CHART_TIME_ENTRY = (ADD_X + 4 + 60, ADD_LIST_Y + 40 + 20)      # (116, 203)
-# The drawn rectangle is the third item (after the whole image and the start record's R1).
-ITEM_ROW2 = (ADD_X + 4 + 100, ADD_LIST_Y + 2 * 44 + 20)        # (156, 251)
-# "Statistics" opens at the first popup's right edge (52 + 200 + 8 = 260), level with the row
-# (less its padding): its buttons 200 x 30 from (264, 231); "Max" is the second.
-STATS_MAX = (260 + 4 + 100, ADD_LIST_Y + 2 * 44 + 30 + 15)     # (364, 276)
-# Frame 1 of r1c2: x 702..1399, body y 111..679; its Place button centred in the body.
-FRAME1_PLACE = (g.FRAME1_X + 349, 395)
-# The time chart's view in frame 1: x 704..1397, y 113..677; its button column the right 50, rows
-# 50 high (axis, series, clear, build, export). The chart itself x 704..1347.
-CHART_AREA = (704, 113, 644, 565)
-CHART_EXPORT_BTN = (704 + 694 - 25, 113 + 4 * 50 + 25)          # (1373, 338)
-# ConfigExportChart opens left of the export button (its grid cell: x 1352, y 317, 42 x 42).
-EXPORT_X, EXPORT_Y = g.chart_export(1352, 317)                  # (1114, 317)
-EXPORT_CSV = g.chart_export_csv(1352, 317)                      # (1233, 370)
-# The workspace menu below its button (0, 0, 40, 40): a 30-high head, then a 6 x 2 grid of 600 x
-# 300 (rows 50); "SaveWorkspaceAs" is row 4, column 1.
-WORKSPACE_BUTTON = (20, 20)
-SAVE_WORKSPACE_AS = (300 + 150, g.MENU_H + 30 + 4 * 50 + 25)   # (450, 295)
-NEW_WORKSPACE = (300 + 150, g.MENU_H + 30 + 50 + 25)            # (450, 145)
-OPEN_WORKSPACE = (300 + 150, g.MENU_H + 30 + 2 * 50 + 25)       # (450, 195)
-# CommonSaveWorkspace with one input: its buttons a 1 x 4 grid over 592 from x 404, y 395..434.
-WORKSPACE_PROMPT_SAVEALL = (404 + 74, 415)
-TAB_STRIP = (125, g.TAB_AREA_Y + 20)
-# The store under the tab area (y 700..799): its mode column 60 wide, 2 rows (files, recent);
-# the recent page's tiles 150 x 100 from x 64 + 54.
-STORE_RECENT = (30, 700 + 75)
-STORE_TILE0 = (118 + 75, 700 + 50)
-# The stream view's tool column (as the live view's) holds the export button in row 5; the export
-# choice opens right of the button (x 6 + 42), padding 4: buttons 150 x 30, 4 apart.
-STREAM_EXPORT = (2 + 25, 113 + 5 * 50 + 25)                     # (27, 388)
-EXPORT_IR_X, EXPORT_IR_Y = 6 + 42, 113 + 250 + 4                # (48, 367)
-EXPORT_IR_MP4 = (EXPORT_IR_X + 4 + 75, EXPORT_IR_Y + 4 + 2 * 34 + 15)
-# ConfigExportIrMp4: 512 wide, centred (x 444), y 181; padding 4, rows 10 apart: head 185..224,
-# separator, file row 247..278, WithRoi 289..320, Colorbar 331..362, begin, end, interval, then
-# the button bar 499..538 (Export x 752..831). Value panels from x 448 + 204 = 652.
-MP4_X, MP4_Y = 444, 181
-MP4_HEAD = (MP4_X + 400, MP4_Y + 4 + 20)
-MP4_WITH_ROI = (652 + g.CHECK_OFFSET, 289 + 16)
-MP4_COLORBAR = (652 + 150, 331 + 16)
-MP4_COLORBAR_NONE = (652 + 150, 331 + 32 + 1 + 16)
-MP4_EXPORT = (792, 519)
-# Frame 0's module box (300 x 28 at the frame head's left) and its list below it, rows 40 high.
-FRAME0_MODULES = (150, g.TAB_BODY_Y + 15)
-
-
-def frame0_module_entry(i):
-    return (150, g.TAB_BODY_Y + 1 + 28 + 40 * i + 20)
 
 
 def probe(path):
@@ -143,12 +83,13 @@ def xpath(path, expr):
     return subprocess.run(["xmllint", "--xpath", expr, path], check=True, capture_output=True, text=True).stdout
 
 
-def fraction_of_edge(s, colour):
-    """Share of the rectangle's top and left edges (every 4th image pixel) drawn in `colour` in
-    frame 0. The item's label box is drawn over its lower right, so those edges are not counted."""
+def fraction_of_edge(s, colour, view):
+    """Share of the rectangle's top and left edges (every 4th image pixel) drawn in `colour` where
+    `view` shows the picture. The item's label box is drawn over its lower right, so those edges
+    are not counted."""
     x0, y0, x1, y1 = RECT
     points = [(x, y0) for x in range(x0, x1 + 1, 4)] + [(x0, y) for y in range(y0 + 4, y1 + 1, 4)]
-    hits = sum(1 for x, y in points if s.near(g.r1c2_x(x), g.r1c2_y(y), lambda c: c == colour, tol=2))
+    hits = sum(1 for x, y in points if s.near(*view.at(x, y), lambda c: c == colour, tol=2))
     return hits / len(points)
 
 
@@ -157,46 +98,38 @@ def count_in(s, area, predicate):
     return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if predicate(s.at(x, y)))
 
 
+def picture(p):
+    """Where frame 0 shows the camera's picture."""
+    return p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
+
+
 class Scenario(dialogs_and_prompts.Scenario):
     def draw_rectangle(self, rect):
         """A rectangle over image `rect` in frame 0 with the tool bar's rectangle tool: a click at
         one corner, the pointer to the other, a right click there ends it."""
         x0, y0, x1, y1 = rect
-        self.w.click(*RECT_TOOL)
-        self.w.click(g.r1c2_x(x0), g.r1c2_y(y0))
+        view, screen = picture(self.p), self.w
+        self.p.click("btn3", "menuMeaTool")
+        screen.click(*view.at(x0, y0))
         for k in range(1, 5):
-            self.w.move_to(g.r1c2_x(x0 + (x1 - x0) * k // 4), g.r1c2_y(y0 + (y1 - y0) * k // 4))
-        self.w.click(g.r1c2_x(x1), g.r1c2_y(y1), button=3)
-
-    def recolour_to(self, row, colour):
-        """Item `row` of the measurement list recoloured in the measurement dialog with the
-        picker's preset of `colour`, wherever the picker keeps it."""
-        self.w.click(*g.MEA_LIST_BOX)
-        self.wait("mea-list", lambda s: s.at(*g.mea_list_row(row)) in ((0x2f, 0x2f, 0x37), (0x48, 0x48, 0x4f)))
-        self.w.click(*g.mea_list_row(row))
-        self.w.click(*g.MEA_LIST_EDIT)
-        self.wait("mea-dialog", lambda s: s.at(*g.MEA_HEAD) == g.DIALOG_HEAD)
-        self.w.click(*g.MEA_SWATCH)
-        s = self.wait("mea-presets", lambda s: any(s.at(*g.mea_preset(i)) == colour for i in range(40)))
-        self.w.click(*g.mea_preset(next(i for i in range(40) if s.at(*g.mea_preset(i)) == colour)))
-        self.wait("mea-colour", lambda s: s.at(*g.MEA_SWATCH) == colour)
-        self.w.click(*g.MEA_OK)
-        self.wait("mea-recoloured", lambda s: s.at(*g.MEA_HEAD) != g.DIALOG_HEAD)
+            screen.move_to(*view.at(x0 + (x1 - x0) * k // 4, y0 + (y1 - y0) * k // 4))
+        screen.click(*view.at(x1, y1), button=3)
 
     def save_through_dialog(self, name, folder):
-        """The toolkit's save dialog: to `folder`, the file name typed, accepted with its button
-        (at the folder dialog's Open)."""
-        x0, y0, w, h = g.TOOLKIT_DIALOG
-        self.wait("save-dialog", lambda s: s.at(x0, y0 + h // 2) == g.TOOLKIT_BORDER and
-                  s.at(x0 + w - 1, y0 + h // 2) == g.TOOLKIT_BORDER)
+        """The toolkit's save dialog: to `folder`, the file name typed, accepted with its button."""
+        self.p.control("fileNameTextField")
         e2e.type_path_into_dialog(folder)
-        self.w.click(*g.TOOLKIT_FILE_NAME)
+        self.p.click("fileNameTextField")
         e2e.key("ctrl+a")
         e2e.type_text(name)
         # Return hands the typed name to the dialog; its button then accepts it.
         e2e.key("Return")
-        self.w.click(*g.TOOLKIT_OPEN)
-        self.wait("save-closed", lambda s: s.at(x0, y0 + h // 2) != g.TOOLKIT_BORDER)
+        self.p.click("fileDialogAccept")
+        self.p.gone("fileDialogAccept")
+
+    def workspace_menu(self, entry):
+        self.p.click("btnWorkspace", "menuBar")
+        self.p.click(entry, "popupWorkspace")
 
 
 def main():
@@ -210,94 +143,80 @@ def main():
     out_dir = os.path.join(p.work, "walk out")
     os.makedirs(out_dir)
     ok = False
-    # The toolkit's file dialog opens in the working folder and sizes itself to its entries: the
-    # scenario's own folder keeps it at the size the geometry module measured.
-    os.chdir(p.work)
     p.start()
     try:
-        sc = Scenario.start(p, shots)
-        w = sc.w
+        sc = Scenario.start_on_screen(p, shots)
 
         # 1. A new save folder.
-        sc.open_menu_entry(0, settings_dialog.settings_shown)
-        sc.choose_folder(save_dir)
-        w.click(*g.SAVE)
-        sc.wait("saved", lambda s: not settings_dialog.settings_shown(s))
+        dialogs_and_prompts.set_save_dir(sc, save_dir)
         conf = os.path.join(p.config_dir, "AppConfig.bin")
         e2e.wait_until("the new save folder", lambda: os.path.exists(conf) and
                        settings_dialog.unpack(open(conf, "rb").read())["saveDir"] == save_dir)
 
-        w.click(*g.TAB_GRID_BUTTON)
-        sc.wait("layout-dialog", lambda s: s.at(*g.LAYOUT_HEAD) == g.DIALOG_HEAD)
-        w.click(*g.LAYOUT_R1C2)
-        w.click(*g.LAYOUT_OK)
-        sc.wait("r1c2", lambda s: s.at(*g.LAYOUT_HEAD) != g.DIALOG_HEAD and sc.live_in_frame0(s))
+        sc.set_layout("layout2")
+        sc.wait("r1c2", sc.live_in("frame0"))
         sc.close_module_unasked()
         sc.reconnect()
 
         # 2. A rectangle in pure blue.
         sc.draw_rectangle(RECT)
-        sc.recolour_to(2, BLUE)
-        s = sc.wait("blue", lambda s: fraction_of_edge(s, BLUE) >= 0.9)
-        print(f"rectangle edge in blue: {fraction_of_edge(s, BLUE):.2f}")
+        sc.recolour(BLUE, row=2)
+        view = picture(p)
+        s = sc.wait("blue", lambda s: fraction_of_edge(s, BLUE, view) >= 0.9)
+        print(f"rectangle edge in blue: {fraction_of_edge(s, BLUE, view):.2f}")
 
         # 3. A time chart of the new rectangle's maximum in frame 1.
-        w.click(*LIVE_CHART)
-        sc.wait("add-chart", lambda s: s.at(ADD_X, ADD_Y + 60) == BORDER)
-        w.click(*CHART_TIME_ENTRY)
-        sc.wait("add-chart-time", lambda s: s.at(*ITEM_ROW2) in ((0x3b, 0x3b, 0x43), (0x48, 0x48, 0x4f)))
-        w.click(*ITEM_ROW2)
-        sc.wait("statistics", lambda s: s.at(260, STATS_MAX[1]) == BORDER)
-        w.click(*STATS_MAX)
-        sc.wait("placing", lambda s: max(s.at(1000, 400)) < 0x20)
-        w.click(*FRAME1_PLACE)
-        s = sc.wait("chart", lambda s: count_in(s, CHART_AREA, lambda c: e2e.close(c, BLUE, 40)) >= 100, timeout=30)
-        print(f"series pixels in frame 1: {count_in(s, CHART_AREA, lambda c: e2e.close(c, BLUE, 40))}")
+        p.click("btnChart", "frame0")
+        p.click("menuEntry1", "AddChart")
+        p.click("itemRow2", "AddChartTime")
+        p.click("stats1", "Statistics")
+        p.click("btnPlace", "frame1")
+        chart = p.control("tempChart", "frame1").rect
+        s = sc.wait("chart", lambda s: count_in(s, chart, lambda c: e2e.close(c, BLUE, 40)) >= 100, timeout=30)
+        print(f"series pixels in frame 1: {count_in(s, chart, lambda c: e2e.close(c, BLUE, 40))}")
 
         # 4. A recording, placed from the store into frame 0 and exported as MP4.
         before = set(glob.glob(os.path.join(save_dir, "*.stream")))
-        w.click(*g.LIVE_RECORD)
-        sc.wait("recording", lambda s: s.near(*g.LIVE_RECORD, lambda c: c[0] > 200 and c[1] < 60 and c[2] < 60, tol=8))
-        w.move_to(g.LIVE_RECORD[0], g.LIVE_RECORD[1] - 10)
+        recording = sc.recording()
+        p.click("btnRecord", "frame0")
+        sc.wait("recording", recording)
+        sc.off_record_button()
         time.sleep(3.0)  # the length of the recording, not a wait for an event
-        w.click(*g.LIVE_RECORD)
+        p.click("btnRecord", "frame0")
         new = e2e.wait_until("the recording", lambda: sorted(set(glob.glob(os.path.join(save_dir, "*.stream"))) - before))
         assert len(new) == 1, f"recordings {new}"
         frames = e2e.wait_until("the recording to end", lambda: (lambda r: r[0] if r[3] == dialogs_and_prompts.CONF_BLOCK
                                                                  else None)(dialogs_and_prompts.read_stream(new[0])))
         print(f"recording {os.path.basename(new[0])}: {frames} frames")
-        w.click(*STORE_RECENT)
-        sc.wait("recent", lambda s: count_in(s, (118, 705, 150, 90), lambda c: c != g.WINDOW_COLOUR) > 2000)
-        w.click(*STORE_TILE0)
-        w.click(*STORE_TILE0)
+        p.click("btnModeRecent", "store")
+        tile = p.control("tile0", "pageRecent")
+        # Its picture drawn.
+        sc.wait("recent", lambda s: count_in(s, (tile.x, tile.y + 5, tile.w, tile.h - 10),
+                                             lambda c: c != WINDOW_COLOUR) > 2000)
+        sc.w.click(tile.centre[0], tile.centre[1] + 10)
+        sc.w.click(*tile.centre)
         # Frame 0's Place button: a white icon and text over the darkened camera picture.
-        sc.wait("placing-stream", lambda s: count_in(s, (g.FRAME0_PLACE[0] - 60, g.FRAME0_PLACE[1] - 60, 120, 120),
-                                                     lambda c: min(c) > 220) > 100)
-        w.click(*g.FRAME0_PLACE)
-        # The live view's tool column has nothing in row 5; the stream view its export icon.
-        sc.wait("stream", lambda s: count_in(s, (8, 369, 38, 38), lambda c: min(c) > 150) > 20)
-        w.click(*STREAM_EXPORT)
-        sc.wait("export-choice", lambda s: s.at(EXPORT_IR_X, EXPORT_IR_Y + 50) == BORDER)
-        w.click(*EXPORT_IR_MP4)
-        sc.wait("export-mp4", lambda s: s.at(*MP4_HEAD) == g.DIALOG_HEAD)
-        w.click(*MP4_WITH_ROI)
-        w.click(*MP4_COLORBAR)
-        sc.wait("colorbar-list", lambda s: s.at(*MP4_COLORBAR_NONE) != s.at(MP4_COLORBAR_NONE[0], 440))
-        w.click(*MP4_COLORBAR_NONE)
-        w.click(*MP4_EXPORT)
-        sc.wait("exporting", lambda s: s.at(*MP4_HEAD) != g.DIALOG_HEAD)
+        place = p.control("btnPlace", "frame0")
+        sc.wait("placing-stream", lambda s: count_in(s, place.rect, lambda c: min(c) > 220) > 100)
+        p.click("btnPlace", "frame0")
+        # The stream view's tool column holds the export button, the live view's none.
+        p.click("btnExport", "frame0")
+        p.click("btnExportIrMp4", "configExportIr")
+        p.click("xcheckBox", "configExportIrMp4", "inputWithRoi")
+        p.click("xcomboBox", "configExportIrMp4", "inputColorbar")
+        p.click("xcomboEntry0")
+        p.click("btnExport", "configExportIrMp4")
+        p.gone("configExportIrMp4")
         mp4 = new[0][:-len(".stream")] + "-export.mp4"
         video = e2e.wait_until("the video", lambda: os.path.exists(mp4) and probe(mp4), timeout=120)
-        assert video == ("h264", g.IMG_W, g.IMG_H, frames), f"the video is {video}, the recording {frames} frames"
-        w.click(*FRAME0_MODULES)
-        sc.wait("frame0-modules", lambda s: s.at(*frame0_module_entry(0)) != s.at(*FRAME0_MODULES))
-        w.click(*frame0_module_entry(0))
-        sc.wait("camera-again", sc.live_in_frame0)
+        assert video == ("h264", IMG_W, IMG_H, frames), f"the video is {video}, the recording {frames} frames"
+        p.click("cmbModule", "frame0")
+        p.click("xcomboEntry0")
+        sc.wait("camera-again", sc.live_in("frame0"))
 
         # 5. The chart's series as CSV.
-        w.click(*CHART_EXPORT_BTN)
-        sc.wait("export-chart", lambda s: s.at(EXPORT_X, EXPORT_Y + 40) == BORDER)
-        w.click(*EXPORT_CSV)
+        p.click("btnExport", "frame1")
+        p.click("btnExportCsv", "ConfigExportChart")
         sc.save_through_dialog("walk.csv", out_dir)
         csv_path = os.path.join(out_dir, "walk.csv")
         e2e.wait_until("walk.csv", lambda: os.path.exists(csv_path))
@@ -311,9 +230,7 @@ def main():
         print(f"walk.csv: {len(values)} values in {min(values)}..{max(values)}")
 
         # 6. The workspace saved as "walk".
-        w.click(*WORKSPACE_BUTTON)
-        sc.wait("workspace-menu", lambda s: s.at(599, g.MENU_H + 200) == BORDER)
-        w.click(*SAVE_WORKSPACE_AS)
+        sc.workspace_menu("btnSaveWorkspaceAs")
         sc.save_through_dialog("walk", out_dir)
         ws = os.path.join(out_dir, "walk.workspace")
         e2e.wait_until("walk.workspace", lambda: os.path.exists(ws))
@@ -328,13 +245,12 @@ def main():
             f"the stream's inputName {stream}"
 
         # 7. A new workspace, the camera's settings saved; the saved workspace opened again.
-        w.click(*WORKSPACE_BUTTON)
-        sc.wait("workspace-menu", lambda s: s.at(599, g.MENU_H + 200) == BORDER)
-        w.click(*NEW_WORKSPACE)
-        sc.wait("save-prompt", lambda s: s.at(*g.WORKSPACE_PROMPT_HEAD) == g.DIALOG_HEAD)
-        w.click(*WORKSPACE_PROMPT_SAVEALL)
-        sc.wait("no-tab", lambda s: s.at(*g.WORKSPACE_PROMPT_HEAD) != g.DIALOG_HEAD and
-                s.at(*TAB_STRIP) == g.WINDOW_COLOUR and s.at(350, 400) == g.WINDOW_COLOUR)
+        tab, body = p.control("tab0", "tabStrip").centre, p.control("frame0", "tabBody").centre
+        sc.workspace_menu("btnNewWorkspace")
+        p.click("btnSaveAll", "commonSaveWorkspace")
+        p.gone("commonSaveWorkspace")
+        p.gone("tab0", "tabStrip")
+        sc.wait("no-tab", lambda s: s.at(*tab) == WINDOW_COLOUR and s.at(*body) == WINDOW_COLOUR)
         conf = os.path.join(p.config_dir, "Device-CAMSIM-0001.conf")
         blue = [it for it in conf_items(conf) if it[0] == 0xFF0000FF]
         assert len(blue) == 1 and blue[0][1] == 9, f"blue items {blue}"
@@ -343,20 +259,21 @@ def main():
         # positions above both round down: a few image pixels either way.
         assert max(abs(ax - RECT[0]), abs(ay - RECT[1]), abs(bx - RECT[2]), abs(by - RECT[3])) <= 3, \
             f"the blue rectangle from {(ax, ay)} to {(bx, by)}"
-        w.click(*WORKSPACE_BUTTON)
-        sc.wait("workspace-menu", lambda s: s.at(599, g.MENU_H + 200) == BORDER)
-        w.click(*OPEN_WORKSPACE)
-        x0, y0, dw, dh = g.TOOLKIT_DIALOG
-        sc.wait("open-dialog", lambda s: s.at(x0, y0 + dh // 2) == g.TOOLKIT_BORDER)
-        # The file's name written dark on the list's light grey in the first row.
-        e2e.type_path_into_dialog(out_dir, sc.shows("workspace-shown",
-                                                    lambda s: count_in(s, (440, 272, 130, 16), lambda c: max(c) < 100) > 20))
-        w.click(*g.TOOLKIT_FIRST_ENTRY)
-        w.click(*g.TOOLKIT_OPEN)
-        sc.wait("reopened", lambda s: sc.live_in_frame0(s) and fraction_of_edge(s, BLUE) >= 0.9, timeout=30)
-        w.click(*WORKSPACE_BUTTON)
-        sc.wait("workspace-menu", lambda s: s.at(599, g.MENU_H + 200) == BORDER)
-        w.click(*SAVE_WORKSPACE_AS)
+        sc.workspace_menu("btnOpenWorkspace")
+        p.control("fileDialogListView")
+
+        # The folder holds one workspace, listed with its name.
+        def listed(s):
+            rows = p.controls("fileDialogDelegate0", "fileDialogListView")
+            return len(rows) == 1 and not p.controls("fileDialogDelegate1", "fileDialogListView") and \
+                count_in(s, rows[0].rect, lambda c: max(c) < 100) > 20
+        e2e.type_path_into_dialog(out_dir, sc.shows("workspace-shown", listed))
+        p.click("fileDialogDelegate0", "fileDialogListView")
+        p.click("fileDialogAccept")
+        live = sc.live_in("frame0")
+        view = picture(p)
+        sc.wait("reopened", lambda s: live(s) and fraction_of_edge(s, BLUE, view) >= 0.9, timeout=30)
+        sc.workspace_menu("btnSaveWorkspaceAs")
         sc.save_through_dialog("walk2", out_dir)
         ws2 = os.path.join(out_dir, "walk2.workspace")
         e2e.wait_until("walk2.workspace", lambda: os.path.exists(ws2))

@@ -125,6 +125,7 @@ ApplicationWindow {
             }
             XSeperator { width: 1; height: parent.height }
             XButtonSvg {
+                objectName: "btnOpenFile"
                 width: 40; height: parent.height
                 iconSource: "qrc:/Icons/folder-open-outline.svg"
                 onClicked: App.openFileDialog(0, 0)
@@ -242,10 +243,10 @@ ApplicationWindow {
                 rows: 6; columns: 2; unitMargin: 4
                 XText { text: qsTrId("Files"); color: "#ffffff"; font.bold: true; font.pointSize: XTheme.font_size_medium; verticalAlignment: Text.AlignBottom }
                 XText { text: qsTrId("Workspaces"); color: "#ffffff"; font.bold: true; font.pointSize: XTheme.font_size_medium; verticalAlignment: Text.AlignBottom }
-                XButtonText { textPos: 1; text: qsTrId("OpenFile"); onClicked: { popupWorkspace.close(); App.openFileDialog(0, 0) } }
-                XButtonText { textPos: 1; text: qsTrId("NewWorkspace"); onClicked: { popupWorkspace.close(); tabManagerView.subview_openCommon("CommonSaveWorkspace", 0) } }
-                XButtonText { textPos: 1; text: qsTrId("ShowFiles"); onClicked: { popupWorkspace.close(); main.popupFile_show() } }
-                XButtonText { textPos: 1; text: qsTrId("OpenWorkspace"); onClicked: { popupWorkspace.close(); tabManagerView.subview_openCommon("CommonSaveWorkspace", 1) } }
+                XButtonText { objectName: "btnOpenFile"; textPos: 1; text: qsTrId("OpenFile"); onClicked: { popupWorkspace.close(); App.openFileDialog(0, 0) } }
+                XButtonText { objectName: "btnNewWorkspace"; textPos: 1; text: qsTrId("NewWorkspace"); onClicked: { popupWorkspace.close(); tabManagerView.subview_openCommon("CommonSaveWorkspace", 0) } }
+                XButtonText { objectName: "btnShowFiles"; textPos: 1; text: qsTrId("ShowFiles"); onClicked: { popupWorkspace.close(); main.popupFile_show() } }
+                XButtonText { objectName: "btnOpenWorkspace"; textPos: 1; text: qsTrId("OpenWorkspace"); onClicked: { popupWorkspace.close(); tabManagerView.subview_openCommon("CommonSaveWorkspace", 1) } }
                 XText { text: qsTrId("Devices"); color: "#ffffff"; font.bold: true; font.pointSize: XTheme.font_size_medium; verticalAlignment: Text.AlignBottom }
                 XButtonText {
                     objectName: "btnSaveWorkspace"
@@ -253,9 +254,9 @@ ApplicationWindow {
                     enabled: main.gbl_tabManager.workspaceNameShort !== ""
                     onClicked: { popupWorkspace.close(); tabManagerView.workspace_save(main.gbl_tabManager.workspaceName) }
                 }
-                XButtonText { textPos: 1; text: qsTrId("ScanDevices"); onClicked: { popupWorkspace.close(); main.gbl_inputManager.device_scan() } }
-                XButtonText { textPos: 1; text: qsTrId("SaveWorkspaceAs"); onClicked: { popupWorkspace.close(); App.openFileDialog(2, 0) } }
-                XButtonText { textPos: 1; text: qsTrId("ShowDevices"); onClicked: { popupWorkspace.close(); main.popupDevice_show() } }
+                XButtonText { objectName: "btnScanDevices"; textPos: 1; text: qsTrId("ScanDevices"); onClicked: { popupWorkspace.close(); main.gbl_inputManager.device_scan() } }
+                XButtonText { objectName: "btnSaveWorkspaceAs"; textPos: 1; text: qsTrId("SaveWorkspaceAs"); onClicked: { popupWorkspace.close(); App.openFileDialog(2, 0) } }
+                XButtonText { objectName: "btnShowDevices"; textPos: 1; text: qsTrId("ShowDevices"); onClicked: { popupWorkspace.close(); main.popupDevice_show() } }
                 Item {}
             }
             Rectangle { width: 600; height: 2; color: "#3a3a3a" }

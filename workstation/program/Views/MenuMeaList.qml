@@ -77,6 +77,7 @@ Row {
         }
         delegate: ItemDelegate {
             id: row
+            objectName: "meaRow" + index
             required property var modelData
             required property int index
             width: 400

@@ -5,6 +5,7 @@ import Kiv 1.0
 // Asked before an export replaces an existing file; tied to the export dialog that asks.
 DialogBase {
     id: root
+    objectName: "commonOverwrite"
     width: 400
     xmustAnswer: true
     xtitle: QT_TRID_NOOP("Overwrite")

@@ -6,6 +6,7 @@ import Ostrel 1.0
 // Asked before a module whose input has unsaved edits is deleted: write them back or not.
 DialogBase {
     id: root
+    objectName: "commonSaveModule"
     readonly property var gbl_tabManager: CApp.tabManager
     width: 600
     padding: 2

@@ -10,6 +10,7 @@ import ".."
 // nothing and confirms nothing.
 DialogBase {
     id: root
+    objectName: "commonSaveWorkspace"
     readonly property var gbl_tabManager: CApp.tabManager
     property bool xsaveWorkspace: true
     property bool _answered: false

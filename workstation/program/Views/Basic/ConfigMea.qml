@@ -9,6 +9,7 @@ import ".."
 // temperature, and stays open while an input holds a value the item would refuse.
 DialogBase {
     id: root
+    objectName: "configMea"
     readonly property var gbl_textPosList: CApp.commonManager.textPosList
     property bool edit_global: false
     property string edit_meaName: ""

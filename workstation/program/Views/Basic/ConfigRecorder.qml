@@ -8,6 +8,7 @@ import ".."
 // its configuring state and ignores triggers; closing hands the settings back to it.
 DialogBase {
     id: root
+    objectName: "configRecorder"
     readonly property var gbl_commonManager: CApp.commonManager
     property var recorder: null
     property var config: null

@@ -6,6 +6,7 @@ import Ostrel 1.0
 // Chooses a tab's frame layout among the eight; OK relayouts only for another layout.
 DialogBase {
     id: root
+    objectName: "configTabLayout"
     readonly property var gbl_tabLayoutList: CApp.commonManager.tabLayoutList
     property int edit_layoutType: 0
     xtitle: QT_TRID_NOOP("ConfigTabLayout")

@@ -125,10 +125,12 @@ Rectangle {
                 }
             }
             XButtonSvg {
+                objectName: "btnSnap"
                 iconSource: "qrc:/Icons/image.svg"; xtip: qsTrId("Snap")
                 onClicked: if (root.recorder) root.recorder.snap()
             }
             XButtonSvg {
+                objectName: "btnFFC"
                 text: "FFC"; xtip: qsTrId("FFC"); display: AbstractButton.TextOnly
                 onClicked: {
                     const code = root.input ? root.input.executeFFC() : -7

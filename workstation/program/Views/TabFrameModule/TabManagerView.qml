@@ -363,6 +363,7 @@ Item {
         model: root.gbl_tabList
         delegate: Item {
             id: tabItem
+            objectName: "tab" + index
             required property var modelData
             required property int index
             readonly property bool selected: index === root.gbl_tabManager.tabSelected
@@ -387,16 +388,19 @@ Item {
                 x: 172; y: 4
                 enabled: !root.gbl_tabManagerState.moving
                 XButtonSvg {
+                    objectName: "btnTabName"
                     width: 22; height: 22; iconWidth: 20; iconHeight: 20
                     iconSource: "qrc:/Icons/pencil.svg"; _xfgbgbo: XTheme.fgbgbo_update
                     onClicked: if (!root.tab_select(tabItem.index)) root.subview_openConfig("ConfigTabName", tabItem.modelData, null)
                 }
                 XButtonSvg {
+                    objectName: "btnTabLayout"
                     width: 22; height: 22; iconWidth: 20; iconHeight: 20
                     iconSource: "qrc:/Icons/view-grid.svg"; _xfgbgbo: XTheme.fgbgbo_update
                     onClicked: if (!root.tab_select(tabItem.index)) root.subview_openConfig("ConfigTabLayout", tabItem.modelData, null)
                 }
                 XButtonSvg {
+                    objectName: "btnTabClose"
                     width: 22; height: 22; iconWidth: 20; iconHeight: 20
                     iconSource: "qrc:/Icons/close-thick.svg"; _xfgbgbo: XTheme.fgbgbo_delete
                     onClicked: if (!root.tab_select(tabItem.index)) root.subview_openCommon("CommonSaveTab", tabItem.modelData)
