@@ -619,6 +619,16 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
     QObject* panel = devicetest::child(view, vnr ? "fpaInfoVNR" : "fpaInfoQJ");
     QObject* tint = panel ? namedItem(panel, "tint") : nullptr;
     ASSERT_NE(tint, nullptr) << warnings.qmlWarnings().join(QLatin1Char('\n')).toStdString();
+    // The register editors and item cells show their fields as the register tables describe them
+    // (the VNR registers other than the origin take any number today and are left out).
+    int registers = 0, cells = 0;
+    QObject* regs = panel->property("xmodel").value<QObject*>();
+    QStringList regDisagreements = devicetest::viewDisagreements(
+        panel, regs, &registers, QString(), vnr ? QMap<QString, QString>{{"origin", "origin"}} : QMap<QString, QString>{});
+    regDisagreements << devicetest::cellDisagreements(panel, &cells);
+    EXPECT_TRUE(regDisagreements.isEmpty()) << regDisagreements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(registers, vnr ? 1 : 26);
+    EXPECT_EQ(cells > 0, !vnr);
     EXPECT_EQ(tint->property("xvalue").toInt(), vnr ? 1000 : 10);
     if (!vnr) {
       // An item's cell keeps following the item after the user's edit: a later change shows.
@@ -655,6 +665,24 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
   gear->setProperty("xvalue", 2);
   EXPECT_EQ(gearSets(*sim), 1);
   EXPECT_EQ(ed->gearLevel(), 2);
+
+  // Every editor of the four pages and every cell of the two tables shows its field as the
+  // part's, the settings' or the point's table describes it.
+  {
+    QStringList disagreements;
+    int fields = 0, cells = 0;
+    disagreements << devicetest::viewDisagreements(view, ed->xcali()->head(), &fields, QStringLiteral("XCali_"));
+    disagreements << devicetest::viewDisagreements(view, ed->extBbConfig(), &fields, QStringLiteral("ExtBbConfig_"));
+    disagreements << devicetest::viewDisagreements(view, ed->cali1(), &fields, QStringLiteral("XCali1_"));
+    disagreements << devicetest::viewDisagreements(view, ed->cali2(), &fields, QStringLiteral("XCali2_"));
+    disagreements << devicetest::viewDisagreements(view, ed->cust(), &fields, QStringLiteral("XCaliCust_"));
+    disagreements << devicetest::cellDisagreements(devicetest::child(view, "xcali2List"), &cells);
+    disagreements << devicetest::cellDisagreements(devicetest::child(view, "xcaliCustList"), &cells);
+    EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(QLatin1Char('\n')).toStdString();
+    // Head 1, blackbody 5, stage 1 7, stage 2 7, custom 2.
+    EXPECT_EQ(fields, 22);
+    EXPECT_GT(cells, 0);
+  }
 
   // An empty stage-1 name and an external blackbody radius of 1000 are marked and send nothing;
   // mended, each sends its one message (a block update, the blackbody command 12).
