@@ -24,8 +24,8 @@ const CDeviceConfigBase::Field kVnrFields[] = {
     {"ad_offset0", 16, K::I8, 0, 0, true}, {"ad_offset1", 17, K::I8, 0, 0, true},
     {"ad_offset2", 18, K::I8, 0, 0, true}, {"ad_offset3", 19, K::I8, 0, 0, true},
     {"tint", 20, K::I32, 0, 0, true},      {"gain", 25, K::U8, 0, 0, true},
-    // Origins 0..3; the class keeps one the tool does not know as the camera sent it.
-    CDeviceConfigBase::Field{"origin", 24, K::U8, 0, 0, true}.range(0, 3).storedByClass(),
+    // The class keeps an origin the tool does not know as the camera sent it.
+    CDeviceConfigBase::Field{"origin", 24, K::U8, 0, 0, true}.range(0, CFPAInfoVNR::kOriginMax).storedByClass(),
 };
 constexpr size_t kVoltOffsets[5] = {0, 2, 4, 6, 8};  // vdda, vddo, gpol, vr, subpv
 
@@ -84,7 +84,7 @@ void CFPAInfoVNR::fromRecord(const uint8_t* record) {
     setVolts(i, loadedCounts_[i] * valueconv::kVoltsPerCountVnr);
   }
   // A camera's origin above 3 is none the tool knows: the shown one stays.
-  if (record[24] <= 3) assign(this, origin_, int(record[24]), &CFPAInfoVNR::originChanged);
+  if (record[24] <= kOriginMax) assign(this, origin_, int(record[24]), &CFPAInfoVNR::originChanged);
   loadedOrigin_ = origin_;
 }
 
@@ -94,7 +94,7 @@ void CFPAInfoVNR::toRecord(uint8_t* record) {
     bo::putU16(record + kVoltOffsets[i],
                uint16_t(xcali::nearestRaw(volts_[i], valueconv::kVoltsPerCountVnr, 0, 65535, loadedCounts_[i])));
   // An origin the tool does not know stays the camera's until one is chosen.
-  if (record[24] <= 3 || origin_ != loadedOrigin_) record[24] = uint8_t(clampByte(origin_));
+  if (record[24] <= kOriginMax || origin_ != loadedOrigin_) record[24] = uint8_t(clampByte(origin_));
 }
 
 // ---- QJ -----------------------------------------------------------------------------------------

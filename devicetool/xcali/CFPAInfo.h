@@ -31,6 +31,7 @@ class CFPAInfoVNR : public CDeviceConfigBase {
 
  public:
   static constexpr int kRecordSize = 26;
+  static constexpr int kOriginMax = 3;  // the origins the tool knows: 0..3
   explicit CFPAInfoVNR(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* record);
