@@ -94,6 +94,8 @@ int CComEditor::load(const QString& path) {
 }
 
 int CComEditor::save(const QString& path) {
+  if (!califields::kCom.takes("deviceWidth", deviceWidth_) || !califields::kCom.takes("deviceHeight", deviceHeight_))
+    return -8;
   std::vector<uint8_t> buf(calirec::kComHead + 4 * size_t(points_.size()), 0);
   if (!loadedIdBytes_.isEmpty() && deviceId_ == loadedId_) {
     // The id as the file held it, bytes after its end and another encoding included.
@@ -122,7 +124,7 @@ int CComEditor::point_create(CComPoint* point) {
   if (!point) return -8;
   const int x = point->x(), y = point->y();
   // The file keeps 16 bits per coordinate: a larger one would land on another pixel.
-  if (x < 0 || x > 0xFFFF || y < 0 || y > 0xFFFF) return -8;
+  if (!califields::kComPoint.takes("x", x) || !califields::kComPoint.takes("y", y)) return -8;
   for (const CComPoint* p : points_)
     if (p->x() == x && p->y() == y) return -8;
   auto* copy = new CComPoint();

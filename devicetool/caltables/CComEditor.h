@@ -8,8 +8,11 @@
 #include <QQmlListProperty>
 #include <QString>
 
+#include "CaliFields.h"
+
 class CComPoint : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kComPoint)
   Q_PROPERTY(int x READ x WRITE setX NOTIFY xChanged)
   Q_PROPERTY(int y READ y WRITE setY NOTIFY yChanged)
 
@@ -30,6 +33,7 @@ class CComPoint : public QObject {
 
 class CComEditor : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kCom)
   Q_PROPERTY(QString deviceId READ deviceId WRITE setDeviceId NOTIFY deviceIdChanged)
   Q_PROPERTY(int deviceWidth READ deviceWidth WRITE setDeviceWidth NOTIFY deviceWidthChanged)
   Q_PROPERTY(int deviceHeight READ deviceHeight WRITE setDeviceHeight NOTIFY deviceHeightChanged)
@@ -51,7 +55,8 @@ class CComEditor : public QObject {
   // A file of exactly 44 + 4 x count bytes (count 0..4096): 0; -200; -194 for any other length.
   // A refused file changes nothing.
   Q_INVOKABLE int load(const QString& path);
-  // 1; -200; -197 (an earlier file stays).
+  // 1; -8 (nothing written) for a frame size outside its field's range (califields::kCom); -200;
+  // -197 (an earlier file stays).
   Q_INVOKABLE int save(const QString& path);
   // Adds a copy of the point: -7 with 4096 points; -8 for a null point, coordinates outside
   // 0..65535 (the file holds 16 bits) or a position already listed.

@@ -58,8 +58,9 @@ void CCustFile::loadFromImage() {
 QStringList CCustFile::invalidFields() const {
   QStringList out;
   for (int i = 0; i < itemCount_; ++i) {
-    if (!std::isfinite(items_[i]->blackbody())) out << caliprops::cellName("itemList", i, "blackbody");
-    if (!std::isfinite(items_[i]->temp())) out << caliprops::cellName("itemList", i, "temp");
+    if (!califields::kRowCells.takes("blackbody", items_[i]->blackbody()))
+      out << caliprops::cellName("itemList", i, "blackbody");
+    if (!califields::kRowCells.takes("temp", items_[i]->temp())) out << caliprops::cellName("itemList", i, "temp");
   }
   if (note_ != loadedNote_ && note_.toUtf8().size() > noteLimit()) out << QStringLiteral("note");
   return out;

@@ -8,11 +8,13 @@
 #include <array>
 
 #include "CLoginBlockEditor.h"
+#include "CaliFields.h"
 #include "CaliProps.h"
 #include "CaliRecords.h"
 
 class CCustPoint : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kRowCells)
   CALI_FLOAT_PROPERTY(blackbody, setBlackbody)
   CALI_FLOAT_PROPERTY(temp, setTemp)
   // Shown beside the pair; the record has no place for it.
@@ -24,6 +26,7 @@ class CCustPoint : public QObject {
 
 class CCustFile : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kCust)
   Q_PROPERTY(bool editEnable READ editEnable NOTIFY editEnableChanged)
   Q_PROPERTY(QString timestamp READ timestamp NOTIFY timestampChanged)
   Q_PROPERTY(QString note READ note WRITE setNote NOTIFY noteChanged)
@@ -54,7 +57,7 @@ class CCustFile : public QObject {
   // Whether a value differs from the image as loaded (the time aside).
   bool edited() const;
   // The points in use (rows below itemCount) whose blackbody or temperature is not a finite
-  // number, as "itemList.<row>.blackbody" / "itemList.<row>.temp", and "note" for an edited note
+  // number of its field's range (califields::kRowCells), as "itemList.<row>.blackbody" / "itemList.<row>.temp", and "note" for an edited note
   // longer than noteLimit; an upload is refused while any is. Rows beyond the count are not in
   // use: they go back as the camera sent them.
   Q_INVOKABLE QStringList invalidFields() const;

@@ -38,11 +38,16 @@ void CFixDistFile::loadFromImage() {
 QStringList CFixDistFile::invalidFields() const {
   QStringList out;
   static const char* const kTemps[5] = {"temp0", "temp1", "temp2", "temp3", "temp4"};
+  static const char* const kDists[5] = {"dist0", "dist1", "dist2", "dist3", "dist4"};
+  const int dist[5] = {dist0_, dist1_, dist2_, dist3_, dist4_};
+  for (int k = 0; k < calirec::kFixDistDists; ++k)
+    if (!califields::kFixDist.takes(kDists[k], dist[k])) out << QLatin1String(kDists[k]);
   // Only the rows in use: those beyond the count go back as the camera sent them.
   for (int i = 0; i < bbCount_; ++i) {
-    if (!std::isfinite(items_[i]->blackbody())) out << caliprops::cellName("itemArray", i, "blackbody");
+    if (!califields::kRowCells.takes("blackbody", items_[i]->blackbody()))
+      out << caliprops::cellName("itemArray", i, "blackbody");
     for (int k = 0; k < calirec::kFixDistDists; ++k)
-      if (!std::isfinite(items_[i]->tempAt(k))) out << caliprops::cellName("itemArray", i, kTemps[k]);
+      if (!califields::kRowCells.takes(kTemps[k], items_[i]->tempAt(k))) out << caliprops::cellName("itemArray", i, kTemps[k]);
   }
   return out;
 }

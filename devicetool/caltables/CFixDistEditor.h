@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "CLoginBlockEditor.h"
+#include "CaliFields.h"
 #include "CaliProps.h"
 #include "CaliRow.h"
 #include "CaliRecords.h"
@@ -30,6 +31,7 @@ class CFixDistItem : public CCaliRow {
 
 class CFixDistFile : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kFixDist)
   CALI_INT_PROPERTY(distCount, setDistCount, 0, calirec::kFixDistDists)
   CALI_INT_PROPERTY(bbCount, setBbCount, 0, calirec::kFixDistRows)
   CALI_INT_PROPERTY(dist0, setDist0, INT_MIN, INT_MAX)
@@ -51,8 +53,9 @@ class CFixDistFile : public QObject {
   // Over the image as read: a count only when changed since the load, a float only when it
   // differs from the image; bytes the properties do not hold stay.
   void storeToImage();
-  // The cells of rows in use (below bbCount) that are not finite numbers ("itemArray.3.temp4"); an
-  // upload is refused while any is. Rows beyond the count go back as the camera sent them.
+  // The distances and the cells of rows in use (below bbCount) that are not numbers of their
+  // fields' ranges (kFixDist, kRowCells: "dist2", "itemArray.3.temp4"); an upload is refused
+  // while any is. Rows beyond the count go back as the camera sent them.
   Q_INVOKABLE QStringList invalidFields() const;
 
  private:

@@ -53,16 +53,19 @@ QStringList CWeiJuFile::invalidFields() const {
   static const char* const kShells[4] = {"len1_shell0", "len1_shell1", "len1_shell2", "len1_shell3"};
   static const char* const kTemps[4] = {"temp0", "temp1", "temp2", "temp3"};
   for (int k = 0; k < 4; ++k)
-    if (!std::isfinite(shells[k])) out << QLatin1String(kShells[k]);
+    if (!califields::kWeiJu.takes(kShells[k], shells[k])) out << QLatin1String(kShells[k]);
   // Only the rows in use: those beyond a table's count go back as the camera sent them.
   for (int i = 0; i < len1_bb_count_; ++i) {
-    if (!std::isfinite(len1_[i]->blackbody())) out << caliprops::cellName("len1_bb_array", i, "blackbody");
+    if (!califields::kRowCells.takes("blackbody", len1_[i]->blackbody()))
+      out << caliprops::cellName("len1_bb_array", i, "blackbody");
     for (int k = 0; k < calirec::kWeiJuShells; ++k)
-      if (!std::isfinite(len1_[i]->tempAt(k))) out << caliprops::cellName("len1_bb_array", i, kTemps[k]);
+      if (!califields::kRowCells.takes(kTemps[k], len1_[i]->tempAt(k)))
+        out << caliprops::cellName("len1_bb_array", i, kTemps[k]);
   }
   for (int i = 0; i < len2_bb_count_; ++i) {
-    if (!std::isfinite(len2_[i]->blackbody())) out << caliprops::cellName("len2_bb_array", i, "blackbody");
-    if (!std::isfinite(len2_[i]->temp0())) out << caliprops::cellName("len2_bb_array", i, "temp0");
+    if (!califields::kRowCells.takes("blackbody", len2_[i]->blackbody()))
+      out << caliprops::cellName("len2_bb_array", i, "blackbody");
+    if (!califields::kRowCells.takes("temp0", len2_[i]->temp0())) out << caliprops::cellName("len2_bb_array", i, "temp0");
   }
   return out;
 }

@@ -9,6 +9,7 @@
 
 #include "CLoginBlockEditor.h"
 #include "foundation_qt/CNameValue.h"
+#include "CaliFields.h"
 #include "CaliProps.h"
 #include "CaliRow.h"
 #include "CaliRecords.h"
@@ -23,6 +24,7 @@ class CWeiJuItem : public CCaliRow {
 
 class CWeiJuFile : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kWeiJu)
   CALI_INT_PROPERTY(cali_mode, setCali_mode, 0, 255)
   CALI_INT_PROPERTY(len1_env_count, setLen1_env_count, 0, calirec::kWeiJuShells)
   CALI_FLOAT_PROPERTY(len1_shell0, setLen1_shell0)
@@ -49,7 +51,7 @@ class CWeiJuFile : public QObject {
   // it differs from the image; bytes the editor does not use stay.
   void storeToImage();
   // The shells and the cells of rows in use (below each table's count) that are not finite
-  // numbers ("len1_shell2", "len1_bb_array.3.temp1", "len2_bb_array.0.blackbody"); an upload is
+  // numbers of their fields' ranges (kWeiJu, kRowCells: "len1_shell2", "len1_bb_array.3.temp1", "len2_bb_array.0.blackbody"); an upload is
   // refused while any is. Rows beyond a count are not in use and go back as the camera sent them.
   Q_INVOKABLE QStringList invalidFields() const;
 

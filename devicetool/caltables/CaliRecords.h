@@ -82,6 +82,7 @@ inline constexpr int kCustPoints = 16, kWeiJuRows = 16, kWeiJuShells = 4, kFixDi
 // Bad-point list: char id[32], i32 width, i32 height, i32 count, then count x (u16 x, u16 y).
 inline constexpr size_t kComHead = 44;
 inline constexpr int kComMaxPoints = 4096;
+inline constexpr int kComMaxSide = 65536;  // the widest and highest frame a list is made for
 inline constexpr size_t kComMaxSize = kComHead + 4 * size_t(kComMaxPoints);  // 16428
 
 // Reads a file that must hold exactly `length` bytes into `out`: 0; -200 cannot be opened; -198

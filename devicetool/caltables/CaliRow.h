@@ -4,10 +4,12 @@
 
 #include <QObject>
 
+#include "CaliFields.h"
 #include "CaliProps.h"
 
 class CCaliRow : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kRowCells)
   CALI_FLOAT_PROPERTY(blackbody, setBlackbody)
   CALI_FLOAT_PROPERTY(temp0, setTemp0)
   CALI_FLOAT_PROPERTY(temp1, setTemp1)

@@ -71,7 +71,7 @@ QStringList CDeviceConfigBase::invalidFields() const {
   const QMetaObject* mo = metaObject();
   for (int i = 0; i < fieldCount_; ++i) {
     const Field& f = fields_[i];
-    if (f.kind != Kind::F32 || !f.writable) continue;
+    if (f.kind != Kind::F32 || !f.writable || f.ownStore) continue;
     const float v = mo->property(mo->indexOfProperty(f.property)).read(this).toFloat();
     if (!std::isfinite(v)) names.append(QString::fromLatin1(f.property));
   }
@@ -114,9 +114,7 @@ int CDeviceConfigBase::textLimit(const QString& property) const {
   return -1;
 }
 
-namespace {
-
-QVariantMap describe(const CDeviceConfigBase::Field& f) {
+QVariantMap CDeviceConfigBase::describeField(const Field& f) {
   QVariantMap m;
   m.insert(QStringLiteral("property"), QString::fromLatin1(f.property));
   m.insert(QStringLiteral("readOnly"), f.readOnly || !f.writable);
@@ -158,18 +156,36 @@ QVariantMap describe(const CDeviceConfigBase::Field& f) {
   return m;
 }
 
-}  // namespace
-
-QVariantMap CDeviceConfigBase::fieldInfo(const QString& property) const {
-  for (int i = 0; i < fieldCount_; ++i)
-    if (property == QLatin1String(fields_[i].property)) return describe(fields_[i]);
+QVariantMap CDeviceConfigBase::fieldInfoIn(const Field* table, int count, const QString& property) {
+  for (int i = 0; i < count; ++i)
+    if (property == QLatin1String(table[i].property)) return describeField(table[i]);
   return {};
 }
 
-QVariantList CDeviceConfigBase::fieldInfos() const {
+QVariantList CDeviceConfigBase::fieldInfosIn(const Field* table, int count) {
   QVariantList list;
-  for (int i = 0; i < fieldCount_; ++i) list.append(describe(fields_[i]));
+  for (int i = 0; i < count; ++i) list.append(describeField(table[i]));
   return list;
+}
+
+bool CDeviceConfigBase::inRange(const Field& f, double v) {
+  double lo = 0, hi = 0;
+  fieldRange(f, &lo, &hi);
+  return std::isfinite(v) && (f.loOpen ? v > lo : v >= lo) && v <= hi;
+}
+
+const CDeviceConfigBase::Field* CDeviceConfigBase::findField(const Field* table, int count, const char* property) {
+  for (int i = 0; i < count; ++i)
+    if (std::strcmp(table[i].property, property) == 0) return &table[i];
+  return nullptr;
+}
+
+QVariantMap CDeviceConfigBase::fieldInfo(const QString& property) const {
+  return fieldInfoIn(fields_, fieldCount_, property);
+}
+
+QVariantList CDeviceConfigBase::fieldInfos() const {
+  return fieldInfosIn(fields_, fieldCount_);
 }
 
 QStringList CDeviceConfigBase::overlongTexts() const {
@@ -177,7 +193,7 @@ QStringList CDeviceConfigBase::overlongTexts() const {
   const QMetaObject* mo = metaObject();
   for (int i = 0; i < fieldCount_; ++i) {
     const Field& f = fields_[i];
-    if (f.kind != Kind::Text || !f.writable) continue;
+    if (f.kind != Kind::Text || !f.writable || f.ownStore) continue;
     const QString text = mo->property(mo->indexOfProperty(f.property)).read(this).toString();
     if (size_t(i) < loadedTexts_.size() && text == loadedTexts_[size_t(i)]) continue;
     if (text.toUtf8().size() > textLimit(QLatin1String(f.property))) names.append(QLatin1String(f.property));
@@ -277,6 +293,7 @@ int CDeviceConfigBase::fromRecord(const void* record, unsigned size) {
   loading_ = true;
   loadedTexts_.assign(size_t(fieldCount_), QString());
   for (int i = 0; i < fieldCount_; ++i) {
+    if (fields_[i].ownStore) continue;
     const QMetaProperty prop = mo->property(mo->indexOfProperty(fields_[i].property));
     const QVariant v = readField(r, fields_[i]);
     if (fields_[i].kind == Kind::Text) loadedTexts_[size_t(i)] = v.toString();
@@ -300,7 +317,13 @@ int CDeviceConfigBase::toRecord(void* record, unsigned size) {
     if (f.kind == Kind::IPv4 ? !valueconv::parseIPv4(text) : !valueconv::parseMac(text, mac)) return -8;
   }
   for (int i = 0; i < fieldCount_; ++i) {
-    if (!fields_[i].writable) continue;
+    const Field& f = fields_[i];
+    if (!f.strict || !f.writable || f.ownStore) continue;
+    const double v = mo->property(mo->indexOfProperty(f.property)).read(this).toDouble();
+    if (!inRange(f, v) && v != readField(r, f).toDouble()) return -8;
+  }
+  for (int i = 0; i < fieldCount_; ++i) {
+    if (!fields_[i].writable || fields_[i].ownStore) continue;
     const QMetaProperty prop = mo->property(mo->indexOfProperty(fields_[i].property));
     writeField(r, fields_[i], prop.read(this));
   }

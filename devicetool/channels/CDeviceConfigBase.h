@@ -38,6 +38,12 @@ class CDeviceConfigBase : public QObject {
     bool readOnly = false;  // shown, never typed into (a writable field goes back as read)
     const char* options = nullptr;  // the common manager's option list whose codes the field holds
     bool address = false;           // a text field holding a dotted IPv4 address
+    // The record itself refuses a value outside the range, not only its editor: toRecord writes
+    // nothing (-8) while such a value would be written (one still as the record held it stays).
+    bool strict = false;
+    // The class loads and stores the field itself (fromRecord and toRecord leave it out); the
+    // table only describes its editor.
+    bool ownStore = false;
 
     // Table helpers: the editor's range, decimals, read-only flag, option list, address check.
     constexpr Field range(double min, double max) const {
@@ -71,6 +77,16 @@ class CDeviceConfigBase : public QObject {
       f.address = true;
       return f;
     }
+    constexpr Field refusedOutside() const {
+      Field f = *this;
+      f.strict = true;
+      return f;
+    }
+    constexpr Field storedByClass() const {
+      Field f = *this;
+      f.ownStore = true;
+      return f;
+    }
   };
 
   CDeviceConfigBase(const Field* fields, int fieldCount, int recordSize, QObject* parent = nullptr);
@@ -88,7 +104,8 @@ class CDeviceConfigBase : public QObject {
   // and -8 with nothing written when an address or MAC text is not a strict address (a wrapped or
   // guessed address would send the camera to another host), and -8 with nothing written while a
   // floating-point property is not finite (a camera's NaN or infinity never goes back to it) or a
-  // text is longer than its field (overlongTexts).
+  // text is longer than its field (overlongTexts), or while a field the table marks strict
+  // (refusedOutside) would be written with a value outside its range.
   virtual int toRecord(void* record, unsigned size);
   // The class defaults into the object's own record image, then fromRecord of it.
   Q_INVOKABLE virtual int reset();
@@ -112,6 +129,16 @@ class CDeviceConfigBase : public QObject {
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   // fieldInfo of every field, in the table's order.
   Q_INVOKABLE QVariantList fieldInfos() const;
+  // The same descriptions of any table, for the calibration rows and editors that keep their
+  // values themselves: one field, a property's field of `table` (empty when none), every field.
+  static QVariantMap describeField(const Field& f);
+  static QVariantMap fieldInfoIn(const Field* table, int count, const QString& property);
+  static QVariantList fieldInfosIn(const Field* table, int count);
+  // Whether a number is one the field's editor takes: finite, within the range (above an open
+  // minimum).
+  static bool inRange(const Field& f, double v);
+  // The table row of `property`, or null.
+  static const Field* findField(const Field* table, int count, const char* property);
   // The most UTF-8 bytes the text field of `property` holds (its width less the NUL); -1 when the
   // property is no text field. The limit of the property's input.
   Q_INVOKABLE int textLimit(const QString& property) const;

@@ -1,13 +1,14 @@
 #include "CFixInfo.h"
 
 #include "ChannelRecords.h"
+#include "devicetool/ValueConvert.h"
 
 namespace {
 
 using K = CDeviceConfigBase::Kind;
 using F = CDeviceConfigBase::Field;
 const CDeviceConfigBase::Field kFields[] = {
-    F{"atmosphericTemperature", 0, K::F32, 0, 0, true}.range(-273.1, 3000),
+    F{"atmosphericTemperature", 0, K::F32, 0, 0, true}.range(valueconv::kTypedTempMin, valueconv::kTypedTempMax),
     F{"relativeHumidity", 4, K::F32, 0, 0, true}.range(0, 100),
     F{"visibility", 8, K::F32, 0, 0, true}.range(0, 1000),
     F{"rainfallIntensity", 12, K::F32, 0, 0, true}.range(0, 1000),

@@ -24,6 +24,8 @@ const CDeviceConfigBase::Field kVnrFields[] = {
     {"ad_offset0", 16, K::I8, 0, 0, true}, {"ad_offset1", 17, K::I8, 0, 0, true},
     {"ad_offset2", 18, K::I8, 0, 0, true}, {"ad_offset3", 19, K::I8, 0, 0, true},
     {"tint", 20, K::I32, 0, 0, true},      {"gain", 25, K::U8, 0, 0, true},
+    // The class keeps an origin the tool does not know as the camera sent it.
+    CDeviceConfigBase::Field{"origin", 24, K::U8, 0, 0, true}.range(0, CFPAInfoVNR::kOriginMax).storedByClass(),
 };
 constexpr size_t kVoltOffsets[5] = {0, 2, 4, 6, 8};  // vdda, vddo, gpol, vr, subpv
 
@@ -36,9 +38,25 @@ const CDeviceConfigBase::Field kQjFields[] = {
     {"x2_srg", 14, K::U8, 0, 0, true},    {"x2_svrs", 17, K::U8, 0, 0, true},  {"x2_lg_en", 15, K::U8, 0, 0, true},
     {"x2_srsm0", 18, K::U8, 0, 0, true},  {"x2_srsm1", 19, K::U8, 0, 0, true}, {"x2_srsm2", 20, K::U8, 0, 0, true},
     {"x3_tos", 21, K::U8, 0, 0, true},    {"x3_srdm", 22, K::U8, 0, 0, true},  {"x3_sagcr", 23, K::U8, 0, 0, true},
-    {"x3_poc", 24, K::U8, 0, 0, true},    {"item_count", 31, K::U8, 0, 0, true},
+    {"x3_poc", 24, K::U8, 0, 0, true},
+    CDeviceConfigBase::Field{"item_count", 31, K::U8, 0, 0, true}.range(0, CFPAInfoQJ::kItems).refusedOutside(),
 };
 constexpr size_t kQjItemBase = 32, kQjItemSize = 8;
+const CDeviceConfigBase::Field kQjItemFields[] = {
+    {"fpa", 0, K::I16, 0, 0.01, true},
+    {"fos", 2, K::U8, 0, 0, true},
+    {"tint", 3, K::U8, 0, 0, true},
+    {"cap", 4, K::U8, 0, 0, true},
+};
+
+// The external blackbody's payload of commands 11 and 12.
+const CDeviceConfigBase::Field kExtBbFields[] = {
+    {"enable", 0, K::Bool16, 0, 0, true},
+    CDeviceConfigBase::Field{"temp", 2, K::I16, 0, 0.1, true}.range(valueconv::kTypedTempMin, valueconv::kTypedTempMax),
+    CDeviceConfigBase::Field{"x", 4, K::U16, 0, 0, true}.range(0, CExtBbConfig::kCoordMax),
+    CDeviceConfigBase::Field{"y", 6, K::U16, 0, 0, true}.range(0, CExtBbConfig::kCoordMax),
+    CDeviceConfigBase::Field{"radius", 8, K::U16, 0, 0, true}.range(0, CExtBbConfig::kRadiusMax),
+};
 
 }  // namespace
 
@@ -66,7 +84,7 @@ void CFPAInfoVNR::fromRecord(const uint8_t* record) {
     setVolts(i, loadedCounts_[i] * valueconv::kVoltsPerCountVnr);
   }
   // A camera's origin above 3 is none the tool knows: the shown one stays.
-  if (record[24] <= 3) assign(this, origin_, int(record[24]), &CFPAInfoVNR::originChanged);
+  if (record[24] <= kOriginMax) assign(this, origin_, int(record[24]), &CFPAInfoVNR::originChanged);
   loadedOrigin_ = origin_;
 }
 
@@ -76,7 +94,7 @@ void CFPAInfoVNR::toRecord(uint8_t* record) {
     bo::putU16(record + kVoltOffsets[i],
                uint16_t(xcali::nearestRaw(volts_[i], valueconv::kVoltsPerCountVnr, 0, 65535, loadedCounts_[i])));
   // An origin the tool does not know stays the camera's until one is chosen.
-  if (record[24] <= 3 || origin_ != loadedOrigin_) record[24] = uint8_t(clampByte(origin_));
+  if (record[24] <= kOriginMax || origin_ != loadedOrigin_) record[24] = uint8_t(clampByte(origin_));
 }
 
 // ---- QJ -----------------------------------------------------------------------------------------
@@ -93,6 +111,14 @@ void CQJItem::setTint(int v) {
 }
 void CQJItem::setCap(int v) {
   assign(this, cap_, v, &CQJItem::capChanged);
+}
+
+QVariantMap CQJItem::fieldInfo(const QString& property) const {
+  return CDeviceConfigBase::fieldInfoIn(kQjItemFields, int(std::size(kQjItemFields)), property);
+}
+
+QVariantList CQJItem::fieldInfos() const {
+  return CDeviceConfigBase::fieldInfosIn(kQjItemFields, int(std::size(kQjItemFields)));
 }
 
 void CQJItem::fromRecord(const uint8_t* item) {
@@ -125,12 +151,30 @@ void CFPAInfoQJ::fromRecord(const uint8_t* record) {
   for (int k = 0; k < kItems; ++k) items_[k]->fromRecord(record + kQjItemBase + kQjItemSize * size_t(k));
 }
 
-void CFPAInfoQJ::toRecord(uint8_t* record) {
-  CDeviceConfigBase::toRecord(record, kRecordSize);
+int CFPAInfoQJ::toRecord(uint8_t* record) {
+  const int r = CDeviceConfigBase::toRecord(record, kRecordSize);
+  if (r != 0) return r;
   for (int k = 0; k < kItems; ++k) items_[k]->toRecord(record + kQjItemBase + kQjItemSize * size_t(k));
+  return 0;
 }
 
 // ---- External blackbody -------------------------------------------------------------------------
+
+QVariantMap CExtBbConfig::fieldInfo(const QString& property) const {
+  return CDeviceConfigBase::fieldInfoIn(kExtBbFields, int(std::size(kExtBbFields)), property);
+}
+
+QVariantList CExtBbConfig::fieldInfos() const {
+  return CDeviceConfigBase::fieldInfosIn(kExtBbFields, int(std::size(kExtBbFields)));
+}
+
+QStringList CExtBbConfig::invalidFields() const {
+  QStringList out;
+  const double values[] = {temp_, double(x_), double(y_), double(radius_)};
+  for (int i = 1; i < int(std::size(kExtBbFields)); ++i)
+    if (!CDeviceConfigBase::inRange(kExtBbFields[i], values[i - 1])) out << QLatin1String(kExtBbFields[i].property);
+  return out;
+}
 
 void CExtBbConfig::setTemp(double v) {
   if (!std::isfinite(v) || v == temp_) return;

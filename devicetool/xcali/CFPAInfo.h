@@ -5,6 +5,9 @@
 #include <QList>
 #include <QObject>
 #include <QQmlListProperty>
+#include <QStringList>
+#include <QVariantList>
+#include <QVariantMap>
 #include <cstdint>
 
 #include "CDeviceConfigBase.h"
@@ -28,6 +31,7 @@ class CFPAInfoVNR : public CDeviceConfigBase {
 
  public:
   static constexpr int kRecordSize = 26;
+  static constexpr int kOriginMax = 3;  // the origins the tool knows: 0..3
   explicit CFPAInfoVNR(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* record);
@@ -79,6 +83,10 @@ class CQJItem : public QObject {
 
  public:
   explicit CQJItem(QObject* parent = nullptr) : QObject(parent) {}
+  // The item's values as its editors show them (CDeviceConfigBase::fieldInfo): the FPA
+  // temperature in hundredths of its i16, the three bytes.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
+  Q_INVOKABLE QVariantList fieldInfos() const;
   void fromRecord(const uint8_t* item);
   void toRecord(uint8_t* item) const;
 
@@ -141,8 +149,9 @@ class CFPAInfoQJ : public CDeviceConfigBase {
   explicit CFPAInfoQJ(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* record);
-  // Every register clamped to a byte; all seven items whatever item_count says.
-  void toRecord(uint8_t* record);
+  // Every register clamped to a byte; all seven items whatever item_count says. -8 (nothing
+  // written) for an edited item count above the seven items.
+  int toRecord(uint8_t* record);
 
   QQmlListProperty<CQJItem> item_array();
   CQJItem* item(int k) { return items_.value(k); }
@@ -195,9 +204,17 @@ class CExtBbConfig : public QObject {
 
  public:
   static constexpr int kPayloadSize = 64;
+  // The blackbody's point lies on a detector of at most 2048 x 2048 pixels, its radius at most 512.
+  static constexpr int kCoordMax = 2047, kRadiusMax = 512;
   explicit CExtBbConfig(QObject* parent = nullptr) : QObject(parent) {}
   void fromRecord(const uint8_t* payload);
   void toRecord(uint8_t* payload) const;
+
+  // How the editors show the settings (CDeviceConfigBase::fieldInfo), and the values outside
+  // their fields' ranges: the command is not sent while any is.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
+  Q_INVOKABLE QVariantList fieldInfos() const;
+  Q_INVOKABLE QStringList invalidFields() const;
 
   double temp() const { return temp_; }
   // The tenths follow by the shared scaled-field rule, clamped to the i16 field; a value that is

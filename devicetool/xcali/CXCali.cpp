@@ -19,20 +19,37 @@ using K = CDeviceConfigBase::Kind;
 namespace bo = ostrel::bytes;
 using xcali::assign;
 
-const CDeviceConfigBase::Field kCali1Fields[] = {
-    {"enable", 0, K::Bool8, 0, 0, true},      {"filter", 1, K::U8, 0, 0, true},
-    {"lens", 2, K::U16, 0, 0, true},          {"envTempMin", 4, K::I16, 0, 0, true},
-    {"envTempMax", 6, K::I16, 0, 0, true},    {"bbTempMin", 8, K::I16, 0, 0, true},
-    {"bbTempMax", 10, K::I16, 0, 0, true},    {"name", 12, K::Text, 32, 0, true},
-    {"shutterMode", 44, K::U8, 0, 0, true},
+using F = CDeviceConfigBase::Field;
+constexpr double kTMin = valueconv::kTypedTempMin, kTMax = valueconv::kTypedTempMax;
+
+const CDeviceConfigBase::Field kHeadFields[] = {
+    F{"caliCount", 3, K::U8, 0, 0, true}.range(1, xcali::kEntries),
 };
 
-const CDeviceConfigBase::Field kCali2Fields[] = {
-    {"enable", 0, K::Bool8, 0, 0, true},          {"envCount", 1, K::U8, 0, 0, true},
-    {"bbCount", 2, K::U8, 0, 0, true},
+const CDeviceConfigBase::Field kCali1Fields[] = {
+    {"enable", 0, K::Bool8, 0, 0, true},
+    F{"filter", 1, K::U8, 0, 0, true}.range(0, xcali::kFilters - 1).refusedOutside(),
+    {"lens", 2, K::U16, 0, 0, true},
+    {"envTempMin", 4, K::I16, 0, 0, true},
+    {"envTempMax", 6, K::I16, 0, 0, true},
+    {"bbTempMin", 8, K::I16, 0, 0, true},
+    {"bbTempMax", 10, K::I16, 0, 0, true},
+    {"name", 12, K::Text, 32, 0, true},
+    F{"shutterMode", 44, K::U8, 0, 0, true}.pick("shutterModeList"),
 };
-// globalEnvTemp, globalEmissivity, shell0..3: f32 from byte 56.
+
+// globalEnvTemp, globalEmissivity, shell0..3: f32 from byte 56, kept by the class itself (a value
+// no view shows goes back as the camera sent it).
 constexpr size_t kCali2Floats = 56;
+const CDeviceConfigBase::Field kCali2Fields[] = {
+    {"enable", 0, K::Bool8, 0, 0, true},
+    F{"envCount", 1, K::U8, 0, 0, true}.range(0, xcali::kShells).refusedOutside(),
+    F{"bbCount", 2, K::U8, 0, 0, true}.range(0, xcali::kPoints).refusedOutside(),
+    F{"shell0", kCali2Floats + 8, K::F32, 0, 0, true}.range(kTMin, kTMax).places(1).storedByClass(),
+    F{"shell1", kCali2Floats + 12, K::F32, 0, 0, true}.range(kTMin, kTMax).places(1).storedByClass(),
+    F{"shell2", kCali2Floats + 16, K::F32, 0, 0, true}.range(kTMin, kTMax).places(1).storedByClass(),
+    F{"shell3", kCali2Floats + 20, K::F32, 0, 0, true}.range(kTMin, kTMax).places(1).storedByClass(),
+};
 const char* const kCali2FloatNames[6] = {"globalEnvTemp", "globalEmissivity", "shell0", "shell1", "shell2", "shell3"};
 // Table t, point i: 12 bytes at 80 + 288 t + 12 i (blackbody, temperature, 4 unused).
 constexpr size_t cali2Cell(int t, int i) {
@@ -41,7 +58,7 @@ constexpr size_t cali2Cell(int t, int i) {
 
 const CDeviceConfigBase::Field kCustFields[] = {
     {"enable", 0, K::Bool8, 0, 0, true},
-    {"bbCount", 1, K::U8, 0, 0, true},
+    F{"bbCount", 1, K::U8, 0, 0, true}.range(0, xcali::kCustPointsUsed).refusedOutside(),
 };
 constexpr size_t custCell(int i) {
   return 64 + 12 * size_t(i);
@@ -82,6 +99,14 @@ void CXCaliHead::setCaliCount(int v) {
   assign(this, caliCount_, int(valueconv::clampToField(v, 1, xcali::kEntries)), &CXCaliHead::caliCountChanged);
 }
 
+QVariantMap CXCaliHead::fieldInfo(const QString& property) const {
+  return CDeviceConfigBase::fieldInfoIn(kHeadFields, int(std::size(kHeadFields)), property);
+}
+
+QVariantList CXCaliHead::fieldInfos() const {
+  return CDeviceConfigBase::fieldInfosIn(kHeadFields, int(std::size(kHeadFields)));
+}
+
 void CXCaliHead::toRecord(uint8_t* head) const {
   bo::putU16(head, uint16_t(detType_));
   head[2] = uint8_t(valueconv::clampToField(resCount_, 0, 255));
@@ -110,13 +135,15 @@ void CXCali1::fromRecord(const uint8_t* part) {
     qj_.fromRecord(part + xcali::kRegisterOffset);
 }
 
-void CXCali1::toRecord(uint8_t* part) {
-  // A refused part (a name longer than its field) is not written at all.
-  if (CDeviceConfigBase::toRecord(part, kRecordSize) != 0) return;
-  if (xcali::isVnrFamily(detType_))
+int CXCali1::toRecord(uint8_t* part) {
+  // A refused part (a name longer than its field, a filter beyond its range) is not written at all.
+  const int r = CDeviceConfigBase::toRecord(part, kRecordSize);
+  if (r != 0) return r;
+  if (xcali::isVnrFamily(detType_)) {
     vnr_.toRecord(part + xcali::kRegisterOffset);
-  else
-    qj_.toRecord(part + xcali::kRegisterOffset);
+    return 0;
+  }
+  return qj_.toRecord(part + xcali::kRegisterOffset);
 }
 
 // ---- Points -------------------------------------------------------------------------------------
@@ -170,13 +197,16 @@ QStringList CXCali2::invalidFields() const {
   QStringList out;
   // The shells are shown and typed; the global environment temperature and emissivity are in no
   // view and go back as the camera holds them, as do the rows beyond the count.
-  for (int i = 2; i < 6; ++i)
-    if (!std::isfinite(f_[i])) out << QLatin1String(kCali2FloatNames[i]);
+  for (int i = 2; i < 6; ++i) {
+    const Field* f = findField(kCali2Fields, int(std::size(kCali2Fields)), kCali2FloatNames[i]);
+    if (!inRange(*f, f_[i])) out << QLatin1String(kCali2FloatNames[i]);
+  }
   static const char* const kTemps[4] = {"temp0", "temp1", "temp2", "temp3"};
+  const califields::Table& cells = califields::kRowCells;
   for (int i = 0; i < rowsInUse(bbCount_); ++i) {
-    if (!std::isfinite(points_[i]->blackbody())) out << cell(i, "blackbody");
+    if (!cells.takes("blackbody", points_[i]->blackbody())) out << cell(i, "blackbody");
     for (int t = 0; t < 4; ++t)
-      if (!std::isfinite(points_[i]->temp(t))) out << cell(i, kTemps[t]);
+      if (!cells.takes(kTemps[t], points_[i]->temp(t))) out << cell(i, kTemps[t]);
   }
   return out;
 }
@@ -190,8 +220,9 @@ void CXCali2::fromRecord(const uint8_t* part) {
   }
 }
 
-void CXCali2::toRecord(uint8_t* part) {
-  CDeviceConfigBase::toRecord(part, kRecordSize);
+int CXCali2::toRecord(uint8_t* part) {
+  const int r = CDeviceConfigBase::toRecord(part, kRecordSize);
+  if (r != 0) return r;
   for (int i = 0; i < 6; ++i) xcali::putF32IfChanged(part + kCali2Floats + 4 * size_t(i), f_[i]);
   // The blackbody shown is table 0's; tables 1-3 keep their own column until the point's
   // blackbody is edited, which then goes into all four.
@@ -202,6 +233,7 @@ void CXCali2::toRecord(uint8_t* part) {
       xcali::putF32IfChanged(part + cali2Cell(t, i) + 4, points_[i]->temp(t));
     }
   }
+  return 0;
 }
 
 int CXCali2::importData(const QString& text, int index) {
@@ -269,8 +301,8 @@ QQmlListProperty<CXCali2Point> CXCaliCust::pointArray() {
 QStringList CXCaliCust::invalidFields() const {
   QStringList out;
   for (int i = 0; i < rowsInUse(bbCount_); ++i) {
-    if (!std::isfinite(points_[i]->blackbody())) out << cell(i, "blackbody");
-    if (!std::isfinite(points_[i]->temp0())) out << cell(i, "temp0");
+    if (!califields::kRowCells.takes("blackbody", points_[i]->blackbody())) out << cell(i, "blackbody");
+    if (!califields::kRowCells.takes("temp0", points_[i]->temp0())) out << cell(i, "temp0");
   }
   return out;
 }
@@ -283,12 +315,14 @@ void CXCaliCust::fromRecord(const uint8_t* part) {
   }
 }
 
-void CXCaliCust::toRecord(uint8_t* part) {
-  CDeviceConfigBase::toRecord(part, kRecordSize);
+int CXCaliCust::toRecord(uint8_t* part) {
+  const int r = CDeviceConfigBase::toRecord(part, kRecordSize);
+  if (r != 0) return r;
   for (int i = 0; i < xcali::kPoints; ++i) {
     xcali::putF32IfChanged(part + custCell(i), points_[i]->blackbody());
     xcali::putF32IfChanged(part + custCell(i) + 4, points_[i]->temp0());
   }
+  return 0;
 }
 
 // ---- Resolutions and state ----------------------------------------------------------------------

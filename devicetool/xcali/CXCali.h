@@ -13,6 +13,7 @@
 
 #include "CDeviceConfigBase.h"
 #include "CFPAInfo.h"
+#include "CaliFields.h"
 #include "foundation_qt/CNameValue.h"
 
 class CXCaliHead : public QObject {
@@ -36,6 +37,9 @@ class CXCaliHead : public QObject {
   int caliCount() const { return caliCount_; }
   // A head without calibration entries cannot be written: the count is kept in 1..10.
   void setCaliCount(int v);
+  // How the editors show the calibration count (CDeviceConfigBase::fieldInfo).
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
+  Q_INVOKABLE QVariantList fieldInfos() const;
 
  signals:
   void detTypeChanged();
@@ -69,8 +73,9 @@ class CXCali1 : public CDeviceConfigBase {
   void fromRecord(const uint8_t* part);
   // Over the camera's part: integers clamped to their fields, the name (at most 31 bytes: a
   // longer one leaves the part unwritten, see overlongTexts), the register set of the entry's
-  // detector family; a field whose value did not change keeps its bytes.
-  void toRecord(uint8_t* part);
+  // detector family; a field whose value did not change keeps its bytes. -8 (nothing written)
+  // for a name too long or an edited filter beyond its field's range.
+  int toRecord(uint8_t* part);
 
   CFPAInfoVNR* vnr() { return &vnr_; }
   CFPAInfoQJ* qj() { return &qj_; }
@@ -104,6 +109,7 @@ class CXCali1 : public CDeviceConfigBase {
 // is not a finite number are refused: a cell never uploads one.
 class CXCali2Point : public QObject {
   Q_OBJECT
+  CALI_FIELD_TABLE(califields::kRowCells)
   Q_PROPERTY(float blackbody READ blackbody WRITE setBlackbody NOTIFY blackbodyChanged)
   Q_PROPERTY(float temp0 READ temp0 WRITE setTemp0 NOTIFY temp0Changed)
   Q_PROPERTY(float temp1 READ temp1 WRITE setTemp1 NOTIFY temp1Changed)
@@ -164,10 +170,11 @@ class CXCali2 : public CDeviceConfigBase {
   explicit CXCali2(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* part);
-  void toRecord(uint8_t* part);
+  // -8 (nothing written) for an edited count beyond its field's range.
+  int toRecord(uint8_t* part);
 
-  // The values this part shows for editing that are not finite numbers (a camera's block may
-  // hold them): the shells by property name, and "pointArray.<row>.<property>" for a cell of a
+  // The values this part shows for editing that are not finite numbers of their fields' ranges
+  // (the shells of its table, the cells of califields::kRowCells; a camera's block may hold them): the shells by property name, and "pointArray.<row>.<property>" for a cell of a
   // row below the count. An update is refused while the list is not empty. The global
   // environment temperature and emissivity, which no view shows, and the rows beyond the count
   // are not checked: they go back as the camera sent them, byte for byte.
@@ -232,7 +239,8 @@ class CXCaliCust : public CDeviceConfigBase {
   explicit CXCaliCust(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* part);
-  void toRecord(uint8_t* part);
+  // -8 (nothing written) for an edited count beyond its field's range.
+  int toRecord(uint8_t* part);
   // As CXCali2::invalidFields, over the blackbody and temp0 of the points below the count.
   Q_INVOKABLE QStringList invalidFields() const;
 

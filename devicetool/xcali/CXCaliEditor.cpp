@@ -115,6 +115,8 @@ int CXCaliEditor::applyReboot() {
 
 int CXCaliEditor::applyExtBbConfig() {
   if (loginId_ < 0) return -7;
+  // A value beyond its field's range (a point off any detector) is never sent.
+  if (!extBb_.invalidFields().isEmpty()) return -8;
   ControlInfoX x = control::request(control::kExtBbSet);
   extBb_.toRecord(reinterpret_cast<uint8_t*>(&x) + 4);
   return Ostrel_SendControlX(loginId_, &x);
@@ -145,11 +147,18 @@ int CXCaliEditor::updatePart(Part part) {
   // Each part stores over the camera's own bytes: what no property covers goes back as it came,
   // and an untouched part is byte-equal and not sent.
   std::memcpy(data, held, n);
+  // A part holding an edited value its table refuses (a count or filter beyond its range) is
+  // not sent.
+  int stored = 0;
   switch (part) {
     case Part::Head: xcali_.head()->toRecord(data); break;
-    case Part::Cali1: cali1()->toRecord(data); break;
-    case Part::Cali2: cali2()->toRecord(data); break;
-    case Part::Cust: cust()->toRecord(data); break;
+    case Part::Cali1: stored = cali1()->toRecord(data); break;
+    case Part::Cali2: stored = cali2()->toRecord(data); break;
+    case Part::Cust: stored = cust()->toRecord(data); break;
+  }
+  if (stored != 0) {
+    OSTREL_LOG_AS("CXCaliEditor::updatePart", "part %d of entry %d holds a value beyond its field", int(part), entry);
+    return -8;
   }
   if (std::memcmp(data, held, n) == 0) return 0;
   const int r = Ostrel_UploadMem(loginId_, xcali::kUpdateBlockType, reinterpret_cast<const char*>(command_.data()),

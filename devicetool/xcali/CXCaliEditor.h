@@ -58,12 +58,14 @@ class CXCaliEditor : public QObject {
   Q_INVOKABLE int applyResIndex(int index);
   Q_INVOKABLE int applyGearLevel(int level);
   Q_INVOKABLE int applyReboot();
+  // -8 (nothing sent) for a setting beyond its field's range (CExtBbConfig::invalidFields).
   Q_INVOKABLE int applyExtBbConfig();
 
   // Each stores its part over the camera's own bytes of it; a part equal to what the camera holds
   // is not sent (0). -7 without a login; -8 (nothing sent) for a second-stage or custom part that
   // shows a value for editing that is not finite (its invalidFields: a value no view shows and the
-  // rows beyond the count go back as the camera holds them); the upload's code otherwise (the
+  // rows beyond the count go back as the camera holds them), or that holds an edited count or
+  // filter beyond its field's range; the upload's code otherwise (the
   // image then keeps the camera's bytes).
   Q_INVOKABLE int updateHead();
   Q_INVOKABLE int updateCali1();

@@ -24,6 +24,9 @@ constexpr size_t kResBase = 19104, kResSize = 32;
 constexpr size_t kWorkTime = 19424, kFpaTemp = 19428, kShellTemp = 19432, kShellTempHw = 19436;
 constexpr size_t kResCur = 19440, kCaliCur = 19441;
 constexpr int kPoints = 24;
+constexpr int kFilters = 4;            // filter positions 0..3
+constexpr int kShells = 4;             // second-stage tables, one per shell temperature
+constexpr int kCustPointsUsed = 16;    // a custom point count above it counts as none
 
 constexpr size_t kUpdateSize = 2052, kUpdateData = 4;
 enum class Part : uint8_t { Head = 0, Cali1 = 1, Cali2 = 2, Cust = 3 };

@@ -402,6 +402,11 @@ TEST(ComEditor, LimitsWrappedCountsAndTheCamerasCheck) {
   EXPECT_EQ(addPoint(&ed, 65535, 65535), 0);
   EXPECT_EQ(addPoint(&ed, 1, 1000), -7);
   ed.setDeviceId(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd"));  // 40 characters
+  // A frame size beyond its field's range is refused, and the file stays as it was.
+  ed.setDeviceWidth(65537);
+  EXPECT_EQ(ed.save(fn), -8);
+  EXPECT_EQ(readBytes(fn), comFile("X", 640, 512, 0, 0));
+  ed.setDeviceWidth(65536);
   ASSERT_EQ(ed.save(fn), 1);
   const QByteArray full = readBytes(fn);
   EXPECT_EQ(full.size(), 16428);

@@ -252,6 +252,26 @@ TEST(CaliKeep, NonFiniteInputsAreRefusedAndNothingIsSent) {
     EXPECT_EQ(xc.cali2()->point(0)->temp1(), t1) << text;
     EXPECT_EQ(xc.cali2()->shell1(), shell1) << text;
   }
+  // A finite number beyond its field's range (the typed temperature bound, a negative distance,
+  // a count above its table) is refused by each model's write check as by the views: nothing
+  // goes out until it is mended.
+  const float weijuShell = weiju.file()->len1_shell1(), xcShell = xc.cali2()->shell0();
+  const int dist2 = dist.file()->dist2(), xcCount = xc.cust()->property("bbCount").toInt();
+  weiju.file()->setLen1_shell1(3000.5f);
+  xc.cali2()->setShell0(-273.2f);
+  dist.file()->setDist2(-1);
+  xc.cust()->setProperty("bbCount", 17);
+  EXPECT_EQ(weiju.file()->invalidFields(), QStringList({"len1_shell1"}));
+  EXPECT_EQ(xc.cali2()->invalidFields(), QStringList({"shell0"}));
+  EXPECT_EQ(dist.file()->invalidFields(), QStringList({"dist2"}));
+  EXPECT_EQ(weiju.uploadMem(0), -8);
+  EXPECT_EQ(xc.updateCali2(), -8);
+  EXPECT_EQ(dist.uploadMem(0), -8);
+  EXPECT_EQ(xc.updateCust(), -8);
+  weiju.file()->setLen1_shell1(weijuShell);
+  xc.cali2()->setShell0(xcShell);
+  dist.file()->setDist2(dist2);
+  xc.cust()->setProperty("bbCount", xcCount);
   // Nothing took, so the Sets send nothing the camera did not hold.
   EXPECT_EQ(xc.updateCali2(), 0);
   EXPECT_EQ(xc.updateCust(), 0);

@@ -22,6 +22,7 @@
 #include "CaliPython.h"
 #include "NetKit.h"
 #include "OstrelSDK.h"
+#include "ViewKit.h"
 #include "WaitUntil.h"
 #include "camsim/CameraSim.h"
 #include "camsim/Wire.h"
@@ -182,6 +183,16 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(dm->weijuEditor()->loggedIn());
   QObject* weiju = openedView(top.get(), "deviceWeiJu");
   ASSERT_TRUE(weiju);
+  // Every editor and table cell of the four editors' views shows its field as the record's or
+  // row's table describes it (checked as each view opens).
+  QStringList disagreements;
+  int shownFields = 0, shownCells = 0;
+  disagreements << devicetest::viewDisagreements(
+      weiju, dm->weijuEditor()->file(), &shownFields, QString(),
+      {{"cali_mode", "inMode"}, {"len1_env_count", "inEnvCount"}, {"len1_shell0", "inShell0"},
+       {"len1_shell1", "inShell1"}, {"len1_shell2", "inShell2"}, {"len1_shell3", "inShell3"},
+       {"len1_bb_count", "inLen1Count"}, {"len2_bb_count", "inLen2Count"}});
+  disagreements << devicetest::cellDisagreements(weiju, &shownCells);
   QObject* len1 = child(weiju, QStringLiteral("len1Table"));
   QObject* bb1 = cellBox(len1, 1, 0);
   ASSERT_NE(bb1, nullptr);
@@ -279,6 +290,11 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   click(chooser, "btnDeviceFixDist");
   QObject* fixdist = openedView(top.get(), "deviceFixDist");
   ASSERT_TRUE(fixdist);
+  disagreements << devicetest::viewDisagreements(
+      fixdist, dm->fixdistEditor()->file(), &shownFields, QString(),
+      {{"distCount", "inDistCount"}, {"bbCount", "inBbCount"}, {"dist0", "inDist0"}, {"dist1", "inDist1"},
+       {"dist2", "inDist2"}, {"dist3", "inDist3"}, {"dist4", "inDist4"}});
+  disagreements << devicetest::cellDisagreements(fixdist, &shownCells);
   EXPECT_EQ(cellBox(child(fixdist, QStringLiteral("distTable")), 2, 4)->property("text").toString(),
             QStringLiteral("37.0"));
   QMetaObject::invokeMethod(fixdist, "close");
@@ -290,6 +306,11 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(cust);
   EXPECT_TRUE(child(cust, QStringLiteral("btnSwitch"))->property("visible").toBool());
   QObject* cust2 = child(cust, QStringLiteral("cust2"));
+  for (QObject* file : {child(cust, QStringLiteral("cust1")), cust2}) {
+    disagreements << devicetest::viewDisagreements(file, file->property("xmodel").value<QObject*>(), &shownFields,
+                                                   QString(), {{"note", "inNote"}, {"itemCount", "inItemCount"}});
+    disagreements << devicetest::cellDisagreements(file, &shownCells);
+  }
   EXPECT_EQ(child(cust2, QStringLiteral("inNote"))->property("xvalue").toString(), QStringLiteral("second range"));
   // A note beyond its 255 bytes is marked and Set sends nothing (it is never cut); a note that
   // fits goes out, and the time shown is then the one the camera holds, not the one read.
@@ -325,6 +346,14 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(opened.toBool());
   QObject* com = openedView(top.get(), "deviceCom");
   ASSERT_TRUE(com);
+  disagreements << devicetest::viewDisagreements(com, dm->comEditor(), &shownFields, QString(),
+                                                 {{"deviceWidth", "inWidth"}, {"deviceHeight", "inHeight"}});
+  disagreements << devicetest::viewDisagreements(com, com->property("m_point").value<QObject*>(), &shownFields,
+                                                 QString(), {{"x", "inX"}, {"y", "inY"}});
+  EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(QLatin1Char('\n')).toStdString();
+  // Lens 8, distance 7, custom 2 x 2, bad points 4; the cells of every row the tables made.
+  EXPECT_EQ(shownFields, 23);
+  EXPECT_GT(shownCells, 0);
   const int pts[3][2] = {{5, 7}, {639, 511}, {100, 0}};
   for (const auto& p : pts) {
     child(com, QStringLiteral("inX"))->setProperty("xvalue", p[0]);

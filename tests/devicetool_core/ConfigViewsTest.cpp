@@ -30,6 +30,7 @@
 namespace {
 
 using devicetest::child;
+using devicetest::viewDisagreements;
 
 // A window holding both views, standing in for the main window's notification; its question
 // before a command is the main window's own popup.
@@ -74,70 +75,6 @@ int32_t readI32(const std::vector<uint8_t>& bytes, size_t at) {
   int32_t v = 0;
   std::memcpy(&v, bytes.data() + at, sizeof v);
   return v;
-}
-
-// The Kiv control an editor is (the QML type it is or derives from): "XInputInt" and so on.
-QString controlOf(const QObject* editor) {
-  for (const QMetaObject* mo = editor->metaObject(); mo; mo = mo->superClass()) {
-    const QString name = QString::fromLatin1(mo->className()).section(QLatin1Char('_'), 0, 0);
-    if (name.startsWith(QLatin1String("XInput"))) return name;
-  }
-  return QString();
-}
-
-// Where a panel's editors and its model's field table disagree: control, read-only flag, range,
-// decimals, text length. A field the panel does not show is left out; `shown` counts the others.
-QStringList viewDisagreements(QObject* panel, const CDeviceConfigBase* model, int* shown) {
-  QStringList out;
-  const QVariantList infos = model->fieldInfos();
-  for (const QVariant& v : infos) {
-    const QVariantMap info = v.toMap();
-    const QString name = info.value(QStringLiteral("property")).toString();
-    const QObject* editor = panel->findChild<QObject*>(name);
-    if (!editor) continue;
-    ++*shown;
-    const QString kind = info.value(QStringLiteral("kind")).toString(), control = controlOf(editor);
-    const auto differs = [&](const char* what, const QVariant& view, const QVariant& table) {
-      out << QStringLiteral("%1.%2 %3: view %4, table %5")
-                 .arg(panel->objectName(), name, QLatin1String(what), view.toString(), table.toString());
-    };
-    static const QMap<QString, QStringList> controls = {
-        {QStringLiteral("int"), {QStringLiteral("XInputInt"), QStringLiteral("XInputFloatSlider")}},
-        {QStringLiteral("float"), {QStringLiteral("XInputFloat")}},
-        {QStringLiteral("text"), {QStringLiteral("XInputString")}},
-        {QStringLiteral("address"), {QStringLiteral("XInputString")}},
-        {QStringLiteral("mac"), {QStringLiteral("XInputString")}},
-        {QStringLiteral("enum"), {QStringLiteral("XInputEnum")}},
-        {QStringLiteral("bool"), {QStringLiteral("XInputBool")}},
-        {QStringLiteral("color"), {QStringLiteral("XInputColor")}}};
-    if (!controls.value(kind).contains(control)) differs("control", control, kind);
-    const bool readOnly = info.value(QStringLiteral("readOnly")).toBool();
-    if (editor->property("xreadonly").toBool() != readOnly) differs("read-only", editor->property("xreadonly"), readOnly);
-    if (readOnly) continue;  // no typing: no limits to keep
-    const QVariant lo = info.value(QStringLiteral("min")), hi = info.value(QStringLiteral("max"));
-    const QVariant places = info.value(QStringLiteral("decimals"));
-    if (control == QLatin1String("XInputFloatSlider")) {
-      if (editor->property("xmin").toDouble() != lo.toDouble()) differs("min", editor->property("xmin"), lo);
-      if (editor->property("xmax").toDouble() != hi.toDouble()) differs("max", editor->property("xmax"), hi);
-      if (editor->property("xformat") != places) differs("decimals", editor->property("xformat"), places);
-    } else if (kind == QLatin1String("int") || kind == QLatin1String("float")) {
-      if (editor->property("xrule_rangeType").toInt() != 3) differs("range rule", editor->property("xrule_rangeType"), 3);
-      // The editor keeps its limits in its own type (a float's in single precision at most).
-      if (float(editor->property("xrule_rangeMin").toDouble()) != float(lo.toDouble()))
-        differs("min", editor->property("xrule_rangeMin"), lo);
-      if (float(editor->property("xrule_rangeMax").toDouble()) != float(hi.toDouble()))
-        differs("max", editor->property("xrule_rangeMax"), hi);
-      if (kind == QLatin1String("float") && editor->property("xformat") != places)
-        differs("decimals", editor->property("xformat"), places);
-      const bool minOpen = info.value(QStringLiteral("minOpen")).toBool();
-      if (kind == QLatin1String("float") && editor->property("xrule_minOpen").toBool() != minOpen)
-        differs("open min", editor->property("xrule_minOpen"), minOpen);
-    } else if (kind == QLatin1String("text")) {
-      const QVariant bytes = info.value(QStringLiteral("maxBytes"));
-      if (editor->property("xrule_maxBytes") != bytes) differs("bytes", editor->property("xrule_maxBytes"), bytes);
-    }
-  }
-  return out;
 }
 
 QStringList messages(QObject* top) {

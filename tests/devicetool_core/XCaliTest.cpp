@@ -219,9 +219,14 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   qj.item(1)->setFpa(400.0);
   qj.item(2)->setFpa(std::numeric_limits<double>::quiet_NaN());  // refused: keeps its value
   qj.item(3)->setProperty("tint", -5);
+  // An item count beyond the seven items is refused with nothing written; the seven items are
+  // written whatever the count says.
   qj.setProperty("item_count", 9);
   std::memcpy(qo, q, sizeof q);
-  qj.toRecord(qo);
+  EXPECT_EQ(qj.toRecord(qo), -8);
+  EXPECT_EQ(bytes(qo, 88), bytes(q, 88));
+  qj.setProperty("item_count", 2);
+  EXPECT_EQ(qj.toRecord(qo), 0);
   QString items;
   for (int j = 0; j < 7; ++j) {
     const int base = 0xA0 + 32 + 8 * j;
@@ -236,7 +241,7 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
                  .arg(base + 7);
   }
   EXPECT_EQ(bytes(qo, 88),
-            pyPack(QStringLiteral("bytes(range(0xA0, 0xA0 + 31)) + bytes([9]) + "
+            pyPack(QStringLiteral("bytes(range(0xA0, 0xA0 + 31)) + bytes([2]) + "
                                   "b''.join(struct.pack('<hBBBBBB', *v) for v in zip(*[iter([%1])] * 7))")
                        .arg(items.mid(1))));
 
@@ -255,8 +260,15 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   bb.setProperty("y", -4);
   bb.toRecord(payload);
   EXPECT_EQ(bytes(payload, 64), pyPack(QStringLiteral("struct.pack('<hhHHH54x', 1, 365, 65535, 0, 0xEEEE)")));
+  // The point off any detector is what the table refuses (the editor does not send it); the
+  // radius as the camera sent it too.
+  EXPECT_EQ(bb.invalidFields(), QStringList({"x", "y", "radius"}));
   bb.setTemp(5000.0);
   EXPECT_EQ(bb.tempTenths(), 32767);
+  bb.setProperty("x", 2047);
+  bb.setProperty("y", 0);
+  bb.setProperty("radius", 512);
+  EXPECT_EQ(bb.invalidFields(), QStringList({"temp"}));
 
   // First stage: integers clamped to their fields; a name beyond its 31 bytes leaves the part
   // unwritten (never cut), one of 31 bytes is stored whole.
@@ -428,9 +440,13 @@ TEST_F(XCaliEditorOnCamera, UpdatesSendOnlyChangedPartsAndCommandsCarryTheirPayl
   EXPECT_EQ(sim->state().gearLevel(), 5);
   ed.extBbConfig()->setTemp(36.57);
   ed.extBbConfig()->setProperty("radius", 70000);
+  const QByteArray heldBb = bytes(sim->command().xcali().extBb().data(), 10);
+  EXPECT_EQ(ed.applyExtBbConfig(), -8);  // a radius beyond its field's range: nothing goes out
+  EXPECT_EQ(bytes(sim->command().xcali().extBb().data(), 10), heldBb);
+  ed.extBbConfig()->setProperty("radius", 512);
   EXPECT_EQ(ed.applyExtBbConfig(), 0);
   EXPECT_EQ(bytes(sim->command().xcali().extBb().data(), 10),
-            pyPack(QStringLiteral("struct.pack('<hhHHH', 1, 365, 320, 256, 65535)")));
+            pyPack(QStringLiteral("struct.pack('<hhHHH', 1, 365, 320, 256, 512)")));
   mark = sim->log().count();
   EXPECT_EQ(ed.applyReboot(), 0);
   ASSERT_TRUE(sim->log().waitForType(6, 20000));
@@ -603,6 +619,16 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
     QObject* panel = devicetest::child(view, vnr ? "fpaInfoVNR" : "fpaInfoQJ");
     QObject* tint = panel ? namedItem(panel, "tint") : nullptr;
     ASSERT_NE(tint, nullptr) << warnings.qmlWarnings().join(QLatin1Char('\n')).toStdString();
+    // The register editors and item cells show their fields as the register tables describe them
+    // (the VNR registers other than the origin take any number today and are left out).
+    int registers = 0, cells = 0;
+    QObject* regs = panel->property("xmodel").value<QObject*>();
+    QStringList regDisagreements = devicetest::viewDisagreements(
+        panel, regs, &registers, QString(), vnr ? QMap<QString, QString>{{"origin", "origin"}} : QMap<QString, QString>{});
+    regDisagreements << devicetest::cellDisagreements(panel, &cells);
+    EXPECT_TRUE(regDisagreements.isEmpty()) << regDisagreements.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(registers, vnr ? 1 : 26);
+    EXPECT_EQ(cells > 0, !vnr);
     EXPECT_EQ(tint->property("xvalue").toInt(), vnr ? 1000 : 10);
     if (!vnr) {
       // An item's cell keeps following the item after the user's edit: a later change shows.
@@ -639,6 +665,24 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
   gear->setProperty("xvalue", 2);
   EXPECT_EQ(gearSets(*sim), 1);
   EXPECT_EQ(ed->gearLevel(), 2);
+
+  // Every editor of the four pages and every cell of the two tables shows its field as the
+  // part's, the settings' or the point's table describes it.
+  {
+    QStringList disagreements;
+    int fields = 0, cells = 0;
+    disagreements << devicetest::viewDisagreements(view, ed->xcali()->head(), &fields, QStringLiteral("XCali_"));
+    disagreements << devicetest::viewDisagreements(view, ed->extBbConfig(), &fields, QStringLiteral("ExtBbConfig_"));
+    disagreements << devicetest::viewDisagreements(view, ed->cali1(), &fields, QStringLiteral("XCali1_"));
+    disagreements << devicetest::viewDisagreements(view, ed->cali2(), &fields, QStringLiteral("XCali2_"));
+    disagreements << devicetest::viewDisagreements(view, ed->cust(), &fields, QStringLiteral("XCaliCust_"));
+    disagreements << devicetest::cellDisagreements(devicetest::child(view, "xcali2List"), &cells);
+    disagreements << devicetest::cellDisagreements(devicetest::child(view, "xcaliCustList"), &cells);
+    EXPECT_TRUE(disagreements.isEmpty()) << disagreements.join(QLatin1Char('\n')).toStdString();
+    // Head 1, blackbody 5, stage 1 7, stage 2 7, custom 2.
+    EXPECT_EQ(fields, 22);
+    EXPECT_GT(cells, 0);
+  }
 
   // An empty stage-1 name and an external blackbody radius of 1000 are marked and send nothing;
   // mended, each sends its one message (a block update, the blackbody command 12).

@@ -112,10 +112,26 @@ XPopup {
             unitMargin: 4
             XInputString { id: inDeviceId; objectName: "inDeviceId"; xname: qsTrId("DeviceId"); xpanelNameWidth: 120; xpanelValueWidth: 200 }
             // A point is two 16-bit coordinates; Add also keeps it within the detector's size.
-            XInputInt { id: inWidth; objectName: "inWidth"; xname: qsTrId("DataWidth"); xpanelNameWidth: 120; xpanelValueWidth: 200; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65536 }
-            XInputInt { id: inHeight; objectName: "inHeight"; xname: qsTrId("DataHeight"); xpanelNameWidth: 120; xpanelValueWidth: 200; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65536 }
-            XInputInt { id: inX; objectName: "inX"; xname: qsTrId("X"); xpanelNameWidth: 120; xpanelValueWidth: 200; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535 }
-            XInputInt { id: inY; objectName: "inY"; xname: qsTrId("Y"); xpanelNameWidth: 120; xpanelValueWidth: 200; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 65535 }
+            XInputInt {
+                id: inWidth; objectName: "inWidth"; xname: qsTrId("DataWidth"); xpanelNameWidth: 120; xpanelValueWidth: 200
+                readonly property var xfield: root.gbl_comEditor.fieldInfo("deviceWidth")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+            }
+            XInputInt {
+                id: inHeight; objectName: "inHeight"; xname: qsTrId("DataHeight"); xpanelNameWidth: 120; xpanelValueWidth: 200
+                readonly property var xfield: root.gbl_comEditor.fieldInfo("deviceHeight")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+            }
+            XInputInt {
+                id: inX; objectName: "inX"; xname: qsTrId("X"); xpanelNameWidth: 120; xpanelValueWidth: 200
+                readonly property var xfield: root.m_point.fieldInfo("x")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+            }
+            XInputInt {
+                id: inY; objectName: "inY"; xname: qsTrId("Y"); xpanelNameWidth: 120; xpanelValueWidth: 200
+                readonly property var xfield: root.m_point.fieldInfo("y")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+            }
             Row {
                 spacing: 4
                 XButtonText {

@@ -87,7 +87,8 @@ XPopup {
                 width: 375; height: 40
                 xname: qsTrId("FixDist_distCount")
                 xpanelNameWidth: 210; xpanelValueWidth: 160
-                xmin: 0; xmax: 5
+                readonly property var xfield: root.xmodel.fieldInfo("distCount")
+                xmin: xfield.min; xmax: xfield.max
                 onXvalueChanged: root.cfg_distCount = xvalue
             }
             XInputFloatSlider {
@@ -96,20 +97,46 @@ XPopup {
                 width: 375; height: 40
                 xname: qsTrId("FixDist_bbCount")
                 xpanelNameWidth: 210; xpanelValueWidth: 160
-                xmin: 0; xmax: 10
+                readonly property var xfield: root.xmodel.fieldInfo("bbCount")
+                xmin: xfield.min; xmax: xfield.max
                 onXvalueChanged: root.cfg_bbCount = xvalue
             }
         }
         // The distances are whole metres: shown and written as typed, never rounded.
         Row {
-            XInputInt { id: inDist0; objectName: "inDist0"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist0"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
-            XInputInt { id: inDist1; objectName: "inDist1"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist1"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
+            XInputInt {
+                id: inDist0; objectName: "inDist0"; width: 375; height: 40
+                readonly property var xfield: root.xmodel.fieldInfo("dist0")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xname: qsTrId("FixDist_dist0"); xpanelNameWidth: 210; xpanelValueWidth: 160
+            }
+            XInputInt {
+                id: inDist1; objectName: "inDist1"; width: 375; height: 40
+                readonly property var xfield: root.xmodel.fieldInfo("dist1")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xname: qsTrId("FixDist_dist1"); xpanelNameWidth: 210; xpanelValueWidth: 160
+            }
         }
         Row {
-            XInputInt { id: inDist2; objectName: "inDist2"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist2"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
-            XInputInt { id: inDist3; objectName: "inDist3"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist3"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
+            XInputInt {
+                id: inDist2; objectName: "inDist2"; width: 375; height: 40
+                readonly property var xfield: root.xmodel.fieldInfo("dist2")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xname: qsTrId("FixDist_dist2"); xpanelNameWidth: 210; xpanelValueWidth: 160
+            }
+            XInputInt {
+                id: inDist3; objectName: "inDist3"; width: 375; height: 40
+                readonly property var xfield: root.xmodel.fieldInfo("dist3")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xname: qsTrId("FixDist_dist3"); xpanelNameWidth: 210; xpanelValueWidth: 160
+            }
         }
-        XInputInt { id: inDist4; objectName: "inDist4"; width: 375; height: 40; xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2147483647; xname: qsTrId("FixDist_dist4"); xpanelNameWidth: 210; xpanelValueWidth: 160 }
+        XInputInt {
+                id: inDist4; objectName: "inDist4"; width: 375; height: 40
+                readonly property var xfield: root.xmodel.fieldInfo("dist4")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xname: qsTrId("FixDist_dist4"); xpanelNameWidth: 210; xpanelValueWidth: 160
+            }
         // Every temperature column stays editable whatever the distance count says.
         CaliTable {
             id: distTable

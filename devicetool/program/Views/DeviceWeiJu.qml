@@ -124,7 +124,8 @@ XPopup {
                 width: 345; height: 40
                 xname: qsTrId("WeiJu_len1_env_count")
                 xpanelNameWidth: 150; xpanelValueWidth: 190
-                xmin: 0; xmax: 4
+                readonly property var xfield: root.xmodel.fieldInfo("len1_env_count")
+                xmin: xfield.min; xmax: xfield.max
                 onXvalueChanged: root.cfg_len1_env_count = xvalue
             }
             XInputEnum {
@@ -137,12 +138,32 @@ XPopup {
             }
         }
         Row {
-            XInputFloat { id: inShell0; objectName: "inShell0"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell0"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
-            XInputFloat { id: inShell1; objectName: "inShell1"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell1"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat {
+                id: inShell0; objectName: "inShell0"; xexact: true
+                readonly property var xfield: root.xmodel.fieldInfo("len1_shell0")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell0"); xpanelNameWidth: 150; xpanelValueWidth: 190
+            }
+            XInputFloat {
+                id: inShell1; objectName: "inShell1"; xexact: true
+                readonly property var xfield: root.xmodel.fieldInfo("len1_shell1")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell1"); xpanelNameWidth: 150; xpanelValueWidth: 190
+            }
         }
         Row {
-            XInputFloat { id: inShell2; objectName: "inShell2"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell2"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
-            XInputFloat { id: inShell3; objectName: "inShell3"; xexact: true; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell3"); xpanelNameWidth: 150; xpanelValueWidth: 190 }
+            XInputFloat {
+                id: inShell2; objectName: "inShell2"; xexact: true
+                readonly property var xfield: root.xmodel.fieldInfo("len1_shell2")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell2"); xpanelNameWidth: 150; xpanelValueWidth: 190
+            }
+            XInputFloat {
+                id: inShell3; objectName: "inShell3"; xexact: true
+                readonly property var xfield: root.xmodel.fieldInfo("len1_shell3")
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                width: 345; height: 40; xname: qsTrId("WeiJu_len1_shell3"); xpanelNameWidth: 150; xpanelValueWidth: 190
+            }
         }
         // The block of the chosen mode; mode 1 keeps its place empty. The tables scroll, so that
         // the block and the buttons fit the box below its title bar.
@@ -158,7 +179,8 @@ XPopup {
                     width: 345; height: 40
                     xname: qsTrId("WeiJu_len1_bb_count")
                     xpanelNameWidth: 150; xpanelValueWidth: 190
-                    xmin: 0; xmax: 16
+                    readonly property var xfield: root.xmodel.fieldInfo("len1_bb_count")
+                    xmin: xfield.min; xmax: xfield.max
                     onXvalueChanged: root.cfg_len1_bb_count = xvalue
                 }
                 CaliTable {
@@ -183,7 +205,8 @@ XPopup {
                     width: 345; height: 40
                     xname: qsTrId("WeiJu_len2_bb_count")
                     xpanelNameWidth: 150; xpanelValueWidth: 190
-                    xmin: 0; xmax: 16
+                    readonly property var xfield: root.xmodel.fieldInfo("len2_bb_count")
+                    xmin: xfield.min; xmax: xfield.max
                     onXvalueChanged: root.cfg_len2_bb_count = xvalue
                 }
                 CaliTable {

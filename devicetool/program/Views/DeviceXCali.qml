@@ -175,8 +175,9 @@ XPopup {
                 height: 32; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                 xname: qsTrId("XCali_caliCount")
                 // A head lists at least one calibration entry.
-                xmin: 1
-                xmax: 10
+                readonly property var xfield: root.xcali_head.fieldInfo("caliCount")
+                xmin: xfield.min
+                xmax: xfield.max
             }
             XInputEnum {
                 id: gearLevel
@@ -269,28 +270,32 @@ XPopup {
                         objectName: "ExtBbConfig_temp"
                         height: 32; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                         xname: qsTrId("ExtBbConfig_temp")
-                        xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000
+                        readonly property var xfield: root.gbl_extBbConfig.fieldInfo("temp")
+                        xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
                     }
                     XInputInt {
                         id: bbX
                         objectName: "ExtBbConfig_x"
                         height: 32; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                         xname: qsTrId("ExtBbConfig_x")
-                        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2047
+                        readonly property var xfield: root.gbl_extBbConfig.fieldInfo("x")
+                        xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                     }
                     XInputInt {
                         id: bbY
                         objectName: "ExtBbConfig_y"
                         height: 32; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                         xname: qsTrId("ExtBbConfig_y")
-                        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 2047
+                        readonly property var xfield: root.gbl_extBbConfig.fieldInfo("y")
+                        xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                     }
                     XInputInt {
                         id: bbRadius
                         objectName: "ExtBbConfig_radius"
                         height: 32; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                         xname: qsTrId("ExtBbConfig_radius")
-                        xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 512
+                        readonly property var xfield: root.gbl_extBbConfig.fieldInfo("radius")
+                        xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                     }
                     XButtonText {
                         objectName: "btnApplyExtBbConfig"
@@ -361,8 +366,9 @@ XPopup {
                     objectName: "XCali1_filter"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_filter")
-                    xmin: 0
-                    xmax: 3
+                    readonly property var xfield: root.xcali_cali1.fieldInfo("filter")
+                    xmin: xfield.min
+                    xmax: xfield.max
                 }
                 XInputString {
                     id: name
@@ -370,14 +376,14 @@ XPopup {
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_name")
                     xrule_notNull: true
-                    xrule_maxBytes: root.xcali_cali1 ? root.xcali_cali1.textLimit("name") : 0
+                    xrule_maxBytes: root.xcali_cali1 ? root.xcali_cali1.fieldInfo("name").maxBytes : 0
                 }
                 XInputEnum {
                     id: shutterMode
                     objectName: "XCali1_shutterMode"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_shutterMode")
-                    xoptions: root.gbl_commonManager.shutterModeList
+                    xoptions: root.gbl_commonManager[root.xcali_cali1.fieldInfo("shutterMode").options]
                 }
                 Item {}
                 XInputInt {
@@ -385,28 +391,32 @@ XPopup {
                     objectName: "XCali1_envTempMin"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_envTempMin")
-                    xrule_rangeType: 3; xrule_rangeMin: -32768; xrule_rangeMax: 32767
+                    readonly property var xfield: root.xcali_cali1.fieldInfo("envTempMin")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                 }
                 XInputInt {
                     id: envTempMax
                     objectName: "XCali1_envTempMax"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_envTempMax")
-                    xrule_rangeType: 3; xrule_rangeMin: -32768; xrule_rangeMax: 32767
+                    readonly property var xfield: root.xcali_cali1.fieldInfo("envTempMax")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                 }
                 XInputInt {
                     id: bbTempMin
                     objectName: "XCali1_bbTempMin"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_bbTempMin")
-                    xrule_rangeType: 3; xrule_rangeMin: -32768; xrule_rangeMax: 32767
+                    readonly property var xfield: root.xcali_cali1.fieldInfo("bbTempMin")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                 }
                 XInputInt {
                     id: bbTempMax
                     objectName: "XCali1_bbTempMax"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali1_bbTempMax")
-                    xrule_rangeType: 3; xrule_rangeMin: -32768; xrule_rangeMax: 32767
+                    readonly property var xfield: root.xcali_cali1.fieldInfo("bbTempMax")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
                 }
             }
             Column {
@@ -534,21 +544,43 @@ XPopup {
                     objectName: "XCali2_envCount"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali2_envCount")
-                    xmin: 0
-                    xmax: 4
+                    readonly property var xfield: root.xcali_cali2.fieldInfo("envCount")
+                    xmin: xfield.min
+                    xmax: xfield.max
                 }
                 XInputFloatSlider {
                     id: bbCount
                     objectName: "XCali2_bbCount"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCali2_bbCount")
-                    xmin: 0
-                    xmax: 24
+                    readonly property var xfield: root.xcali_cali2.fieldInfo("bbCount")
+                    xmin: xfield.min
+                    xmax: xfield.max
                 }
-                XInputFloat { id: shell0; objectName: "XCali2_shell0"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell0") }
-                XInputFloat { id: shell1; objectName: "XCali2_shell1"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell1") }
-                XInputFloat { id: shell2; objectName: "XCali2_shell2"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell2") }
-                XInputFloat { id: shell3; objectName: "XCali2_shell3"; xrule_rangeType: 3; xrule_rangeMin: -273.1; xrule_rangeMax: 3000; xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell3") }
+                XInputFloat {
+                    id: shell0; objectName: "XCali2_shell0"
+                    readonly property var xfield: root.xcali_cali2.fieldInfo("shell0")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                    xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell0")
+                }
+                XInputFloat {
+                    id: shell1; objectName: "XCali2_shell1"
+                    readonly property var xfield: root.xcali_cali2.fieldInfo("shell1")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                    xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell1")
+                }
+                XInputFloat {
+                    id: shell2; objectName: "XCali2_shell2"
+                    readonly property var xfield: root.xcali_cali2.fieldInfo("shell2")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                    xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell2")
+                }
+                XInputFloat {
+                    id: shell3; objectName: "XCali2_shell3"
+                    readonly property var xfield: root.xcali_cali2.fieldInfo("shell3")
+                    xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max; xformat: xfield.decimals
+                    xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth; xname: qsTrId("XCali2_shell3")
+                }
             }
             XListView {
                 id: cali2List
@@ -562,10 +594,10 @@ XPopup {
                 // Only the rows in use are checked: the others go back as the camera sent them.
                 function xinvalid() {
                     return Checks.invalidInputs(cali2List).length
-                        + Checks.badValues(model, xprops, -273.1, 3000, bbCount.xvalue)
+                        + Checks.badValues(model, xprops, bbCount.xvalue)
                 }
                 function xfirstBad() {
-                    return Checks.firstBadCell(cali2List, model, xprops, -273.1, 3000, bbCount.xvalue)
+                    return Checks.firstBadCell(cali2List, model, xprops, bbCount.xvalue)
                 }
                 xcolumnWidthArray: [50, 0.2, 0.2, 0.2, 0.2, 0.2]
                 xcolumnNameArray: ["", qsTrId("Blackbody") + " ℃", qsTrId("Temp") + "0 ℃", qsTrId("Temp") + "1 ℃",
@@ -667,8 +699,9 @@ XPopup {
                     objectName: "XCaliCust_bbCount"
                     xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
                     xname: qsTrId("XCaliCust_bbCount")
-                    xmin: 0
-                    xmax: 16
+                    readonly property var xfield: root.xcali_cust.fieldInfo("bbCount")
+                    xmin: xfield.min
+                    xmax: xfield.max
                 }
             }
             XListView {
@@ -681,10 +714,10 @@ XPopup {
                 readonly property var xprops: ["blackbody", "temp0"]
                 function xinvalid() {
                     return Checks.invalidInputs(custList).length
-                        + Checks.badValues(model, xprops, -273.1, 3000, custCount.xvalue)
+                        + Checks.badValues(model, xprops, custCount.xvalue)
                 }
                 function xfirstBad() {
-                    return Checks.firstBadCell(custList, model, xprops, -273.1, 3000, custCount.xvalue)
+                    return Checks.firstBadCell(custList, model, xprops, custCount.xvalue)
                 }
                 xcolumnWidthArray: [0.2, 0.4, 0.4]
                 xcolumnNameArray: ["", qsTrId("Blackbody") + " ℃", qsTrId("Temp") + " ℃"]

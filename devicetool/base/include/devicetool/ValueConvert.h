@@ -17,6 +17,10 @@ namespace valueconv {
 int64_t scaledToRaw(double value, double factor, int64_t lo, int64_t hi);
 double rawToScaled(int64_t raw, double factor);
 
+// A temperature a person types (degrees Celsius: a correction's, a calibration table's, a shell's
+// or a blackbody's): absolute zero in the tenths the editors show, up to 3000.
+inline constexpr double kTypedTempMin = -273.1, kTypedTempMax = 3000;
+
 // Detector voltages. Each register family counts volts on its own scale: the VNR registers 4096
 // counts per 5 V, the QM registers 4095 per 5 V, and the voltage-offset command (type 16) takes
 // volts x 4095 / 5.

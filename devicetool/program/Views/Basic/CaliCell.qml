@@ -6,7 +6,8 @@ import "Checks.js" as Checks
 // changes from elsewhere (a read, a reload). Finishing an edit writes the typed number into the
 // row at once when it is a number within [xmin, xmax] (a whole one with `xintegral`, one of at
 // most `xformat` decimals otherwise), and the cell then shows the row's value (the row may refuse
-// it). Any other text, typed or read as NaN or
+// it). Range, decimals and whole numbers are those the row's table gives the field (its
+// fieldInfo). Any other text, typed or read as NaN or
 // infinity, stays as it stands and is marked, and `xcellValid` tells the editor's write not to go
 // out: the write must not send the row's old value while the cell shows something else.
 Item {
@@ -14,10 +15,11 @@ Item {
     property var xview: null
     property var xtarget: null
     property string xprop: ""
-    property int xformat: 1
-    property real xmin: -273.1
-    property real xmax: 3000
-    property bool xintegral: false
+    readonly property var xfield: xtarget && xprop !== "" ? xtarget.fieldInfo(xprop) : ({})
+    readonly property int xformat: xfield.decimals ?? 0
+    readonly property real xmin: xfield.min ?? 0
+    readonly property real xmax: xfield.max ?? 0
+    readonly property bool xintegral: xfield.kind === "int"
     // 0: the box fills the cell; otherwise its width, 32 high.
     property real xboxWidth: 0
     readonly property real _xshown: xtarget && xprop !== "" ? xtarget[xprop] : 0

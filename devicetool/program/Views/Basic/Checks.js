@@ -70,18 +70,26 @@ function parseRealIn(text, min, max) {
     return isFinite(v) && v >= min && v <= max ? v : NaN
 }
 
+// Whether property `p` of a table row holds no finite number of the range the row's table gives
+// it (the row's fieldInfo): a value read from the camera as NaN or infinity, or one beyond the
+// field.
+function outsideField(row, p) {
+    const info = row.fieldInfo(p)
+    const v = Number(row[p])
+    return !isFinite(v) || v < info.min || (info.minOpen === true && v === info.min) || v > info.max
+}
+
 // The values of a table's rows in use (`list`, its first `count` rows, the properties `props` of
-// each) that are no finite number within [min, max]: a value read from the camera as NaN or
-// infinity, or one beyond the field. Rows beyond the count are not in use and never checked.
-function badValues(list, props, min, max, count) {
+// each) that are no finite number of their fields' ranges (outsideField). Rows beyond the count
+// are not in use and never checked.
+function badValues(list, props, count) {
     let n = 0
     if (!list)
         return 0
     const rows = count === undefined ? list.length : Math.min(count, list.length)
     for (let i = 0; i < rows; ++i)
         for (const p of props) {
-            const v = Number(list[i][p])
-            if (!isFinite(v) || v < min || v > max)
+            if (outsideField(list[i], p))
                 ++n
         }
     return n
@@ -89,9 +97,9 @@ function badValues(list, props, min, max, count) {
 
 // Where the first cell of a table's rows in use (the first `count` rows of `list`) lies that must
 // not be written, as { row, column } (column: the index into `props`), or null: a cell under
-// `table` whose typed text is no number of the range, or a value, also of a row the list has not
-// made, that is no finite number within [min, max]. Rows beyond the count are never looked at.
-function firstBadCell(table, list, props, min, max, count) {
+// `table` whose typed text is no number of its field, or a value, also of a row the list has not
+// made, that is no finite number of its field's range. Rows beyond the count are never looked at.
+function firstBadCell(table, list, props, count) {
     if (!list)
         return null
     const rows = count === undefined ? list.length : Math.min(count, list.length)
@@ -111,8 +119,7 @@ function firstBadCell(table, list, props, min, max, count) {
     }
     for (let i = 0; i < rows; ++i)
         for (let c = 0; c < props.length; ++c) {
-            const v = Number(list[i][props[c]])
-            if (!isFinite(v) || v < min || v > max)
+            if (outsideField(list[i], props[c]))
                 take(i, c)
         }
     return best

@@ -37,7 +37,7 @@ Column {
         width: 350; height: 74
         xname: qsTrId("Cust_note"); xpanelNameWidth: 170; xpanelValueWidth: 176
         // The note's field limit: a longer note is refused, not cut.
-        xrule_maxBytes: root.xmodel ? root.xmodel.noteLimit : 0
+        xrule_maxBytes: root.xmodel ? root.xmodel.fieldInfo("note").maxBytes : 0
     }
     XInputFloatSlider {
         id: inItemCount
@@ -45,7 +45,8 @@ Column {
         width: 350; height: 40
         xname: qsTrId("Cust_itemCount")
         xpanelNameWidth: 170; xpanelValueWidth: 176
-        xmin: 0; xmax: 16
+        readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo("itemCount") : ({})
+        xmin: xfield.min ?? 0; xmax: xfield.max ?? 0
         onXvalueChanged: root.cfg_itemCount = xvalue
     }
     CaliTable {

@@ -44,11 +44,10 @@ Column {
     }
 
     // How many item values must not be written: typed text that is no number of its field, and
-    // item values (of every row, shown or not) beyond their fields or not finite.
+    // item values (of every row, shown or not) beyond their fields (the items' table) or not finite.
     function xinvalid() {
         const list = xmodel ? xmodel.item_array : null
-        return Checks.invalidInputs(items).length + Checks.badValues(list, ["fpa"], -327.68, 327.67)
-            + Checks.badValues(list, ["fos", "tint"], 0, 255)
+        return Checks.invalidInputs(items).length + Checks.badValues(list, ["fpa", "fos", "tint"])
     }
 
     Repeater {
@@ -60,7 +59,8 @@ Column {
             height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
             xname: root._words[modelData[0]] ?? modelData[0]
             xnameColor: modelData[1]
-            xrule_rangeType: 3; xrule_rangeMin: 0; xrule_rangeMax: 255
+            readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo(modelData[0]) : ({})
+            xrule_rangeType: 3; xrule_rangeMin: xfield.min ?? 0; xrule_rangeMax: xfield.max ?? 0
         }
     }
     XInputFloatSlider {
@@ -69,8 +69,9 @@ Column {
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: root._words["item_count"]
         xnameColor: "#000000"
-        xmin: 0
-        xmax: 7
+        readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo("item_count") : ({})
+        xmin: xfield.min ?? 0
+        xmax: xfield.max ?? 0
     }
     XListView {
         id: items
@@ -86,10 +87,11 @@ Column {
             xview: items
             xrow: Row {
                 XListCellText { xtext: row.index }
-                // The cells follow the items: a read or a reload shows the values the items hold.
-                CaliCell { xtarget: row.modelData; xprop: "fpa"; xformat: 2; xmin: -327.68; xmax: 327.67; xboxWidth: 80 }
-                CaliCell { xtarget: row.modelData; xprop: "fos"; xintegral: true; xmin: 0; xmax: 255; xboxWidth: 50 }
-                CaliCell { xtarget: row.modelData; xprop: "tint"; xintegral: true; xmin: 0; xmax: 255; xboxWidth: 50 }
+                // The cells follow the items: a read or a reload shows the values the items hold,
+                // each within its field of the items' table.
+                CaliCell { xtarget: row.modelData; xprop: "fpa"; xboxWidth: 80 }
+                CaliCell { xtarget: row.modelData; xprop: "fos"; xboxWidth: 50 }
+                CaliCell { xtarget: row.modelData; xprop: "tint"; xboxWidth: 50 }
             }
         }
     }

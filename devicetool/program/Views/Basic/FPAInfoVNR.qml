@@ -73,8 +73,9 @@ Column {
         objectName: "origin"
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: root._words["origin"]
-        xmin: 0
-        xmax: 3
+        readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo("origin") : ({})
+        xmin: xfield.min ?? 0
+        xmax: xfield.max ?? 0
     }
     XInputInt {
         id: gain

@@ -6,7 +6,10 @@ import "Checks.js" as Checks
 // record's table names (fieldInfo of the model); the panel it stands in (its parent) gives the
 // model, the common manager and the column widths.
 XInputEnum {
-    readonly property var xfield: parent && parent.xmodel ? parent.xmodel.fieldInfo(objectName) : ({})
+    // The record and its field: the panel's model and the objectName unless given.
+    property var xmodel: parent && parent.xmodel ? parent.xmodel : null
+    property string xprop: objectName
+    readonly property var xfield: xmodel ? xmodel.fieldInfo(xprop) : ({})
     height: 32
     xpanelNameWidth: parent ? parent.xnameWidth : 0
     xpanelValueWidth: parent ? parent.xvalueWidth : 0
