@@ -55,14 +55,15 @@ inline QObject* child(QObject* root, const char* name) {
   return o;
 }
 
-// The first object named `name` under `root`, its QObject children and visual children (a
-// Repeater's or a list's delegates are visual children only) looked through in breadth.
-inline QObject* findInTree(QObject* root, const QString& name) {
+// Visits `root`, its QObject children and visual children (a Repeater's or a list's delegates are
+// visual children only), breadth first, until `visit` returns true.
+template <typename Visit>
+inline void walkTree(QObject* root, Visit visit) {
   QList<QObject*> next{root};
   QSet<QObject*> seen{root};
   while (!next.isEmpty()) {
     QObject* o = next.takeFirst();
-    if (o != root && o->objectName() == name) return o;
+    if (visit(o)) return;
     QList<QObject*> kids = o->children();
     if (auto* item = qobject_cast<QQuickItem*>(o))
       for (QQuickItem* c : item->childItems()) kids << c;
@@ -72,7 +73,16 @@ inline QObject* findInTree(QObject* root, const QString& name) {
         next << c;
       }
   }
-  return nullptr;
+}
+
+// The first object named `name` under `root` (see walkTree).
+inline QObject* findInTree(QObject* root, const QString& name) {
+  QObject* found = nullptr;
+  walkTree(root, [&](QObject* o) {
+    if (o != root && o->objectName() == name) found = o;
+    return found != nullptr;
+  });
+  return found;
 }
 
 // The Kiv control an editor is (the QML type it is or derives from): "XInputInt" and so on.
@@ -150,21 +160,10 @@ inline QStringList viewDisagreements(QObject* view, QObject* model, int* shown, 
 // property) disagree: range, decimals, whole numbers. `cells` counts the cells compared.
 inline QStringList cellDisagreements(QObject* view, int* cells) {
   QStringList out;
-  QList<QObject*> next{view};
-  QSet<QObject*> seen{view};
-  while (!next.isEmpty()) {
-    QObject* o = next.takeFirst();
-    QList<QObject*> kids = o->children();
-    if (auto* item = qobject_cast<QQuickItem*>(o))
-      for (QQuickItem* c : item->childItems()) kids << c;
-    for (QObject* c : kids)
-      if (!seen.contains(c)) {
-        seen.insert(c);
-        next << c;
-      }
+  walkTree(view, [&](QObject* o) {
     const QString prop = o->property("xprop").toString();
     QObject* row = o->property("xtarget").value<QObject*>();
-    if (!o->property("xcellValid").isValid() || prop.isEmpty() || row == nullptr) continue;
+    if (!o->property("xcellValid").isValid() || prop.isEmpty() || row == nullptr) return false;
     ++*cells;
     QVariantMap info;
     QMetaObject::invokeMethod(row, "fieldInfo", Q_RETURN_ARG(QVariantMap, info), Q_ARG(QString, prop));
@@ -174,7 +173,7 @@ inline QStringList cellDisagreements(QObject* view, int* cells) {
     };
     if (info.isEmpty()) {
       differs("field", prop, QString());
-      continue;
+      return false;
     }
     if (o->property("xmin").toDouble() != info.value(QStringLiteral("min")).toDouble())
       differs("min", o->property("xmin"), info.value(QStringLiteral("min")));
@@ -184,7 +183,8 @@ inline QStringList cellDisagreements(QObject* view, int* cells) {
       differs("decimals", o->property("xformat"), info.value(QStringLiteral("decimals")));
     const bool whole = info.value(QStringLiteral("kind")).toString() == QLatin1String("int");
     if (o->property("xintegral").toBool() != whole) differs("whole numbers", o->property("xintegral"), whole);
-  }
+    return false;
+  });
   return out;
 }
 
