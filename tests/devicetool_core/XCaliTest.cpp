@@ -619,15 +619,13 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
     QObject* panel = devicetest::child(view, vnr ? "fpaInfoVNR" : "fpaInfoQJ");
     QObject* tint = panel ? namedItem(panel, "tint") : nullptr;
     ASSERT_NE(tint, nullptr) << warnings.qmlWarnings().join(QLatin1Char('\n')).toStdString();
-    // The register editors and item cells show their fields as the register tables describe them
-    // (the VNR registers other than the origin take any number today and are left out).
+    // The register editors and item cells show their fields as the register tables describe them.
     int registers = 0, cells = 0;
     QObject* regs = panel->property("xmodel").value<QObject*>();
-    QStringList regDisagreements = devicetest::viewDisagreements(
-        panel, regs, &registers, QString(), vnr ? QMap<QString, QString>{{"origin", "origin"}} : QMap<QString, QString>{});
+    QStringList regDisagreements = devicetest::viewDisagreements(panel, regs, &registers);
     regDisagreements << devicetest::cellDisagreements(panel, &cells);
     EXPECT_TRUE(regDisagreements.isEmpty()) << regDisagreements.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(registers, vnr ? 1 : 26);
+    EXPECT_EQ(registers, vnr ? 7 : 26);
     EXPECT_EQ(cells > 0, !vnr);
     EXPECT_EQ(tint->property("xvalue").toInt(), vnr ? 1000 : 10);
     if (!vnr) {

@@ -3,8 +3,9 @@ import Kiv 1.0
 import Ostrel 1.0
 
 // The VNR detector registers of a calibration entry: five supply voltages (volts, three
-// decimals), four offsets, the integration time, origin and gain. Labels are words with the
-// register names beside them.
+// decimals), four offsets, the integration time, origin and gain, the integers in their
+// registers' ranges (the register table's fieldInfo). Labels are words with the register names
+// beside them.
 Column {
     id: root
     spacing: 4
@@ -61,10 +62,9 @@ Column {
     Repeater {
         id: ints
         model: root._ints
-        delegate: XInputInt {
+        delegate: FieldInt {
             required property string modelData
             objectName: modelData
-            height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
             xname: root._words[modelData]
         }
     }
@@ -77,10 +77,9 @@ Column {
         xmin: xfield.min ?? 0
         xmax: xfield.max ?? 0
     }
-    XInputInt {
+    FieldInt {
         id: gain
         objectName: "gain"
-        height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
         xname: root._words["gain"]
     }
 }
