@@ -19,7 +19,6 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from e2e_harness import close  # noqa: E402
 
@@ -90,7 +89,7 @@ def main():
     ok = False
     p.start()
     try:
-        e2e.Window.wait(g.TITLE, 60, program=p)
+        p.window(60)
         w = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
         p.control("deviceRow", "deviceList", timeout=60)

@@ -21,7 +21,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_geometry as g  # noqa: E402
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 
 READER = os.path.join(HERE, "..", "devicetool_core", "snapshot_reader.py")
@@ -59,15 +59,15 @@ def start(root, program, camsim, address, netd):
             json.dump({"netdEnable": 1, "netdFrameCount": 10, "netdCalcInterval": 1000}, f)
     p.start()
     e2e.wait_until("the log to name OpenGL", lambda: p.log_contains("renders with OpenGL"), e2e.START_TIMEOUT)
-    e2e.Window.wait(g.TITLE, 60, program=p)
+    p.window(60)
     screen = e2e.Window.screen()
     probe = os.path.join(p.work, "probe.png")
     p.control("deviceRow", "deviceList", timeout=60)
     p.click("btnPlay")
     canvas = p.control("canvasArea")
-    view = canvas.fitted(g.IMG_W, g.IMG_H)
+    view = canvas.fitted(scene.WIDTH, scene.HEIGHT)
     # Live once the canvas shows something other than the empty black.
-    screen.wait_shot("the live image", probe, lambda s: sum(s.at(*view.at(320, 256))) > 30, 60)
+    screen.wait_shot("the live image", probe, lambda s: sum(s.at(*view.at(*scene.ROOM))) > 30, 60)
     # The canvas below the picture, where the NETD text shows.
     below = (canvas.x, view.box[3], canvas.x + canvas.w, canvas.y + canvas.h)
     return p, screen, observe, probe, below

@@ -21,10 +21,11 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, os.path.join(HERE, "..", "..", "tools", "camsim"))
 import calib_blocks as cb  # noqa: E402
-import calorset_geometry as g  # noqa: E402
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 
-POINTS = [(5, 7), (639, 511), (100, 0)]
+# The detector's first and last rows and columns among them.
+POINTS = [(5, 7), (scene.WIDTH - 1, scene.HEIGHT - 1), (100, 0)]
 
 
 def weiju_seed():
@@ -77,7 +78,7 @@ def main():
     ok = False
     p.start()
     try:
-        e2e.Window.wait(g.TITLE, 60, program=p)
+        p.window(60)
         w = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
         p.control("deviceRow", "deviceList", timeout=e2e.START_TIMEOUT)
@@ -175,7 +176,7 @@ def main():
             data = f.read()
         ident, width, height, count = struct.unpack_from("<32s3i", data)
         got = [struct.unpack_from("<2H", data, 44 + 4 * k) for k in range(count)]
-        assert (ident.rstrip(b"\0"), width, height, got) == (b"CAMSIM-0001", 640, 512, POINTS), \
+        assert (ident.rstrip(b"\0"), width, height, got) == (b"CAMSIM-0001", scene.WIDTH, scene.HEIGHT, POINTS), \
             f"saved {ident!r} {width}x{height} {got}"
 
         for _ in range(3):

@@ -4,8 +4,8 @@
 
 Controls are found by name and the picture placed from the canvas's rectangle (tests/support's
 e2e_harness, which starts the program, takes shots and waits).
-  The simulator's frame n: a cold 3 x 3 spot at (480, 341), a hot 3 x 3 plateau on row 170 whose
-  centre is at column 10 + n mod 620 (one column a frame). The tool's default image settings
+  The simulator's "spots" picture (tests/support's camsim_scene): a cold 3 x 3 spot, a hot 3 x 3
+  plateau one column further each frame. The tool's default image settings
   (palette 5, the plateau-equalising stretch) colour every pixel from palette 5's table, the cold
   spot at entry 45 and the room at 55, 65, 75 or 85 (worked out at check_live); between two shots
   only the plateau's row changes.
@@ -19,9 +19,8 @@ from PIL import ImageChops
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_geometry as g  # noqa: E402
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
-from calorset_geometry import IMG_H, IMG_W  # noqa: E402
 from e2e_harness import close  # noqa: E402
 
 
@@ -70,7 +69,7 @@ def basic_record_golden():
     return bytes(rec)
 
 
-SAMPLES = [(ix, iy) for ix in range(20, 640, 60) for iy in range(20, 512, 60)]
+SAMPLES = [(ix, iy) for ix in range(20, scene.WIDTH, 60) for iy in range(20, scene.HEIGHT, 60)]
 
 
 def check_live(s, label, table, view):
@@ -83,7 +82,8 @@ def check_live(s, label, table, view):
         assert i is not None, f"{label}: {c} at image {ix},{iy} is no colour of palette 5"
         entries.append(i)
         colours.append(c)
-    cold = min(palette_index(table, s.at(view.x(480) + dx, view.y(341) + dy), 255)
+    cx, cy = scene.COLD_SPOT
+    cold = min(palette_index(table, s.at(view.x(cx) + dx, view.y(cy) + dy), 255)
                for dx in (-1, 0, 1) for dy in (-1, 0, 1))
     assert cold < min(entries), f"{label}: cold spot entry {cold}, background entries from {min(entries)}"
     # By hand for the default stretch (split plateau equalisation, 4 gray levels a degree at scale
@@ -120,8 +120,7 @@ def main():
     p.start()
     try:
         e2e.wait_until("the log to name OpenGL", lambda: p.log_contains("renders with OpenGL"), e2e.START_TIMEOUT)
-        w = e2e.Window.wait(g.TITLE, 60, program=p)
-        assert (w.width, w.height) == (g.WINDOW_W, g.WINDOW_H), f"window size {w.width} x {w.height}"
+        p.window(60)
         screen = e2e.Window.screen()
         probe = os.path.join(shots, "probe.png")
 
@@ -132,12 +131,12 @@ def main():
                          lambda s: not close(s.at(*row.centre), s.at(*ground), 8), 60)
         screen.shot(os.path.join(shots, "listed.png"))
         p.click("btnPlay")
-        view = p.control("canvasArea").fitted(IMG_W, IMG_H)
+        view = p.control("canvasArea").fitted(scene.WIDTH, scene.HEIGHT)
 
         def live_shown(s):
             # The empty canvas is black, palette 5's first entry: the picture is there once the
             # background shows a later one.
-            i = palette_index(table, s.at(*view.at(320, 256)))
+            i = palette_index(table, s.at(*view.at(*scene.ROOM)))
             return i is not None and i > 0
 
         screen.wait_shot("the live image", probe, live_shown, 60)

@@ -12,7 +12,6 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 
 
@@ -25,7 +24,7 @@ def main():
     p.start()
     try:
         e2e.wait_until("the log to name OpenGL", lambda: p.log_contains("renders with OpenGL"), e2e.START_TIMEOUT)
-        e2e.Window.wait(g.TITLE, 60, program=p)
+        p.window(60)
         probe = os.path.join(shots, "probe.png")
         p.control("deviceRow", "deviceList", timeout=60)
         p.click("btnPlay")

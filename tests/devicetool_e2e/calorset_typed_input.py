@@ -23,7 +23,7 @@ by a valid one on the same button, and the log then holds exactly the valid one'
   nothing and is marked; 1 V is sent as 819 counts.
 - The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
 - The lens editor: a blackbody of -9999999 and Set: no upload; 40 and Set: the camera's block holds
-  40.0. The bad-point editor: (700, 600) on a 640 x 512 detector is not added, (5, 7) is.
+  40.0. The bad-point editor: x 700, y 600 on a 640 x 512 detector is not added, x 5, y 7 is.
 
 Controls are found by name in the program's item map (tests/support's e2e_harness).
 """
@@ -35,7 +35,7 @@ import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_geometry as g  # noqa: E402
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from e2e_harness import close, is_red  # noqa: E402
 
@@ -148,8 +148,8 @@ def live_page(sc, address):
     # The control page's boxes, after Play.
     w.click(*first.centre)
     p.click("btnPlay")
-    view = p.control("canvasArea").fitted(g.IMG_W, g.IMG_H)
-    w.wait_shot("the live image", sc.probe, lambda s: sum(s.at(*view.at(320, 256))) > 30, 60)
+    view = p.control("canvasArea").fitted(scene.WIDTH, scene.HEIGHT)
+    w.wait_shot("the live image", sc.probe, lambda s: sum(s.at(*view.at(*scene.ROOM))) > 30, 60)
     p.click("tab1", "sideTabs")
     focus_near = p.control("btnFocusNear", "controlPage").centre
     enabled = lambda s: sum(s.at(*focus_near)) > 500  # noqa: E731
@@ -421,7 +421,7 @@ def main():
     ok = False
     p.start()
     try:
-        e2e.Window.wait(g.TITLE, e2e.START_TIMEOUT, program=p)
+        p.window()
         sc = Scenario(p, e2e.Window.screen(), observe, shots)
         p.control("deviceRow", "deviceList", timeout=e2e.START_TIMEOUT)
         live_page(sc, address)

@@ -14,7 +14,6 @@ import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
-import calorset_geometry as g  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 from e2e_harness import close  # noqa: E402
 
@@ -66,7 +65,7 @@ def main():
     ok = False
     p.start()
     try:
-        e2e.Window.wait(g.TITLE, 60, program=p)
+        p.window(60)
         w = e2e.Window.screen()
         p.control("deviceRow", "deviceList", timeout=60)
         before = camera_block(address)

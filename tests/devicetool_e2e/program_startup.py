@@ -74,7 +74,7 @@ def check_fifo_debug_settings(program):
     p = start(copy)
     try:
         e2e.wait_until("Calorset's window with debug.json a named pipe",
-                       lambda: p.poll() is None and e2e.window_geometry("Calorset v1.6.0.0330") is not None, timeout=60.0)
+                       lambda: p.poll() is None and e2e.window_geometry("Calorset v" + e2e.VERSION) is not None, timeout=60.0)
         p.send_signal(signal.SIGTERM)
         p.communicate(timeout=30)
         assert p.returncode == 0, f"exit code {p.returncode} after SIGTERM"

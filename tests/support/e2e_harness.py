@@ -41,6 +41,9 @@ START_TIMEOUT = 180.0
 # (a test mode: unset, the program writes nothing). Rewritten five times a second with a new "seq".
 GEOMETRY_VARIABLE = "OSTREL_E2E_GEOMETRY"
 
+# Both programs' version, which their windows' titles carry ("Calorvue v1.6.0.0330").
+VERSION = "1.6.0.0330"
+
 
 def observed(path):
     """(type, bytes) of every message the simulator received (its --observe file), in order."""
@@ -100,6 +103,14 @@ class Program:
         self.wrap = list(wrap)
         self.process = None
         self.output = ""
+
+    @property
+    def title(self):
+        return f"{self.name} v{VERSION}"
+
+    def window(self, timeout=START_TIMEOUT):
+        """The program's main window once it shows."""
+        return Window.wait(self.title, timeout, program=self)
 
     @property
     def config_dir(self):

@@ -44,9 +44,9 @@ import time
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
-from calorvue_geometry import IMG_H, IMG_W, TITLE  # noqa: E402
 
 MAGENTA, CYAN = (255, 0, 255), (0, 255, 255)
 CHECKED_BLUE = (0x40, 0x87, 0xF0)
@@ -118,7 +118,7 @@ def read_stream(path):
         assert bitmap[:2] == b"BM", "no bitmap head"
         w, h = struct.unpack_from("<ii", bitmap, 18)
         h = -h
-        assert (w, h) == (IMG_W, IMG_H), f"stream of {w} x {h}"
+        assert (w, h) == (scene.WIDTH, scene.HEIGHT), f"stream of {w} x {h}"
         p = w * h
         head, frame = 4 * p + 1216, 2 * p + 128
         f.seek(4 * p + 1088 + 40)
@@ -217,7 +217,7 @@ class Scenario(settings_dialog.Scenario):
 
     def rectangle_in(self, colour):
         """The rectangle's top edge (image row 150) drawn in `colour` along its middle in frame 0."""
-        view = self.p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
+        view = self.p.control("tempCanvas", "frame0").fitted(scene.WIDTH, scene.HEIGHT)
 
         def drawn(s):
             hits = sum(1 for ix in range(100, 540, 20) if s.near(*view.at(ix, 150), lambda c: c == colour, tol=2))
@@ -443,7 +443,7 @@ def main():
         e2e.key("Return")
         e2e.key("Escape")
         p.gone("configRecorder")
-        send_wm_delete(window_id(TITLE))
+        send_wm_delete(window_id(p.title))
         p.control("btnSaveNone", "commonSaveWorkspace")
         sc.shot("quit-prompt")
         # Two inputs listed.

@@ -6,14 +6,15 @@ file_views_and_exports.py <source root> <Calorvue> <ostrel-camsim> <address>; ru
 xvfb-run with VIEW_FIXTURE_TOOL naming the fixture writer.
 
 The fixture: 100 frames of 640 x 512 at 20 degrees, frame i with a 9 x 9 block at 80 degrees
-centred at column 20 + 6 i, row 256, and a picture of frame 0.
+centred at block(i) (column 20 + 6 i, row 256), and a picture of frame 0; AWAY lies clear of every
+block.
 
 1. The recording through the open-file button (its folder typed into the toolkit's dialog),
-   placed in frame 0 with "Place"; Stop; "50" and Return in the frame box: image (314, 256),
-   block 49's centre, shows the palette bar's top colour, image (600, 100) its bottom colour (the
-   files' stored view stretches 20..80 degrees linearly).
+   placed in frame 0 with "Place"; Stop; "50" and Return in the frame box: block 49's
+   centre shows the palette bar's top colour, AWAY its bottom colour (the files' stored view
+   stretches 20..80 degrees linearly).
 2. Export, MP4, WithRoi off, colour bar none, Export: ffprobe counts 100 h264 frames of
-   640 x 512; frame 49 decoded by ffmpeg has the top colour at (314, 256) within 12 levels.
+   640 x 512; frame 49 decoded by ffmpeg has the top colour at block 49's centre within 12 levels.
 2b. Export, ExportIrStream, SplitAsJpg on, End typed "3" and Export clicked at once, over a
    series "run-export/0001.jpg" .. "0003.jpg" that is there: the overwrite prompt comes first;
    "No" leaves the three files byte for byte; Export and "Yes" replace them with radiometric
@@ -44,6 +45,12 @@ import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
 
 W, H, P = 640, 512, 640 * 512
+AWAY = W - 40, H // 5       # a pixel of the background in every frame
+
+
+def block(i):
+    """The image pixel at the centre of frame i's block."""
+    return 20 + 6 * i, H // 2
 CHECKED_BLUE = (0x40, 0x87, 0xF0)
 
 
@@ -190,13 +197,13 @@ def main():
 
         def frame_50(s):
             top, bottom = sc.palette_ends(s)
-            return e2e.close(s.at(*at(314, 256)), top) and e2e.close(s.at(*at(600, 100)), bottom)
+            return e2e.close(s.at(*at(*block(49))), top) and e2e.close(s.at(*at(*AWAY)), bottom)
         s = sc.wait("frame-50", frame_50)
         top, bottom = sc.palette_ends(s)
         assert not e2e.close(top, bottom), f"palette ends {top} {bottom}"
-        # Blocks 48 and 50 (columns 308 and 320) are not shown: the picture is frame 49's.
-        assert e2e.close(s.at(*at(20 + 6 * 48, 256)), bottom), "block 48's place"
-        assert e2e.close(s.at(*at(20 + 6 * 50, 256)), bottom), "block 50's place"
+        # Blocks 48 and 50 are not shown: the picture is frame 49's.
+        assert e2e.close(s.at(*at(*block(48))), bottom), "block 48's place"
+        assert e2e.close(s.at(*at(*block(50))), bottom), "block 50's place"
 
         # 2. MP4 of the whole recording, no items, no colour bar.
         mp4_dialog = "configExportIrMp4"
@@ -217,8 +224,8 @@ def main():
             video = mp4_frame(mp4, 49, os.path.join(d, "49.png"))
             shutil.copy(os.path.join(d, "49.png"), os.path.join(shots, "mp4-frame-49.png"))
         assert video.size == (W, H)
-        got = video.getpixel((314, 256))
-        assert near_levels(got, top, 12), f"video frame 49 at (314, 256): {got}, palette top {top}"
+        got = video.getpixel(block(49))
+        assert near_levels(got, top, 12), f"video frame 49 at {block(49)}: {got}, palette top {top}"
 
         # 2b. Pictures of frames 1 .. 3 over a series that is there.
         series = os.path.join(stream_dir, "run-export")
@@ -254,17 +261,18 @@ def main():
             data, conf_at, temp_at = picture_blocks(name)
             head = temp_at + 16512
             scale, offset = struct.unpack_from("<Hh", data, head + 12)
-            code = struct.unpack_from("<h", data, head + 128 + 2 * (256 * W + 20 + 6 * (k - 1)))[0]
+            x, y = block(k - 1)
+            code = struct.unpack_from("<h", data, head + 128 + 2 * (y * W + x))[0]
             assert code / scale + offset == 80, f"{name}: frame {k}'s block"
         assert not os.path.exists(os.path.join(stream_dir, "run-export.stream")), "the named file is not written"
 
         # 3. The picture, with its temperatures, no colour bar.
         sc.open_and_place(picture_dir, "run.jpg")
-        block = sc.control("tempCanvas", "frame0").fitted(W, H).at(20.5, 256.5)
+        first = sc.control("tempCanvas", "frame0").fitted(W, H).at(*(c + 0.5 for c in block(0)))
 
         def picture_shown(s):
             t, b = sc.palette_ends(s)
-            return not e2e.close(t, b) and e2e.close(s.at(*block), t)
+            return not e2e.close(t, b) and e2e.close(s.at(*first), t)
         sc.wait("picture-shown", picture_shown)
         jpg_dialog = "configExportIrJpg"
         sc.click("btnExport", "frame0")
@@ -287,8 +295,9 @@ def main():
 
         def at(x, y):
             return struct.unpack_from("<h", data, codes + 2 * (y * W + x))[0] / scale + offset
-        assert at(20, 256) == 80 and at(16, 252) == 80 and at(24, 260) == 80, "frame 0's block"
-        assert at(15, 256) == 20 and at(600, 100) == 20, "the background"
+        bx, by = block(0)
+        assert at(bx, by) == 80 and at(bx - 4, by - 4) == 80 and at(bx + 4, by + 4) == 80, "frame 0's block"
+        assert at(bx - 5, by) == 20 and at(*AWAY) == 20, "the background"
         # 4. A profile chart of the picture's maximum along X, its CSV over a file that is there:
         # the overwrite prompt comes first, "No" leaves the file byte for byte; "Yes" replaces it.
         sc.click("btnChart", "frame0")

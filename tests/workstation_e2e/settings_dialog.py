@@ -23,13 +23,14 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
-import calorvue_geometry as g  # noqa: E402
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 
 RECORD = struct.Struct("<ii1024s1024siii")   # "AppConfig.bin": 2068 bytes
 MAGIC = 20240101
-DIALOG_HEAD = (0x22, 0x22, 0x22)
-BORDER = (0x3a, 0x3a, 0x3a)
+NOTICE_BLUE = (0x18, 0xaa, 0xe2)
+SETTINGS = "appConfigSettings"
+FPS = (SETTINGS, "inputDisplayFpsMax")
 
 
 def pack(language, save_dir, workspace_last, file_mode, workspace_mode, fps):
@@ -44,25 +45,15 @@ def unpack(data):
                 displayFpsMax=fps)
 
 
-def frame_columns(s):
-    """Columns around DisplayFpsMax's value panel that are red over the row's whole height."""
-    return s.columns(g.FPS_FRAME_LEFT - 6, g.FPS_FRAME_RIGHT + 6, g.FPS_FRAME_TOP, g.FPS_FRAME_BOTTOM, e2e.is_red)
+def reddish(c):
+    """A pixel of the save error's text ("color_danger", #F56C6C)."""
+    return c[0] >= 160 and c[0] - c[1] >= 60 and c[0] - c[2] >= 60
 
 
-def error_pixels(s):
-    """Pixels of the save error's text ("color_danger", #F56C6C) under the settings."""
-    x0, y0, w, h = g.SAVE_ERROR_BOX
-    reddish = lambda c: c[0] >= 160 and c[0] - c[1] >= 60 and c[0] - c[2] >= 60  # noqa: E731
-    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if reddish(s.at(x, y)))
-
-
-def settings_shown(s):
-    return s.at(*g.SETTINGS_HEAD) == DIALOG_HEAD
-
-
-def bright_pixels(s, x0, y0, w, h):
+def bright_pixels(s, box):
     """Pixels of text drawn in the theme's text colour (#E5EAF3) on a dark panel."""
-    return sum(1 for y in range(y0, y0 + h) for x in range(x0, x0 + w) if min(s.at(x, y)) >= 200)
+    x0, y0, x1, y1 = box
+    return sum(1 for y in range(y0, y1) for x in range(x0, x1) if min(s.at(x, y)) >= 200)
 
 
 class Scenario:
@@ -71,36 +62,26 @@ class Scenario:
         self.n = 0
 
     @classmethod
-    def start(cls, program, shots):
-        """The started program's window once it draws through OpenGL and shows the live camera."""
-        e2e.wait_until("the day log to name OpenGL", lambda: program.log_contains("OpenGL"), e2e.START_TIMEOUT)
-        w = e2e.Window.wait(g.TITLE, program=program)
-        assert (w.width, w.height) == (g.WINDOW_W, g.WINDOW_H), f"window size {w.width} x {w.height}"
-        sc = cls(program, w, shots)
-        sc.wait("live", lambda s: g.live_image_shown(s, e2e.close), timeout=e2e.START_TIMEOUT)
-        return sc
-
-    @classmethod
     def start_on_screen(cls, program, shots):
-        """As `start`, but the scenario works in screen coordinates, those of the program's map of
-        named controls: shots are read and the live picture found from where the map puts them."""
+        """The started program, once it draws through OpenGL and shows the live camera. The
+        scenario works in screen coordinates, those of the program's map of named controls: shots
+        are read and the live picture found from where the map puts them."""
         e2e.wait_until("the day log to name OpenGL", lambda: program.log_contains("OpenGL"), e2e.START_TIMEOUT)
-        w = e2e.Window.wait(g.TITLE, program=program)
-        assert (w.width, w.height) == (g.WINDOW_W, g.WINDOW_H), f"window size {w.width} x {w.height}"
+        program.window()
         sc = cls(program, e2e.Window.screen(), shots)
         sc.wait("live", sc.live_in("frame0", timeout=e2e.START_TIMEOUT, tol=3), timeout=e2e.START_TIMEOUT)
         return sc
 
     def live_in(self, frame, timeout=30.0, tol=2):
         """A check that the camera module in `frame` shows a camera picture: the palette bar has
-        two ends and the simulator's cold spot (image 480, 341) shows the palette's bottom colour."""
-        view = self.p.control("tempCanvas", frame, timeout=timeout).fitted(g.IMG_W, g.IMG_H)
+        two ends and the simulator's cold spot shows the palette's bottom colour."""
+        view = self.p.control("tempCanvas", frame, timeout=timeout).fitted(scene.WIDTH, scene.HEIGHT)
         bar = self.p.control("paletteImage", frame, timeout=timeout)
         x = bar.centre[0]
 
         def shown(s):
             top, bottom = s.at(x, bar.y + 3), s.at(x, bar.y + bar.h - 3)
-            return not e2e.close(top, bottom) and bool(s.near(*view.at(480, 341), lambda c: e2e.close(c, bottom), tol=tol))
+            return not e2e.close(top, bottom) and bool(s.near(*view.at(*scene.COLD_SPOT), lambda c: e2e.close(c, bottom), tol=tol))
         return shown
 
     def open_config_entry(self, i, *shown):
@@ -111,8 +92,10 @@ class Scenario:
         return self.p.control(*shown)
 
     def pick_folder(self, folder, *button):
-        """The folder dialog opened with the control named `button`, as `choose_folder` answers
-        it, the dialog's controls found by name."""
+        """The toolkit's folder dialog, opened with the control named `button`: the path of
+        `folder`'s parent typed into its location field (Ctrl+L), Return goes there; `folder`, the
+        parent's only entry and a leaf, is chosen and the dialog accepted, answering with the
+        folder chosen, not the one shown."""
         self.p.click(*button)
         self.p.control("fileDialogListView")
 
@@ -140,32 +123,45 @@ class Scenario:
         self.n += 1
         return self.w.wait_shot(name, os.path.join(self.shots, f"{self.n:02d}-{name}.png"), predicate, timeout)
 
-    def open_menu_entry(self, i, shown):
-        self.w.click(*g.COG)
-        # The popup's border "#3a3a3a" on its left (x 1270) and right (x 1399) edges.
-        self.wait("config-menu", lambda s: s.at(g.CONFIG_POPUP_X, 60) == BORDER and s.at(g.WINDOW_W - 1, 60) == BORDER)
-        self.w.click(*g.config_entry(i))
-        return self.wait("dialog", shown)
+    # The settings dialog.
+    def fps_marked(self, s):
+        """Whether DisplayFpsMax shows its validity frame, one red pixel wide, exactly round its
+        value panel: red columns at the panel's two edges only, and red top and bottom rows."""
+        frames = self.p.controls("xvalidityFrame", *FPS)
+        panels = self.p.controls("xpanelValue", *FPS)
+        if len(frames) != 1 or len(panels) != 1 or frames[0].rect != panels[0].rect:
+            return False
+        x0, y0, x1, y1 = panels[0].box
+        red = e2e.is_red
+        return (s.columns(x0 - 6, x1 + 5, y0, y1 - 1, red) == [x0, x1 - 1] and not red(s.at(x0 + 1, (y0 + y1) // 2))
+                and all(red(s.at(x, y0)) and red(s.at(x, y1 - 1)) for x in range(x0, x1)))
 
-    def choose_folder(self, folder):
-        """The toolkit's folder dialog: the path of `folder`'s parent typed into its location
-        field (Ctrl+L), Return goes there; `folder`, the parent's only entry and a leaf, is chosen
-        and Open accepts, answering with the folder chosen, not the one shown."""
-        self.w.click(*g.FOLDER_BUTTON)
-        x0, y0, w, h = g.TOOLKIT_DIALOG
-        self.wait("folder-dialog", lambda s: s.at(x0, y0 + h // 2) == g.TOOLKIT_BORDER and
-                  s.at(x0 + w - 1, y0 + h // 2) == g.TOOLKIT_BORDER)
-        # The parent's only entry, `folder`, appears highlighted once the dialog shows the parent.
-        e2e.type_path_into_dialog(os.path.dirname(folder), self.shows("folder-shown", lambda s: s.at(*g.TOOLKIT_FIRST_ENTRY)[2] > 150
-                                                     and s.at(*g.TOOLKIT_FIRST_ENTRY)[0] < 120))
-        self.w.click(*g.TOOLKIT_FIRST_ENTRY)
-        self.w.click(*g.TOOLKIT_OPEN)
-        self.wait("folder-chosen", settings_shown)
+    def error_pixels(self, s):
+        """Pixels of the save error's text under the settings (0 while no error shows)."""
+        errors = self.p.controls("saveError", SETTINGS)
+        return sum(1 for y in range(errors[0].y, errors[0].y + errors[0].h) for x in range(errors[0].x, errors[0].x + errors[0].w)
+                   if reddish(s.at(x, y))) if errors else 0
+
+    def refused(self, name):
+        """Waits until the dialog, still open, says why it refused a Save with DisplayFpsMax marked."""
+        return self.wait(name, lambda s: self.fps_marked(s) and self.error_pixels(s) > 20)
 
     def replace_fps_text(self, text):
-        self.w.click(*g.FPS_FIELD)
+        self.p.click("xpanelValue", *FPS)
         e2e.key("ctrl+a")
         e2e.type_text(text)
+
+    def choose_language(self, i):
+        self.p.click("xpanelValue", SETTINGS, "inputLanguage")
+        self.p.click(f"xcomboEntry{i}")
+        self.p.gone(f"xcomboEntry{i}")
+
+    def save(self):
+        self.p.click("btnSave", SETTINGS)
+
+    def close_settings(self, button):
+        self.p.click(button, SETTINGS)
+        self.p.gone("btnSave", SETTINGS)
 
 
 def program_and_shots(argv):
@@ -197,32 +193,26 @@ def main():
     ok = False
     p.start()
     try:
-        sc = Scenario.start(p, shots)
-        w = sc.w
+        sc = Scenario.start_on_screen(p, shots)
 
         # Settings; a text that is no number marks DisplayFpsMax.
-        sc.open_menu_entry(0, settings_shown)
+        sc.open_config_entry(0, "btnSave", SETTINGS)
         sc.replace_fps_text("abc")
-        s = sc.wait("abc-red-frame", lambda s: frame_columns(s) == [g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT])
-        for x in range(g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT + 1):
-            assert e2e.is_red(s.at(x, g.FPS_FRAME_TOP)) and e2e.is_red(s.at(x, g.FPS_FRAME_BOTTOM)), f"frame edge at x {x}"
-        assert not e2e.is_red(s.at(g.FPS_FRAME_LEFT + 1, g.FPS_FRAME_TOP + 16)), "the frame is one pixel wide"
+        sc.wait("abc-red-frame", sc.fps_marked)
         # Return takes no text that is no number: the letters stay, marked (seen once the folder
         # dialog has come and gone).
         e2e.key("Return")
 
         # A new folder, then letters typed and Save clicked at once: nothing is written, not even
         # the folder, and the dialog stays open saying why.
-        sc.choose_folder(chosen)
-        assert frame_columns(sc.shot("abc-kept")) == [g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT], \
-            "Return took the letters out of DisplayFpsMax"
+        sc.pick_folder(chosen, "btnSaveDir", SETTINGS)
+        assert sc.fps_marked(sc.shot("abc-kept")), "Return took the letters out of DisplayFpsMax"
         stat = os.stat(conf)
         with open(conf, "rb") as f:
             kept = f.read()
         sc.replace_fps_text("xyz")
-        w.click(*g.SAVE)
-        s = sc.wait("letters-refused", lambda s: settings_shown(s) and error_pixels(s) > 20)
-        assert frame_columns(s) == [g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT], "DisplayFpsMax lost its mark"
+        sc.save()
+        sc.refused("letters-refused")
         with open(conf, "rb") as f:
             now = f.read()
         assert now == kept, f"Save with letters in DisplayFpsMax wrote {unpack(now)}"
@@ -231,8 +221,8 @@ def main():
         # "30" typed and Save clicked at once: no Return, the field still in its edit.
         mtime = os.stat(conf).st_mtime_ns
         sc.replace_fps_text("30")
-        w.click(*g.SAVE)
-        sc.wait("saved", lambda s: not settings_shown(s))
+        sc.save()
+        p.gone("btnSave", SETTINGS)
         e2e.wait_until("the settings file to be replaced", lambda: os.stat(conf).st_mtime_ns != mtime)
         with open(conf, "rb") as f:
             after = unpack(f.read())
@@ -244,42 +234,35 @@ def main():
         stat = os.stat(conf)
         with open(conf, "rb") as f:
             kept = f.read()
-        sc.open_menu_entry(0, settings_shown)
+        sc.open_config_entry(0, "btnSave", SETTINGS)
         sc.replace_fps_text("2")
-        w.click(*g.SAVE)
-        s = sc.wait("cap-refused", lambda s: settings_shown(s) and error_pixels(s) > 20)
-        assert frame_columns(s) == [g.FPS_FRAME_LEFT, g.FPS_FRAME_RIGHT], "DisplayFpsMax 2 is not marked"
+        sc.save()
+        sc.refused("cap-refused")
         with open(conf, "rb") as f:
             now = f.read()
         assert now == kept, f"Save with DisplayFpsMax 2 wrote {unpack(now)}"
         assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Save with DisplayFpsMax 2 touched AppConfig.bin"
-        w.click(*g.CANCEL)
-        sc.wait("cap-cancelled", lambda s: not settings_shown(s))
+        sc.close_settings("btnCancel")
 
         # Another language and folder, then Cancel: the file stays as it is.
         stat = os.stat(conf)
         keep = conf + ".kept"
         with open(conf, "rb") as src, open(keep, "wb") as dst:
             dst.write(src.read())
-        sc.open_menu_entry(0, settings_shown)
-        w.click(*g.LANGUAGE_BOX)
-        sc.wait("language-list", lambda s: min(s.at(*g.language_entry(1))) < 120)
-        w.click(*g.language_entry(1))
-        sc.choose_folder(other)
+        sc.open_config_entry(0, "btnSave", SETTINGS)
+        sc.choose_language(1)
+        sc.pick_folder(other, "btnSaveDir", SETTINGS)
         sc.shot("changed-before-cancel")
-        w.click(*g.CANCEL)
-        sc.wait("cancelled", lambda s: not settings_shown(s))
+        sc.close_settings("btnCancel")
         assert filecmp.cmp(conf, keep, shallow=False), "Cancel changed AppConfig.bin"
         assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Cancel touched AppConfig.bin"
         assert os.stat(conf).st_ino == stat.st_ino, "Cancel replaced AppConfig.bin"
 
-        # Another language saved: a notice says that it applies at the next start.
-        sc.open_menu_entry(0, settings_shown)
-        w.click(*g.LANGUAGE_BOX)
-        sc.wait("language-list-again", lambda s: min(s.at(*g.language_entry(1))) < 120)
-        w.click(*g.language_entry(1))
-        w.click(*g.SAVE)
-        sc.wait("language-notice", lambda s: not settings_shown(s) and g.notice_shown(s, e2e.close))
+        # Another language saved: a notice, in its own blue, says that it applies at the next start.
+        sc.open_config_entry(0, "btnSave", SETTINGS)
+        sc.choose_language(1)
+        sc.close_settings("btnSave")
+        sc.wait("language-notice", lambda s: any(e2e.close(s.at(*n.right(10)), NOTICE_BLUE, 8) for n in p.controls("notice")))
         e2e.wait_until("the language notice in the log",
                        lambda: any("notice " in line and "Calorvue" in line
                                    for line in p.log_text().splitlines()))
@@ -289,10 +272,9 @@ def main():
 
         # AppInfo: text in both value panels (read-only: drawn on the dialog's black, no input
         # box, so a name as short as "Calorvue" lights fewer pixels than it did on a box).
-        s = sc.open_menu_entry(1, lambda s: s.at(g.INFO_X + 300, g.INFO_Y + 24) == DIALOG_HEAD)
-        name_px = bright_pixels(s, g.INFO_VALUE_X, g.INFO_NAME_Y, g.INFO_VALUE_W, 32)
-        version_px = bright_pixels(s, g.INFO_VALUE_X, g.INFO_VERSION_Y, g.INFO_VALUE_W, 32)
-        assert name_px > 10 and version_px > 10, f"AppInfo text pixels: name {name_px}, version {version_px}"
+        name = sc.open_config_entry(1, "xpanelValue", "appConfigInformation", "inputAppName")
+        version = p.control("xpanelValue", "appConfigInformation", "inputAppVersion")
+        sc.wait("app-info", lambda s: bright_pixels(s, name.box) > 10 and bright_pixels(s, version.box) > 10)
         e2e.key("Escape")
 
         p.finish()

@@ -6,7 +6,7 @@ tools_and_popups.py <source root> <Calorvue> <ostrel-camsim> <address>; run unde
 
 The camera's view record (scripts/write-device-conf.py) starts with IronBow over the manual
 range 10..45 degC; the scene has a background of 25.00..25.53, a cold 3 x 3 spot of -5 (centre
--8) at image (480, 341) and a hot 3 x 3 plateau of 90 (centre 95) walking along row 170.
+-8) and a hot 3 x 3 plateau of 90 (centre 95) walking along its row (tests/support's camsim_scene).
 
 1. Rectangle tool, a rectangle around the cold spot (image 360,240 .. 520,390): the measurement
    list grows from two rows to three, and >= 90 % of the pixels on the rectangle's four edges
@@ -29,17 +29,16 @@ import sys
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
-from calorvue_geometry import IMG_H, IMG_W  # noqa: E402
 
 NEW_ITEM = (0x00, 0x80, 0x00)
 HOVER_BORDER = (0x18, 0xAA, 0xE2)
 SELECTED_TOOL = (0x18, 0xAA, 0xE2)
 POPUP_BORDER = (0x3a, 0x3a, 0x3a)
 STORE_BACKGROUND = (0x27, 0x27, 0x27)
-COLD = (480, 341)
-HOT_ROW = 170
+COLD, HOT_ROW = scene.COLD_SPOT, scene.HOT_ROW
 # Its label box (about 85 x 80, at its top-left corner inside) leaves the cold spot and the other
 # edges free.
 RECT = ((360, 240), (520, 390))
@@ -77,7 +76,7 @@ class Scenario(settings_dialog.Scenario):
 
     def place(self):
         """Where the camera's picture, the palette bar and its boxes are shown."""
-        self.view = self.p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
+        self.view = self.p.control("tempCanvas", "frame0").fitted(scene.WIDTH, scene.HEIGHT)
         self.canvas = self.p.control("tempCanvas", "frame0")
         bar = self.p.control("paletteImage", "frame0")
         self.bar_top, self.bar_bottom = (bar.centre[0], bar.y + 1), (bar.centre[0], bar.y + bar.h - 2)

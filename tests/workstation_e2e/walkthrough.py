@@ -8,9 +8,9 @@ walkthrough.py <source root> <Calorvue> <ostrel-camsim> <address>; run under xvf
 1. Settings: a new save folder, saved. Layout r1c2; the start workspace's camera module closed
    and the camera connected again from the camera popup ("Connect", "Place" in frame 0), so that
    it records into the new folder: live, its cold spot in the palette's bottom colour.
-2. A rectangle drawn over image (440, 320)..(520, 360) with the tool bar's
-   rectangle tool, recoloured pure blue from the measurement dialog's picker: at least 90 % of
-   its top and left edge pixels in frame 0 (those its label leaves free) are that blue.
+2. A rectangle drawn over RECT (image pixels) with the tool bar's rectangle tool, recoloured pure
+   blue from the measurement dialog's picker: at least 90 % of its top and left edge pixels in
+   frame 0 (those its label leaves free) are that blue.
 3. The live view's chart button, "Chart_Time", the rectangle, "Max", "Place" in frame 1: the
    chart in frame 1 soon holds at least 100 pixels of the series' blue.
 4. 3 s recorded with the live view's record button; the recording placed in frame 0 from the
@@ -42,9 +42,9 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "support"))
 sys.path.insert(0, HERE)
 import dialogs_and_prompts  # noqa: E402
+import camsim_scene as scene  # noqa: E402
 import e2e_harness as e2e  # noqa: E402
 import settings_dialog  # noqa: E402
-from calorvue_geometry import IMG_H, IMG_W  # noqa: E402
 
 BLUE = (0, 0, 255)
 WINDOW_COLOUR = (0x17, 0x17, 0x17)
@@ -100,7 +100,7 @@ def count_in(s, area, predicate):
 
 def picture(p):
     """Where frame 0 shows the camera's picture."""
-    return p.control("tempCanvas", "frame0").fitted(IMG_W, IMG_H)
+    return p.control("tempCanvas", "frame0").fitted(scene.WIDTH, scene.HEIGHT)
 
 
 class Scenario(dialogs_and_prompts.Scenario):
@@ -209,7 +209,7 @@ def main():
         p.gone("configExportIrMp4")
         mp4 = new[0][:-len(".stream")] + "-export.mp4"
         video = e2e.wait_until("the video", lambda: os.path.exists(mp4) and probe(mp4), timeout=120)
-        assert video == ("h264", IMG_W, IMG_H, frames), f"the video is {video}, the recording {frames} frames"
+        assert video == ("h264", scene.WIDTH, scene.HEIGHT, frames), f"the video is {video}, the recording {frames} frames"
         p.click("cmbModule", "frame0")
         p.click("xcomboEntry0")
         sc.wait("camera-again", sc.live_in("frame0"))
