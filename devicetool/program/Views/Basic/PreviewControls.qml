@@ -121,6 +121,7 @@ Flickable {
             Value { text: root.gbl_device.filterCur }
             XButtonText { text: qsTrId("Get"); onClicked: root.gbl_device.filterGoto(-1) }
             XSlider {
+                objectName: "filterSlider"
                 from: root.cfg_filterRange.min
                 to: root.cfg_filterRange.max
                 stepSize: 1
@@ -152,6 +153,7 @@ Flickable {
             height: 30
             spacing: 4
             XSlider {
+                objectName: "speedSlider"
                 width: 200
                 height: 30
                 from: root.cfg_speedRange.min
