@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 TempImageConfig::TempImageConfig(QObject* parent) : QObject(parent) {}
 
@@ -47,10 +46,10 @@ void TempImageConfig::store(T* field, const T& v, void (TempImageConfig::*change
 }
 
 // A bounded property's setter checks the value against kLimits first.
-#define OSTREL_SETTER(Setter, Type, field, signal)                                 \
-  void TempImageConfig::Setter(Type v) {                                           \
-    if (!withinLimits(#field, double(v))) return;                                  \
-    store<std::remove_cvref_t<Type>>(&field##_, v, &TempImageConfig::signal);      \
+#define OSTREL_SETTER(Setter, Type, field, signal) \
+  void TempImageConfig::Setter(Type v) {           \
+    if (!withinLimits(#field, double(v))) return;  \
+    store(&field##_, v, &TempImageConfig::signal); \
   }
 
 OSTREL_SETTER(setPaletteType, int, paletteType, paletteTypeChanged)
