@@ -1,6 +1,7 @@
 // The configuration views against a simulated camera: every channel panel loads without a QML
 // warning and its Apply sends the channel's record unchanged; the configuration page refuses
-// missing cameras and files and writes each ticked camera's own result into its row.
+// missing cameras and files and writes each ticked camera's own result into its row; the live
+// page's editors show the limits their models and commands hold.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
