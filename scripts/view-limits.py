@@ -13,22 +13,17 @@ A limit written as a number is
 2. a number among the arguments of a range check (Checks.badValues, Checks.firstBadCell,
    Checks.parseIntIn, Checks.parseRealIn).
 
-Numbers inside brackets (an index: modelData[0]) are not limits. Views whose editors are no record
-fields yet are allowed the limits they hold today (ALLOWED), never more. Exit code 0 when no view
-holds more than it is allowed, 1 with one line per limit otherwise (file:line: text), 2 on a usage
-error. --count prints every view's count and exits 0.
+Numbers inside brackets (an index: modelData[0]) are not limits. A view may hold no more limits
+than ALLOWED gives it (none). Exit code 0 when no view holds more than it is allowed, 1 with one
+line per limit otherwise (file:line: text), 2 on a usage error. --count prints every view's
+count and exits 0.
 """
 import os
 import re
 import sys
 
-# Views over values no record table describes yet (the live page's stretch and measurement
-# settings): the limits they hold, which may only fall.
-ALLOWED = {
-    "Basic/ImageConfig.qml": 10,
-    "Basic/PreviewControls.qml": 8,
-    "Basic/MeaConfig.qml": 2,
-}
+# Views allowed limits of their own, which may only fall: none, every limit is the model's.
+ALLOWED = {}
 
 LIMIT_PROPERTY = re.compile(
     r"(?<![\w.])(?:property\s+\w+\s+)?(xmin|xmax|xrule_rangeMin|xrule_rangeMax|xrule_maxBytes|from|to)\s*:\s*([^;\n]*)")

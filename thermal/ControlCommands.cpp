@@ -57,6 +57,12 @@ void putU16(ControlInfoX& x, int offset, int v) {
 
 }  // namespace
 
+ArgRange ptzArgRange(int sub) {
+  if (sub == kPtzLight) return kPtzLightLevels;
+  if (sub >= kPtzStop && sub <= kPtzDownRight) return kPtzSpeeds;
+  return {0, 255};
+}
+
 const CommandDef* commandTable(int* count) {
   if (count) *count = int(std::size(kTable));
   return kTable;

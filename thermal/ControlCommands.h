@@ -61,6 +61,18 @@ enum Ptz : uint8_t {
   kPtzLight = 30,
 };
 
+// The numbers the views offer for the commands' arguments (both ends included).
+struct ArgRange {
+  int32_t min, max;
+};
+inline constexpr ArgRange kFilterPositions{0, 3};          // kFilterGoto: the wheel's positions
+inline constexpr ArgRange kPtzSpeeds{1, 100};              // the byte of the moves and the stop
+inline constexpr ArgRange kPtzLightLevels{0, 255};         // the byte of kPtzLight
+inline constexpr ArgRange kI32Args{INT32_MIN, INT32_MAX};  // motor positions, pan and tilt
+// The range of a pan-tilt sub-command's byte: kPtzLightLevels for the light, kPtzSpeeds for the
+// moves and the stop, the whole byte for the others.
+ArgRange ptzArgRange(int sub);
+
 // One row of the command table: where it goes and what its request carries.
 enum class Channel { OneWay, Request };
 enum class Arg { None, Byte, I16, I32, I32Pair, Region, Clock, ExtBb, PtzByte, PtzPosition };

@@ -99,7 +99,7 @@ bool TempCanvasItemBase::set_fix(bool enable, float emi, float reflect) {
     def.fixEnable = e;
     changed = true;
   }
-  if (emi != def.fixEmi && emi > 0.01f && emi < 1.01f) {
+  if (emi != def.fixEmi && emi > float(kFixEmiMin) && emi < float(kFixEmiBelow)) {
     def.fixEmi = emi;
     changed = true;
   }
@@ -109,6 +109,14 @@ bool TempCanvasItemBase::set_fix(bool enable, float emi, float reflect) {
   }
   dirty |= changed;
   return changed;
+}
+
+QVariantMap TempCanvasItemBase::fieldInfo(const QString& property) const {
+  if (property != QLatin1String("fixEmi")) return {};
+  return {{QStringLiteral("property"), property}, {QStringLiteral("kind"), QStringLiteral("float")},
+          {QStringLiteral("min"), kFixEmiMin},    {QStringLiteral("max"), kFixEmiMax},
+          {QStringLiteral("minOpen"), true},      {QStringLiteral("decimals"), kFixEmiDecimals},
+          {QStringLiteral("readOnly"), false},    {QStringLiteral("writable"), true}};
 }
 
 int TempCanvasItemBase::indexInCanvas() const {

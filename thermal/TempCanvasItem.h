@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QString>
+#include <QVariantMap>
 
 #include <cstdint>
 
@@ -77,9 +78,20 @@ class TempCanvasItemBase : public QObject {
   QString result_max() const { return result_max_; }
   QString result_avg() const { return result_avg_; }
 
-  // Stores the correction: enable as 0/1, the emissivity when it lies in (0.01, 1.01), the
-  // reflected temperature. Returns whether anything changed; a change marks the item stale.
+  // The item's own emissivity: set_fix takes it strictly between kFixEmiMin and kFixEmiBelow (where
+  // the measurement engine applies it); its editor offers above kFixEmiMin up to kFixEmiMax, in
+  // kFixEmiDecimals places.
+  static constexpr double kFixEmiMin = 0.01;
+  static constexpr double kFixEmiBelow = 1.01;
+  static constexpr double kFixEmiMax = 1.0;
+  static constexpr int kFixEmiDecimals = 2;
+  // Stores the correction: enable as 0/1, the emissivity when it lies in (kFixEmiMin,
+  // kFixEmiBelow), the reflected temperature. Returns whether anything changed; a change marks the
+  // item stale.
   Q_INVOKABLE bool set_fix(bool fixEnable, float fixEmi, float fixReflectTemp);
+  // How the editor of `property` shows it: for "fixEmi" {property, kind "float", min, max,
+  // minOpen (true), decimals, readOnly (false), writable (true)}; empty for any other property.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   Q_INVOKABLE int indexInCanvas() const;
 
   virtual void initFromDef(TempCanvas* canvas, const MeaItem* def);

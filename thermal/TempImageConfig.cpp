@@ -3,33 +3,78 @@
 #include <ostrel/OstrelStretch.h>
 
 #include <cmath>
+#include <cstring>
 
 TempImageConfig::TempImageConfig(QObject* parent) : QObject(parent) {}
 
+const TempImageConfig::Limit* TempImageConfig::limitOf(const char* property) {
+  for (const Limit& l : kLimits)
+    if (std::strcmp(l.property, property) == 0) return &l;
+  return nullptr;
+}
+
+bool TempImageConfig::withinLimits(const char* property, double v) {
+  const Limit* l = limitOf(property);
+  return !l || (std::isfinite(v) && v >= l->min && v <= l->max);
+}
+
+QVariantMap TempImageConfig::fieldInfo(const QString& property) const {
+  const Limit* l = limitOf(property.toLatin1().constData());
+  if (!l) return {};
+  return {{QStringLiteral("property"), QString::fromLatin1(l->property)},
+          {QStringLiteral("kind"), l->decimals > 0 ? QStringLiteral("float") : QStringLiteral("int")},
+          {QStringLiteral("min"), l->min},
+          {QStringLiteral("max"), l->max},
+          {QStringLiteral("minOpen"), false},
+          {QStringLiteral("step"), l->step},
+          {QStringLiteral("decimals"), l->decimals},
+          {QStringLiteral("readOnly"), false},
+          {QStringLiteral("writable"), true}};
+}
+
+QVariantList TempImageConfig::fieldInfos() const {
+  QVariantList list;
+  for (const Limit& l : kLimits) list.append(fieldInfo(QString::fromLatin1(l.property)));
+  return list;
+}
+
+template <class T>
+void TempImageConfig::store(T* field, const T& v, void (TempImageConfig::*changed)()) {
+  if (*field == v) return;
+  *field = v;
+  emit(this->*changed)();
+}
+
+// A bounded property's setter checks the value against kLimits first.
 #define OSTREL_SETTER(Setter, Type, field, signal) \
   void TempImageConfig::Setter(Type v) {           \
-    if (field == v) return;                        \
-    field = v;                                     \
-    emit signal();                                 \
+    if (!withinLimits(#field, double(v))) return;  \
+    store(&field##_, v, &TempImageConfig::signal); \
   }
 
-OSTREL_SETTER(setPaletteType, int, paletteType_, paletteTypeChanged)
-OSTREL_SETTER(setStrechType, int, strechType_, strechTypeChanged)
-OSTREL_SETTER(setGain, float, gain_, gainChanged)
-OSTREL_SETTER(setTemp2gray, int, temp2gray_, temp2grayChanged)
-OSTREL_SETTER(setDdeLevel, int, ddeLevel_, ddeLevelChanged)
-OSTREL_SETTER(setDenoise, int, denoise_, denoiseChanged)
-OSTREL_SETTER(setMan_enable, bool, man_enable_, man_enableChanged)
-OSTREL_SETTER(setMan_temp0, float, man_temp0_, man_temp0Changed)
-OSTREL_SETTER(setMan_temp1, float, man_temp1_, man_temp1Changed)
-OSTREL_SETTER(setCt_type, int, ct_type_, ct_typeChanged)
-OSTREL_SETTER(setCt_temp0, float, ct_temp0_, ct_temp0Changed)
-OSTREL_SETTER(setCt_temp1, float, ct_temp1_, ct_temp1Changed)
-OSTREL_SETTER(setCt_color0, const QColor&, ct_color0_, ct_color0Changed)
-OSTREL_SETTER(setCt_color1, const QColor&, ct_color1_, ct_color1Changed)
-OSTREL_SETTER(setSmalltarget_bg, int, smalltarget_bg_, smalltarget_bgChanged)
+OSTREL_SETTER(setPaletteType, int, paletteType, paletteTypeChanged)
+OSTREL_SETTER(setStrechType, int, strechType, strechTypeChanged)
+OSTREL_SETTER(setGain, float, gain, gainChanged)
+OSTREL_SETTER(setTemp2gray, int, temp2gray, temp2grayChanged)
+OSTREL_SETTER(setDdeLevel, int, ddeLevel, ddeLevelChanged)
+OSTREL_SETTER(setDenoise, int, denoise, denoiseChanged)
+OSTREL_SETTER(setMan_enable, bool, man_enable, man_enableChanged)
+OSTREL_SETTER(setMan_temp0, float, man_temp0, man_temp0Changed)
+OSTREL_SETTER(setMan_temp1, float, man_temp1, man_temp1Changed)
+OSTREL_SETTER(setCt_type, int, ct_type, ct_typeChanged)
+OSTREL_SETTER(setCt_temp0, float, ct_temp0, ct_temp0Changed)
+OSTREL_SETTER(setCt_temp1, float, ct_temp1, ct_temp1Changed)
+OSTREL_SETTER(setSmalltarget_bg, int, smalltarget_bg, smalltarget_bgChanged)
 
 #undef OSTREL_SETTER
+
+void TempImageConfig::setCt_color0(const QColor& v) {
+  store(&ct_color0_, v, &TempImageConfig::ct_color0Changed);
+}
+
+void TempImageConfig::setCt_color1(const QColor& v) {
+  store(&ct_color1_, v, &TempImageConfig::ct_color1Changed);
+}
 
 int16_t TempImageConfig::toTenths(float degrees) {
   // NaN has no meaningful temperature; it is written as 0 rather than left undefined.
@@ -56,10 +101,10 @@ uint32_t TempImageConfig::wordFromColor(const QColor& c) {
 void TempImageConfig::fromParams(const StretchCtl* ctl) {
   if (!ctl) return;
   setStrechType(ctl->strechType);
-  setGain(ctl->gain);
-  setTemp2gray(ctl->temp2gray);
-  setDdeLevel(ctl->ddeLevel);
-  setDenoise(ctl->denoise);
+  store(&gain_, ctl->gain, &TempImageConfig::gainChanged);
+  store(&temp2gray_, int(ctl->temp2gray), &TempImageConfig::temp2grayChanged);
+  store(&ddeLevel_, int(ctl->ddeLevel), &TempImageConfig::ddeLevelChanged);
+  store(&denoise_, int(ctl->denoise), &TempImageConfig::denoiseChanged);
   setMan_enable(ctl->man_enable != 0);
   setMan_temp0(fromTenths(ctl->man_temp0));
   setMan_temp1(fromTenths(ctl->man_temp1));
@@ -68,7 +113,7 @@ void TempImageConfig::fromParams(const StretchCtl* ctl) {
   setCt_temp1(fromTenths(ctl->ct_temp1));
   setCt_color0(colorFromWord(ctl->ct_color0));
   setCt_color1(colorFromWord(ctl->ct_color1));
-  setSmalltarget_bg(ctl->smalltarget_bg);
+  store(&smalltarget_bg_, int(ctl->smalltarget_bg), &TempImageConfig::smalltarget_bgChanged);
 }
 
 void TempImageConfig::toParams(StretchCtl* ctl) const {

@@ -4,6 +4,8 @@
 
 #include <QColor>
 #include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
 
 struct StretchCtl;
 
@@ -26,7 +28,35 @@ class TempImageConfig : public QObject {
   Q_PROPERTY(int smalltarget_bg READ smalltarget_bg WRITE setSmalltarget_bg NOTIFY smalltarget_bgChanged)
 
  public:
+  // The bounded numbers of the record as their editors show them: range, step, decimals. The one
+  // place these limits are written; both programs' views read them through fieldInfo, and the
+  // setters take no value outside them.
+  struct Limit {
+    const char* property;
+    double min, max, step;
+    int decimals;  // 0: a whole number
+  };
+  static constexpr Limit kLimits[] = {
+      {"gain", 0.1, 10, 0.1, 1},
+      {"temp2gray", 0, 50, 1, 0},
+      {"ddeLevel", 0, 8, 1, 0},
+      {"denoise", 0, 8, 1, 0},
+      {"smalltarget_bg", 1, 99, 1, 0},
+  };
+  // The row of `property`, or null when the property has no limits.
+  static const Limit* limitOf(const char* property);
+  // Whether `v` is a finite number within the limits of `property` (any number for a property
+  // without limits).
+  static bool withinLimits(const char* property, double v);
+
   explicit TempImageConfig(QObject* parent = nullptr);
+
+  // How the editor of `property` shows it, from kLimits: {property, kind ("int" or "float"), min,
+  // max, minOpen (false), step, decimals, readOnly (false), writable (true)}; empty when the
+  // property has no limits.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
+  // fieldInfo of every bounded property, in the table's order.
+  Q_INVOKABLE QVariantList fieldInfos() const;
 
   int paletteType() const { return paletteType_; }
   int strechType() const { return strechType_; }
@@ -44,6 +74,8 @@ class TempImageConfig : public QObject {
   QColor ct_color1() const { return ct_color1_; }
   int smalltarget_bg() const { return smalltarget_bg_; }
 
+  // The setters of the bounded properties (kLimits) leave the property as it is when given a value
+  // outside its limits; a record loaded by fromParams is taken as it is.
   void setPaletteType(int v);
   void setStrechType(int v);
   void setGain(float v);
@@ -61,7 +93,9 @@ class TempImageConfig : public QObject {
   void setSmalltarget_bg(int v);
 
   // Takes every field the record carries (not the palette); each property signals only when it
-  // changed. A null record does nothing.
+  // changed. A null record does nothing. Values outside the editors' limits are kept as the
+  // record holds them (a stored file loses nothing): toParams writes them back unchanged until a
+  // setter is given a value within the limits.
   void fromParams(const StretchCtl* ctl);
   // Writes the same fields; the apply flags (first word) are the caller's. A null record does
   // nothing.
@@ -93,6 +127,9 @@ class TempImageConfig : public QObject {
   void smalltarget_bgChanged();
 
  private:
+  template <class T>
+  void store(T* field, const T& v, void (TempImageConfig::*changed)());
+
   int paletteType_ = 5;
   int strechType_ = 1;
   float gain_ = 2.0f;

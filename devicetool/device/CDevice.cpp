@@ -461,6 +461,20 @@ int CDevice::filterGoto(int pos) {
   return motorCommand(control::kFilterGoto, pos, &filterCur_, &CDevice::filterCurChanged, true);
 }
 
+QVariantMap CDevice::argumentRange(const QString& method, int act) const {
+  control::ArgRange r;
+  if (method == QLatin1String("filterGoto"))
+    r = control::kFilterPositions;
+  else if (method == QLatin1String("ptzControl"))
+    r = control::ptzArgRange(act);
+  else if (method == QLatin1String("focusXFAbs") || method == QLatin1String("focusXFRel") ||
+           method == QLatin1String("ptzSetPTZ"))
+    r = control::kI32Args;
+  else
+    return {};
+  return {{QStringLiteral("min"), r.min}, {QStringLiteral("max"), r.max}};
+}
+
 void CDevice::resetChart() {
   lastSampleTime_ = 0;
   chartCounter_ = 0;

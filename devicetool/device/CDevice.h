@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QQmlListProperty>
 #include <QString>
+#include <QVariantMap>
 #include <atomic>
 #include <condition_variable>
 #include <functional>
@@ -115,6 +116,10 @@ class CDevice : public QObject {
   Q_INVOKABLE int focusXFAbs(int x);
   Q_INVOKABLE int filterReset(int timeMax);
   Q_INVOKABLE int filterGoto(int pos);
+  // The numbers the command method `method` takes as the argument the views type or slide (for
+  // ptzControl, that of the sub-command `act`), from the command's own limits (ControlCommands.h):
+  // {min, max}; empty for a method without such an argument.
+  Q_INVOKABLE QVariantMap argumentRange(const QString& method, int act = -1) const;
   // One-way commands: 0, 1 shutter open and close; 2 flat-field correction; 3 restart. -7 unless
   // working, idle and not recording; -8 for another kind.
   Q_INVOKABLE int sendControl(int func);

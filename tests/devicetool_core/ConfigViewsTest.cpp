@@ -1,6 +1,7 @@
 // The configuration views against a simulated camera: every channel panel loads without a QML
 // warning and its Apply sends the channel's record unchanged; the configuration page refuses
-// missing cameras and files and writes each ticked camera's own result into its row.
+// missing cameras and files and writes each ticked camera's own result into its row; the live
+// page's editors show the limits their models and commands hold.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -23,7 +24,9 @@
 #include "CDeviceConfiger.h"
 #include "CDeviceManager.h"
 #include "CDeviceNode.h"
+#include "ControlCommands.h"
 #include "NetKit.h"
+#include "TempCanvasItem.h"
 #include "ViewKit.h"
 #include "camsim/CameraSim.h"
 
@@ -37,6 +40,7 @@ using devicetest::viewDisagreements;
 const char kWrapper[] = R"(
 import QtQuick
 import QtQuick.Window
+import Ostrel 1.0
 import "Basic"
 Window {
     id: top
@@ -49,21 +53,9 @@ Window {
     MainConfig { objectName: "page"; width: 1200; height: 746 }
     DeviceConfig { objectName: "dialog" }
     Temp2Energy { objectName: "converter" }
-    MeaConfig {
-        objectName: "meaConfig"
-        xmodel: QtObject {
-            property int meaType: 1
-            property string meaName: "Spot 1"
-            property color meaColor: "red"
-            property int textPos: 0
-            property bool meaFlags_trackHigh: false
-            property bool meaFlags_trackLow: false
-            property bool fixEnable: false
-            property real fixEmi: 0.95
-            property bool use3x3: false
-            function set_fix(on, emi, distance) { fixEnable = on; fixEmi = emi }
-        }
-    }
+    MeaConfig { objectName: "meaConfig" }
+    ImageConfig { objectName: "imageConfig"; xmodel: CApp.deviceManager.device.imageConfig }
+    PreviewControls { objectName: "controls"; gbl_device: CApp.deviceManager.device }
 }
 )";
 
@@ -385,12 +377,67 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   EXPECT_NEAR(converter->property("edit_temp").toDouble(), 150.0, 0.01);
 
   // An item's own emissivity counts only with its own correction: not offered until that is ticked.
+  TempCanvasItemBase item;
+  MeaItem def{};
+  def.meaType = 1;
+  def.fixEmi = 0.95f;
+  item.initFromDef(nullptr, &def);
   QObject* mea = child(top.get(), "meaConfig");
+  mea->setProperty("xmodel", QVariant::fromValue<QObject*>(&item));
   QObject* fixOn = child(mea, "inFixEnable");
   QObject* fixEmi = child(mea, "inFixEmi");
   EXPECT_FALSE(fixEmi->property("enabled").toBool());
   fixOn->setProperty("xvalue", true);
   EXPECT_TRUE(fixEmi->property("enabled").toBool());
+  EXPECT_TRUE(item.fixEnable());
+
+  // The live page's editors show the limits their models hold (the image settings' table, the
+  // item's emissivity, the commands' arguments), which are the ones they always showed.
+  QStringList shownLimits, modelLimits;
+  const auto limits = [](const QVariant& name, const QVariant& lo, const QVariant& hi, const QVariant& more) {
+    return QStringLiteral("%1 %2..%3 %4").arg(name.toString(), lo.toString(), hi.toString(), more.toString());
+  };
+  QObject* imageView = child(top.get(), "imageConfig");
+  for (const char* name : {"inGain", "inTemp2Gray", "inDde", "inDenoise", "inSmallTarget"}) {
+    QObject* in = child(imageView, name);
+    shownLimits << limits(name, in->property("xmin"), in->property("xmax"),
+                          QStringLiteral("step %1 places %2")
+                              .arg(in->property("xstep").toString(), in->property("xformat").toString()));
+    const QVariantMap f = dm->device()->imageConfig()->fieldInfo(in->property("xprop").toString());
+    modelLimits << limits(
+        name, f["min"], f["max"],
+        QStringLiteral("step %1 places %2").arg(f["step"].toString(), f["decimals"].toString()));
+  }
+  const QVariantMap emi = item.fieldInfo(QStringLiteral("fixEmi"));
+  shownLimits << limits(
+      "inFixEmi", fixEmi->property("xrule_rangeMin"), fixEmi->property("xrule_rangeMax"),
+      QStringLiteral("open %1 places %2")
+          .arg(fixEmi->property("xrule_minOpen").toString(), fixEmi->property("xformat").toString()));
+  modelLimits << limits(
+      "inFixEmi", emi["min"], emi["max"],
+      QStringLiteral("open %1 places %2").arg(emi["minOpen"].toString(), emi["decimals"].toString()));
+  QObject* controls = child(top.get(), "controls");
+  const std::pair<const char*, control::ArgRange> commands[] = {{"filterSlider", control::kFilterPositions},
+                                                                {"speedSlider", control::kPtzSpeeds},
+                                                                {"lightBox", control::kPtzLightLevels},
+                                                                {"xfBox", control::kI32Args},
+                                                                {"panBox", control::kI32Args},
+                                                                {"tiltBox", control::kI32Args}};
+  for (const auto& [name, range] : commands) {
+    QObject* in = child(controls, name);
+    const bool slider = in->property("from").isValid();
+    shownLimits << limits(name, in->property(slider ? "from" : "xmin"), in->property(slider ? "to" : "xmax"),
+                          QString());
+    modelLimits << limits(name, range.min, range.max, QString());
+  }
+  EXPECT_EQ(shownLimits.join(QLatin1Char(';')).toStdString(),
+            modelLimits.join(QLatin1Char(';')).toStdString());
+  EXPECT_EQ(modelLimits.join(QLatin1Char(';')).toStdString(),
+            "inGain 0.1..10 step 0.1 places 1;inTemp2Gray 0..50 step 1 places 0;"
+            "inDde 0..8 step 1 places 0;inDenoise 0..8 step 1 places 0;"
+            "inSmallTarget 1..99 step 1 places 0;inFixEmi 0.01..1 open true places 2;"
+            "filterSlider 0..3 ;speedSlider 1..100 ;lightBox 0..255 ;xfBox -2147483648..2147483647 ;"
+            "panBox -2147483648..2147483647 ;tiltBox -2147483648..2147483647 ");
 
   top.reset();
   engine.reset();

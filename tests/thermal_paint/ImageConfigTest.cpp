@@ -192,4 +192,35 @@ TEST_F(ImageConfig, SignalsOnlyForChangedProperties) {
   EXPECT_EQ(spies.total(), 5);
 }
 
+TEST_F(ImageConfig, SettersKeepTheLimitsAndARecordLoadsWhole) {
+  TempImageConfig c;
+  AllSpies spies(&c);
+  // Just outside every limit of the table, and a gain that is no number: nothing is taken.
+  for (const TempImageConfig::Limit &l : TempImageConfig::kLimits)
+    for (const double v : {l.min - l.step, l.max + l.step})
+      EXPECT_TRUE(c.setProperty(l.property, v)) << l.property;
+  c.setGain(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_EQ(spies.total(), 0);
+  EXPECT_FLOAT_EQ(c.gain(), 2.0f);
+  // The limits themselves are taken, and fieldInfo tells them.
+  for (const TempImageConfig::Limit &l : TempImageConfig::kLimits) {
+    c.setProperty(l.property, l.max);
+    EXPECT_DOUBLE_EQ(c.property(l.property).toDouble(), l.max) << l.property;
+    EXPECT_EQ(c.fieldInfo(QString::fromLatin1(l.property)).value("max").toDouble(), l.max);
+  }
+  EXPECT_TRUE(c.fieldInfo(QStringLiteral("man_temp0")).isEmpty());
+  // A stored record's values outside the limits load and go back unchanged.
+  StretchCtl r{};
+  r.gain = 0.08f;
+  r.temp2gray = 5;
+  r.denoise = 12;
+  c.fromParams(&r);
+  StretchCtl back{};
+  c.toParams(&back);
+  EXPECT_EQ(back.gain, 0.08f);
+  EXPECT_EQ(back.temp2gray, 5);
+  EXPECT_EQ(back.denoise, 12);
+  EXPECT_EQ(back.smalltarget_bg, 0);
+}
+
 }  // namespace

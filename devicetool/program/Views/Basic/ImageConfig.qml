@@ -64,6 +64,19 @@ Column {
         isInit = true
     }
 
+    // The slider of the bounded setting `xprop`: range, step and decimals are the model's (its
+    // fieldInfo).
+    component LimitSlider: XInputFloatSlider {
+        property string xprop
+        readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo(xprop) : ({})
+        xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
+        xmin: xfield.min !== undefined ? xfield.min : 0
+        xmax: xfield.max !== undefined ? xfield.max : 0
+        xstep: xfield.step !== undefined ? xfield.step : 1
+        xformat: xfield.decimals !== undefined ? xfield.decimals : 0
+        onXvalueChanged: root._changed()
+    }
+
     XInputEnum {
         id: inPalette
         objectName: "inPalette"
@@ -77,30 +90,10 @@ Column {
         xoptions: root.gbl_commonManager.strechList
         onXvalueChanged: root._changed()
     }
-    XInputFloatSlider {
-        id: inGain
-        xname: qsTrId("IRImage_Gain"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-        xmin: 0.1; xmax: 10; xstep: 0.1; xformat: 1
-        onXvalueChanged: root._changed()
-    }
-    XInputFloatSlider {
-        id: inTemp2Gray
-        xname: qsTrId("IRImage_Temp2Gray"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-        xmin: 0; xmax: 50; xstep: 1
-        onXvalueChanged: root._changed()
-    }
-    XInputFloatSlider {
-        id: inDde
-        xname: qsTrId("IRImage_DDELevel"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-        xmin: 0; xmax: 8; xstep: 1
-        onXvalueChanged: root._changed()
-    }
-    XInputFloatSlider {
-        id: inDenoise
-        xname: qsTrId("IRImage_Denoise"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-        xmin: 0; xmax: 8; xstep: 1
-        onXvalueChanged: root._changed()
-    }
+    LimitSlider { id: inGain; objectName: "inGain"; xprop: "gain"; xname: qsTrId("IRImage_Gain") }
+    LimitSlider { id: inTemp2Gray; objectName: "inTemp2Gray"; xprop: "temp2gray"; xname: qsTrId("IRImage_Temp2Gray") }
+    LimitSlider { id: inDde; objectName: "inDde"; xprop: "ddeLevel"; xname: qsTrId("IRImage_DDELevel") }
+    LimitSlider { id: inDenoise; objectName: "inDenoise"; xprop: "denoise"; xname: qsTrId("IRImage_Denoise") }
     XInputBool {
         id: inManEnable
         xname: qsTrId("IRImage_MTEnable"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
@@ -146,10 +139,5 @@ Column {
         xname: qsTrId("IRImage_CTColor1"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
         onXvalueChanged: root._changed()
     }
-    XInputFloatSlider {
-        id: inSmallTarget
-        xname: qsTrId("IRImage_SmallTarget_BG"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-        xmin: 1; xmax: 99; xstep: 1
-        onXvalueChanged: root._changed()
-    }
+    LimitSlider { id: inSmallTarget; objectName: "inSmallTarget"; xprop: "smalltarget_bg"; xname: qsTrId("IRImage_SmallTarget_BG") }
 }

@@ -73,12 +73,16 @@ Column {
         id: inFixEmi
         objectName: "inFixEmi"
         xname: qsTrId("FixEmi"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-        xformat: 2
-        xexact: true
-        // What the item takes: above 0.01 (an emissivity of 0 would divide the radiometry by
-        // zero), at most 1. Any other number is marked and never reaches the item. The global
+        // The range the item offers (its fieldInfo): an emissivity of 0 would divide the
+        // radiometry by zero. Any other number is marked and never reaches the item. The global
         // item has no correction of its own: nothing to mark.
-        xrule_rangeType: root._xown ? 3 : 0; xrule_rangeMin: 0.01; xrule_rangeMax: 1; xrule_minOpen: true
+        readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo("fixEmi") : ({})
+        xformat: xfield.decimals !== undefined ? xfield.decimals : 2  // as an item shows it, when none is selected
+        xexact: true
+        xrule_rangeType: root._xown ? 3 : 0
+        xrule_rangeMin: xfield.min !== undefined ? xfield.min : 0
+        xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
+        xrule_minOpen: xfield.minOpen === true
         // The item's own emissivity counts only with its own correction: not offered without.
         enabled: root._xown && inFixEnable.xvalue
         onXvalueChanged: root._write(function (m) { m.set_fix(inFixEnable.xvalue, inFixEmi.xvalue, 0) })

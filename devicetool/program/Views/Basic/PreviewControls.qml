@@ -16,6 +16,12 @@ Flickable {
     property int m_ptzLight: 0
     property int m_filterCur: 0
     readonly property int cfg_width: 268
+    // The numbers the device's commands take (argumentRange of the command method).
+    function argRange(method, act) {
+        return gbl_device ? gbl_device.argumentRange(method, act === undefined ? -1 : act) : ({ min: 0, max: 0 })
+    }
+    readonly property var cfg_filterRange: argRange("filterGoto")
+    readonly property var cfg_speedRange: argRange("ptzControl", 0)
 
     contentWidth: width
     contentHeight: col.height
@@ -41,11 +47,13 @@ Flickable {
         verticalAlignment: Text.AlignVCenter
     }
     // A number box of a command: its text is the number sent, a whole number within the bounds
-    // of the command's field; anything else marks the box and sends nothing.
+    // of the command's argument (xrange: the device's argumentRange); anything else marks the
+    // box and sends nothing.
     component NumberBox: XTextBox {
         id: numberBox
-        property real xmin: -2147483648
-        property real xmax: 2147483647
+        property var xrange: ({ min: 0, max: 0 })
+        readonly property real xmin: xrange.min
+        readonly property real xmax: xrange.max
         readonly property real xnumber: Checks.parseIntIn(text, xmin, xmax)
         readonly property bool xvalid: !isNaN(xnumber)
         InvalidFrame { visible: !numberBox.xvalid }
@@ -99,7 +107,7 @@ Flickable {
             Value { text: root.gbl_device.xfCur }
             Icon { iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.gbl_device.focusXFRel(100) }
             Item {}
-            NumberBox { id: xfBox; objectName: "xfBox"; text: "0" }
+            NumberBox { id: xfBox; objectName: "xfBox"; text: "0"; xrange: root.argRange("focusXFAbs") }
             XButtonText { objectName: "btnXFSet"; text: qsTrId("Set"); onClicked: root.sendNumbers([xfBox], x => root.gbl_device.focusXFAbs(x)) }
         }
 
@@ -113,8 +121,9 @@ Flickable {
             Value { text: root.gbl_device.filterCur }
             XButtonText { text: qsTrId("Get"); onClicked: root.gbl_device.filterGoto(-1) }
             XSlider {
-                from: 0
-                to: 3
+                objectName: "filterSlider"
+                from: root.cfg_filterRange.min
+                to: root.cfg_filterRange.max
                 stepSize: 1
                 snapMode: Slider.SnapAlways
                 value: root.m_filterCur
@@ -144,10 +153,11 @@ Flickable {
             height: 30
             spacing: 4
             XSlider {
+                objectName: "speedSlider"
                 width: 200
                 height: 30
-                from: 1
-                to: 100
+                from: root.cfg_speedRange.min
+                to: root.cfg_speedRange.max
                 stepSize: 1
                 value: root.m_ptzSpeed
                 onMoved: root.m_ptzSpeed = Math.round(value)
@@ -158,15 +168,15 @@ Flickable {
             height: 36
             spacing: 4
             // The light's level travels in the command's one-byte argument. The box shows what was
-            // typed, never a value written back over it; a level of 0..255 is kept as typed. The
-            // typed text is read here itself: the box's number may not have followed it yet.
+            // typed, never a value written back over it; a level the command takes is kept as
+            // typed. The typed text is read here itself: the box's number may not have followed it
+            // yet.
             NumberBox {
                 id: lightBox
                 objectName: "lightBox"
                 width: 120
                 height: 32
-                xmin: 0
-                xmax: 255
+                xrange: root.argRange("ptzControl", 30)
                 Component.onCompleted: text = String(root.m_ptzLight)
                 onTextEdited: {
                     const v = Checks.parseIntIn(text, xmin, xmax)
@@ -193,8 +203,8 @@ Flickable {
             Value { text: root.gbl_device.ptzPan }
             Value { text: root.gbl_device.ptzTilt }
             XButtonText { text: qsTrId("Get"); onClicked: root.gbl_device.ptzGetPTZ() }
-            NumberBox { id: panBox; objectName: "panBox"; text: "0" }
-            NumberBox { id: tiltBox; objectName: "tiltBox"; text: "0" }
+            NumberBox { id: panBox; objectName: "panBox"; text: "0"; xrange: root.argRange("ptzSetPTZ") }
+            NumberBox { id: tiltBox; objectName: "tiltBox"; text: "0"; xrange: root.argRange("ptzSetPTZ") }
             XButtonText {
                 objectName: "btnPtzSet"
                 text: qsTrId("Set")

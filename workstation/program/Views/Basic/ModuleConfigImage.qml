@@ -33,11 +33,17 @@ ModuleConfigBase {
         module.applyImageConfig()
     }
 
+    // The slider of the bounded setting `field`: range, step and decimals are the image
+    // settings' own (their fieldInfo).
     component Slider: XInputFloatSlider {
         property string field
+        readonly property var xfield: root.cfg_module ? root.cfg_module.imageConfig.fieldInfo(field) : ({})
         xpanelNameWidth: 170
         xpanelValueWidth: 230
-        xstep: 1
+        xmin: xfield.min !== undefined ? xfield.min : 0
+        xmax: xfield.max !== undefined ? xfield.max : 0
+        xstep: xfield.step !== undefined ? xfield.step : 1
+        xformat: xfield.decimals !== undefined ? xfield.decimals : 0
         onXvalueChanged: root.write(field, xvalue)
     }
 
@@ -53,10 +59,10 @@ ModuleConfigBase {
             xoptions: CApp.commonManager.strechList
             onXvalueChanged: root.write("strechType", xvalue)
         }
-        Slider { id: inGain; objectName: "inGain"; field: "gain"; xname: qsTrId("IRImage_Gain"); xmin: 0.1; xmax: 10; xstep: 0.1; xformat: 1 }
-        Slider { id: inTemp2Gray; objectName: "inTemp2Gray"; field: "temp2gray"; xname: qsTrId("IRImage_Temp2Gray"); xmin: 0; xmax: 50 }
-        Slider { id: inDde; objectName: "inDde"; field: "ddeLevel"; xname: qsTrId("IRImage_DDELevel"); xmin: 0; xmax: 8 }
-        Slider { id: inDenoise; objectName: "inDenoise"; field: "denoise"; xname: qsTrId("IRImage_Denoise"); xmin: 0; xmax: 8 }
-        Slider { id: inSmallTarget; objectName: "inSmallTarget"; field: "smalltarget_bg"; xname: qsTrId("IRImage_SmallTarget_BG"); xmin: 1; xmax: 99 }
+        Slider { id: inGain; objectName: "inGain"; field: "gain"; xname: qsTrId("IRImage_Gain") }
+        Slider { id: inTemp2Gray; objectName: "inTemp2Gray"; field: "temp2gray"; xname: qsTrId("IRImage_Temp2Gray") }
+        Slider { id: inDde; objectName: "inDde"; field: "ddeLevel"; xname: qsTrId("IRImage_DDELevel") }
+        Slider { id: inDenoise; objectName: "inDenoise"; field: "denoise"; xname: qsTrId("IRImage_Denoise") }
+        Slider { id: inSmallTarget; objectName: "inSmallTarget"; field: "smalltarget_bg"; xname: qsTrId("IRImage_SmallTarget_BG") }
     }
 }
