@@ -3,14 +3,14 @@
 as on a server, and checks the screenshot file it announces with Pillow.
 
 The program is a copy in a temporary folder (its own settings, view record and logs) on its own
-simulator address. The screen positions follow the window geometry worked out in
-tests/workstation_views/live_screenshot.py; the window's place on the screen is found from the
-rectangle item's exact green. The simulator's "room" scene (tools/camsim Scene.h) has, for a
-640 x 512 picture, its cold object (0 degC) centred on image pixel (480, 341), its hot object
-(80 degC) on (160, 341), and its body walking along row 170 inside the rectangle (16, 150) to
-(624, 190). The cold object is the picture's coldest part and lies below the view record's
-stretch range (10..45 degC), the hot one its hottest and above it, so whether the view stretches
-over the picture's range or over the record's, they take the palette's first and last colours.
+simulator address. The live canvas and its palette bar are found by name in the program's item map
+(tests/support's e2e_harness), which the program writes in the screenshot's screen coordinates.
+The simulator's "room" scene (tools/camsim Scene.h) has, for a 640 x 512 picture, its cold object
+(0 degC) centred on image pixel COLD, its hot object (80 degC) on HOT, and its body walking along
+row BODY_ROW inside the rectangle item. The cold object is the picture's coldest part and lies
+below the view record's stretch range (10..45 degC), the hot one its hottest and above it, so
+whether the view stretches over the picture's range or over the record's, they take the palette's
+first and last colours.
 
 usage: headless_check.py <source root> <build folder> <Calorvue> <address>
 """
@@ -26,9 +26,30 @@ import time
 
 from PIL import Image
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "workstation_views"))
-from live_screenshot import (GREEN, PALETTE_BOTTOM, PALETTE_TOP, PALETTE_X, close, view_x,  # noqa: E402
-                             view_y)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import e2e_harness as e2e  # noqa: E402
+from e2e_harness import close  # noqa: E402
+
+WIDTH, HEIGHT = 640, 512
+COLD, HOT = (480, 341), (160, 341)
+BODY_ROW = 170
+# The camera's preset rectangle item (scripts/write-device-conf.py), image columns 16..624.
+ITEM_X0, ITEM_X1 = 16, 624
+
+
+def placed(map_path):
+    """Where frame 0's canvas shows the picture (fitted) and its palette bar, from the program's
+    item map; None before both are shown."""
+    data = e2e.read_geometry(map_path)
+    if not data:
+        return None
+    found = {}
+    for name in ("tempCanvas", "paletteImage"):
+        shown = [e for e in data["items"].get(name, []) if "frame0" in e["path"] and e["w"] > 0 and e["h"] > 0]
+        if len(shown) != 1:
+            return None
+        found[name] = e2e.Control(name, shown[0])
+    return found["tempCanvas"].fitted(WIDTH, HEIGHT), found["paletteImage"]
 
 
 def load(path):
@@ -37,21 +58,6 @@ def load(path):
             return im.convert("RGB")
     except (OSError, SyntaxError):
         return None
-
-
-def rectangle_on_screen(image):
-    """Screen box (x0, y0, x1, y1) of the pixels in the rectangle's exact green, or None."""
-    w, h = image.size
-    px = image.load()
-    xs, ys = [], []
-    for y in range(0, h, 1):
-        for x in range(0, w, 4):
-            if px[x, y] == GREEN:
-                xs.append(x)
-                ys.append(y)
-    if len(xs) < 200:
-        return None
-    return min(xs), min(ys), max(xs), max(ys)
 
 
 def patch_share(image, x, y, colour, half=6):
@@ -63,30 +69,23 @@ def patch_share(image, x, y, colour, half=6):
     return hits / total
 
 
-def scene_shown(image):
-    """None, or a description of what was found when the picture shows the scene."""
-    box = rectangle_on_screen(image)
-    if not box:
-        return None
-    # The window's origin: the rectangle's left and top edges are at image (16, 150).
-    ox, oy = box[0] - view_x(16), box[1] - view_y(150)
-
-    def at(x, y):
-        return image.getpixel((ox + x, oy + y))
-
-    first, last = at(PALETTE_X, PALETTE_BOTTOM - 3), at(PALETTE_X, PALETTE_TOP + 3)
+def scene_shown(image, where):
+    """None, or a description of what was found when the picture shows the scene. `where` is
+    `placed`'s answer."""
+    view, bar = where
+    first, last = image.getpixel((bar.centre[0], bar.y + bar.h - 3)), image.getpixel((bar.centre[0], bar.y + 3))
     if close(first, last):
         return None
-    cold = patch_share(image, ox + view_x(480), oy + view_y(341), first)
-    hot = patch_share(image, ox + view_x(160), oy + view_y(341), last)
+    cold = patch_share(image, *view.at(*COLD), first)
+    hot = patch_share(image, *view.at(*HOT), last)
     if cold < 0.9 or hot < 0.9:
         return None
     # The body (48 image pixels wide): along its row inside the rectangle, a run of pixels unlike
     # the room just above the rectangle in the same column. The rectangle's label covers the
     # rectangle's left end, so the run is looked for right of it.
-    row, above = oy + view_y(170), oy + view_y(135)
+    row, above = view.y(BODY_ROW), view.y(BODY_ROW - 35)
     runs, start = [], None
-    for x in range(ox + view_x(120), ox + view_x(620)):
+    for x in range(view.x(ITEM_X0 + 104), view.x(ITEM_X1 - 4)):
         differs = not close(image.getpixel((x, row)), image.getpixel((x, above)), limit=40)
         if differs and start is None:
             start = x
@@ -96,7 +95,7 @@ def scene_shown(image):
     if start is not None or len(runs) != 1 or not 35 <= runs[0][1] - runs[0][0] <= 65:
         return None
     body = runs[0]
-    return (f"window at {ox},{oy}; cold object {cold:.0%} in the first colour {first}, hot object "
+    return (f"picture at {view.box}; cold object {cold:.0%} in the first colour {first}, hot object "
             f"{hot:.0%} in the last colour {last}; body over screen columns {body[0]}..{body[1]}")
 
 
@@ -107,6 +106,8 @@ def main():
     shutil.copy2(program, copy)
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR")}
     env.pop("QT_QPA_PLATFORM", None)
+    geometry = os.path.join(work, "geometry.json")
+    env[e2e.GEOMETRY_VARIABLE] = geometry
     run = subprocess.Popen(["bash", os.path.join(root, "scripts", "run-start.sh"), "--addr", address,
                             "--program", copy, build],
                            env=env, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
@@ -130,8 +131,9 @@ def main():
         found = None
         while not found and time.monotonic() < deadline:
             assert run.poll() is None, "run-start.sh ended early:\n" + "".join(lines)
-            image = load(shot) if os.path.exists(shot) else None
-            found = image and scene_shown(image)
+            where = placed(geometry)
+            image = load(shot) if where and os.path.exists(shot) else None
+            found = image and scene_shown(image, where)
             if not found:
                 time.sleep(0.5)
         assert found, f"{shot} never showed the scene; output:\n" + "".join(lines)
