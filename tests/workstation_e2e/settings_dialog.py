@@ -74,13 +74,17 @@ class Scenario:
 
     def live_in(self, frame, timeout=30.0, tol=2):
         """A check that the camera module in `frame` shows a camera picture: the palette bar has
-        two ends and the simulator's cold spot shows the palette's bottom colour."""
-        view = self.p.control("tempCanvas", frame, timeout=timeout).fitted(scene.WIDTH, scene.HEIGHT)
-        bar = self.p.control("paletteImage", frame, timeout=timeout)
-        x = bar.centre[0]
+        two ends and the simulator's cold spot shows the palette's bottom colour. The canvas and
+        the bar are read from the map at each shot: a view that replaces another (a layout, a
+        module switched) takes their names over at another place."""
+        self.p.control("tempCanvas", frame, timeout=timeout)
 
         def shown(s):
-            top, bottom = s.at(x, bar.y + 3), s.at(x, bar.y + bar.h - 3)
+            canvases, bars = self.p.controls("tempCanvas", frame), self.p.controls("paletteImage", frame)
+            if len(canvases) != 1 or len(bars) != 1:
+                return False
+            view, bar = canvases[0].fitted(scene.WIDTH, scene.HEIGHT), bars[0]
+            top, bottom = s.at(bar.centre[0], bar.y + 3), s.at(bar.centre[0], bar.y + bar.h - 3)
             return not e2e.close(top, bottom) and bool(s.near(*view.at(*scene.COLD_SPOT), lambda c: e2e.close(c, bottom), tol=tol))
         return shown
 

@@ -212,6 +212,8 @@ def main():
         assert video == ("h264", scene.WIDTH, scene.HEIGHT, frames), f"the video is {video}, the recording {frames} frames"
         p.click("cmbModule", "frame0")
         p.click("xcomboEntry0")
+        # The recording's view goes (its tool column holds the export button, the live view's none).
+        p.gone("btnExport", "frame0")
         sc.wait("camera-again", sc.live_in("frame0"))
 
         # 5. The chart's series as CSV.
