@@ -9,6 +9,7 @@
 
 #include "OstrelSDK.h"
 #include "PushTestKit.h"
+#include "NetKit.h"
 
 using namespace ostrel::test;
 
@@ -16,10 +17,10 @@ namespace {
 
 // Ports of this suite's servers (outside the ephemeral range); nothing ever listens on kDeadPort
 // except the peer started late on purpose.
-constexpr int kServerPort = 21331;
-constexpr int kRefusePort = 21332;
-constexpr int kLatePort = 21351;
-constexpr int kDeadPort = 21352;
+const int kServerPort = ostrel::test::runPort(0);
+const int kRefusePort = ostrel::test::runPort(1);
+const int kLatePort = ostrel::test::runPort(20);
+const int kDeadPort = ostrel::test::runPort(21);
 constexpr int kMiB = 1 << 20;
 constexpr int64_t kFiveSeconds = 50000000;  // FILETIME ticks
 

@@ -15,17 +15,18 @@
 #include "PushTestKit.h"
 #include "files/StreamFile.h"
 #include "push/PushSocket.h"
+#include "NetKit.h"
 
 using namespace ostrel::test;
 
 namespace {
 
-constexpr int kServerPort = 21341;
-constexpr int kSavePort = 21342;
-constexpr int kFolderPort = 21344;
-constexpr int kFailPort = 21345;
-constexpr int kDeadPort = 21353;
-constexpr int kShrinkPort = 21354;
+const int kServerPort = ostrel::test::runPort(10);
+const int kSavePort = ostrel::test::runPort(11);
+const int kFolderPort = ostrel::test::runPort(13);
+const int kFailPort = ostrel::test::runPort(14);
+const int kDeadPort = ostrel::test::runPort(22);
+const int kShrinkPort = ostrel::test::runPort(23);
 constexpr int64_t kGiB = 1LL << 30;
 
 void onBusi(int result, BusiMessage* m, void* user) {

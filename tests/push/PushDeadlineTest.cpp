@@ -14,14 +14,15 @@
 
 #include "OstrelSDK.h"
 #include "PushTestKit.h"
+#include "NetKit.h"
 
 using namespace ostrel::test;
 
 namespace {
 
-constexpr int kAlarmPort = 21335;
-constexpr int kPacedPort = 21336;
-constexpr int kBusiPort = 21346;
+const int kAlarmPort = ostrel::test::runPort(4);
+const int kPacedPort = ostrel::test::runPort(5);
+const int kBusiPort = ostrel::test::runPort(15);
 constexpr int kMiB = 1 << 20;
 #ifdef OSTREL_PUSH_SLOW_LANE
 constexpr double kSlackMs = 3000;

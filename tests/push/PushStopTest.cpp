@@ -11,13 +11,14 @@
 
 #include "OstrelSDK.h"
 #include "PushTestKit.h"
+#include "NetKit.h"
 
 using namespace ostrel::test;
 
 namespace {
 
-constexpr int kAlarmPort = 21333;
-constexpr int kBusiPort = 21343;
+const int kAlarmPort = ostrel::test::runPort(2);
+const int kBusiPort = ostrel::test::runPort(12);
 // Far below the 5000 ms a stop would take if it waited for the time-out; the sanitizer lanes on a
 // loaded machine get more room for scheduling alone.
 #ifdef OSTREL_PUSH_SLOW_LANE

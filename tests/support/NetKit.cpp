@@ -22,6 +22,8 @@ bool onlyLoopback() {
 
 int loopbackRun() { return OSTREL_TEST_LOOPBACK_RUN; }
 
+int runPort(int slot) { return 20000 + 40 * loopbackRun() + slot % 40; }
+
 std::string loopbackAddress(int suite, int host) {
   return "127." + std::to_string(loopbackRun()) + "." + std::to_string(suite & 0xFF) + "." +
          std::to_string(host & 0xFF);

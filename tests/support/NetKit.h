@@ -22,6 +22,11 @@ std::string loopbackAddress(int suite, int host);
 // The same address as a number in host byte order.
 uint32_t loopbackAddressValue(int suite, int host);
 
+// A listening port of this build folder's own block, for servers that listen on every address
+// (the push services): 20000 + 40 x run + slot, slot 0..39, below the ephemeral range. Two build
+// folders testing at once never listen on the same port.
+int runPort(int slot);
+
 // The third byte of the end-to-end scenarios of the programs, and a scenario's own address
 // "127.<run>.22.<host>": each scenario runs its program against a simulator of its own.
 constexpr int kScenarioSuite = 22;
