@@ -10,9 +10,13 @@
 // total against the step-by-step one. A third, small size (320x256, whose planes all stay in the
 // second-level cache) runs beside them: its cost per pixel, printed against the two sizes', shows
 // how much of theirs is the way through memory rather than the arithmetic. Each case runs five
-// times: a figure is the fastest frame of all runs and the median of the runs' means, for the
+// times, the levels of a case in turn within each round (so the machine's drift over minutes
+// falls on all levels alike): a figure is the fastest frame of all runs and the median of the runs' means, for the
 // levels the SDK chose by itself (no level forced; the choice and its timing are printed first),
-// AVX-512, AVX2 and SSE2.
+// AVX-512, AVX2 and SSE2. Each step's fastest time at the chosen levels is printed against the
+// fastest forced level's, flagged when more than 3 % slower. On a processor with AVX-512 the
+// fused chain also runs with one family at a time forced to the vector level it did not choose,
+// the others at theirs.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -43,6 +47,10 @@ namespace {
 constexpr int kSequence = 16;  // frames in the looped sequence
 constexpr int kRuns = 5;       // runs of each case
 constexpr int kChosen = -1;    // the level argument for the SDK's own choice
+// Level arguments from kOneFamily up: kOneFamily + 10 x family + level forces that family alone.
+constexpr int kOneFamily = 100;
+constexpr const char* kFamilies[] = {"guided", "destripe", "detail"};
+constexpr const char* kLevelNames[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
 constexpr const char* kSteps[] = {
     "unpack", "mask", "transform", "destripe", "denoise", "statistics(+histogram fused)", "stretch+BGRA"};
 constexpr int kStepCount = 7;
@@ -85,6 +93,8 @@ std::map<std::string, double> g_cpuMs;                  // "w x h" -> CPU ms per
 // frames that ran undisturbed.
 std::map<std::string, std::vector<double>> g_fastestMs;
 std::map<std::string, std::vector<double>> g_runMs;  // "w x h ..." -> each run's mean total per frame
+// "w x h ..." -> each step's shortest time over all frames of all runs.
+std::map<std::string, std::vector<double>> g_stepMinMs;
 
 // CPU time of this thread: on a loaded machine it shows what the wall clock loses to other work.
 double threadCpuMs() {
@@ -97,16 +107,24 @@ constexpr const char* kSettingNames[] = {"bench settings", "player defaults"};
 constexpr const char* kPathNames[] = {"step by step", "fused"};
 
 // Arguments: width, height, kernel level (1 SSE2 as before the vector rework, 2 AVX2, 3 AVX-512,
-// -1 none forced: the levels the SDK chose; the same results, so the runs compare the cost of the
-// same work), filter settings (0 the
+// -1 none forced: the levels the SDK chose, kOneFamily + 10 x family + level: that family alone
+// forced; the same results, so the runs compare the cost of the same work), filter settings (0 the
 // benchmark's, 1 the players' defaults), path (0 step by step, 1 fused).
 void BM_Pipeline(benchmark::State& st) {
   const int w = int(st.range(0)), h = int(st.range(1));
   const int setting = int(st.range(3));
   const bool fused = st.range(4) != 0;
-  if (st.range(2) == kChosen) {
+  const int levelArg = int(st.range(2));
+  std::string levelName = levelArg == kChosen ? "chosen" : "";
+  if (levelArg == kChosen) {
     ostrel::alg::clearSimdLevel();
+  } else if (levelArg >= kOneFamily) {
+    ostrel::alg::clearSimdLevel();
+    const int f = (levelArg - kOneFamily) / 10, l = (levelArg - kOneFamily) % 10;
+    ostrel::alg::setKernelLevel(static_cast<ostrel::alg::KernelFamily>(f), static_cast<ostrel::alg::SimdLevel>(l));
+    levelName = std::string(kFamilies[f]) + " at " + kLevelNames[l];
   } else {
+    levelName = kLevelNames[levelArg];
     const auto level = static_cast<ostrel::alg::SimdLevel>(st.range(2));
     ostrel::alg::setSimdLevel(level);
     if (ostrel::alg::simdLevel() != level) {
@@ -114,9 +132,7 @@ void BM_Pipeline(benchmark::State& st) {
       return;
     }
   }
-  static const char* const kLevelNames[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
-  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " +
-                          (st.range(2) == kChosen ? "chosen" : kLevelNames[st.range(2)]) + ", " +
+  const std::string key = std::to_string(w) + "x" + std::to_string(h) + " " + levelName + ", " +
                           kSettingNames[setting] + ", " + kPathNames[fused];
   DataFrameHead head{};
   const auto packed = recordSequence(w, h, head);
@@ -177,6 +193,8 @@ void BM_Pipeline(benchmark::State& st) {
 
   using Clock = std::chrono::steady_clock;
   double sum[kStepCount] = {};
+  double stepMin[kStepCount];
+  std::fill(stepMin, stepMin + kStepCount, 1e300);
   double fastest[kStepCount + 1] = {};
   fastest[kStepCount] = 1e300;
   double cpu = 0;
@@ -228,6 +246,7 @@ void BM_Pipeline(benchmark::State& st) {
     for (int s = 0; s < kStepCount; ++s) {
       step[s] = std::chrono::duration<double, std::milli>(t[s + 1] - t[s]).count();
       sum[s] += step[s];
+      stepMin[s] = std::min(stepMin[s], step[s]);
       total += step[s];
     }
     if (total < fastest[kStepCount]) {
@@ -244,6 +263,9 @@ void BM_Pipeline(benchmark::State& st) {
   g_cpuMs[key] = cpu / double(frames ? frames : 1);
   std::vector<double>& best = g_fastestMs[key];
   if (best.empty() || fastest[kStepCount] < best[kStepCount]) best.assign(fastest, fastest + kStepCount + 1);
+  std::vector<double>& mins = g_stepMinMs[key];
+  if (mins.empty()) mins.assign(kStepCount, 1e300);
+  for (int s = 0; s < kStepCount; ++s) mins[s] = std::min(mins[s], stepMin[s]);
   double mean = 0;
   for (int s = 0; s < kStepCount; ++s) {
     ms[s] = sum[s] / double(frames ? frames : 1);
@@ -255,18 +277,38 @@ void BM_Pipeline(benchmark::State& st) {
   IRDenoise_Free(&dn);
   strFree(sc);
   ostrel::alg::clearSimdLevel();
+  for (int f = 0; f < ostrel::alg::kKernelFamilies; ++f)
+    ostrel::alg::clearKernelLevel(static_cast<ostrel::alg::KernelFamily>(f));
 }
 
-void registerRuns() {
-  for (int level : {kChosen, 3, 2, 1})
+void registerRun(int w, int h, int level, int setting, int path) {
+  benchmark::RegisterBenchmark("BM_Pipeline", BM_Pipeline)
+      ->Args({w, h, level, setting, path})
+      ->Iterations(std::max(16, 64 * 1024 * 1024 / (w * h)))  // fixed, so each run is one call
+      ->Unit(benchmark::kMillisecond);
+}
+
+// The one-family runs force each family to the vector level the choice did not give it.
+std::vector<int> oneFamilyLevels(const ostrel::alg::KernelLevelChoice& c) {
+  std::vector<int> args;
+  if (ostrel::alg::simdBestLevel() < ostrel::alg::SimdLevel::Avx512) return args;
+  for (int f = 0; f < ostrel::alg::kKernelFamilies; ++f) {
+    const int other = c.level[f] == ostrel::alg::SimdLevel::Avx512 ? 2 : 3;
+    args.push_back(kOneFamily + 10 * f + other);
+  }
+  return args;
+}
+
+// Round by round, each case at every level in turn.
+void registerRuns(const ostrel::alg::KernelLevelChoice& c) {
+  for (int run = 0; run < kRuns; ++run)
     for (int setting : {0, 1})
       for (const auto& [w, h] : {std::pair{320, 256}, std::pair{640, 512}, std::pair{1280, 1024}})
-        for (int path : {0, 1})
-          benchmark::RegisterBenchmark("BM_Pipeline", BM_Pipeline)
-              ->Args({w, h, level, setting, path})
-              ->Iterations(std::max(16, 64 * 1024 * 1024 / (w * h)))  // fixed, so each run is one call
-              ->Repetitions(kRuns)
-              ->Unit(benchmark::kMillisecond);
+        for (int path : {0, 1}) {
+          for (int level : {kChosen, 3, 2, 1}) registerRun(w, h, level, setting, path);
+          if (path == 1 && w >= 640)
+            for (int level : oneFamilyLevels(c)) registerRun(w, h, level, setting, path);
+        }
 }
 
 std::string cpuModel() {
@@ -296,20 +338,16 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  registerRuns();
+  // The SDK's own choice, made with no level forced, as its log line gives it.
+  ostrel::alg::clearSimdLevel();
+  const ostrel::alg::KernelLevelChoice& choice = ostrel::alg::kernelLevelChoice();
+  registerRuns(choice);
   benchmark::Initialize(&argc, argv);
   std::printf("processor: %s\n", cpuModel().c_str());
-  {
-    // The SDK's own choice, made with no level forced, as its log line gives it.
-    static const char* const names[] = {"scalar", "SSE2", "AVX2", "AVX-512"};
-    static const char* const families[] = {"guided", "destripe", "detail"};
-    ostrel::alg::clearSimdLevel();
-    const ostrel::alg::KernelLevelChoice& c = ostrel::alg::kernelLevelChoice();
-    std::printf("kernel levels chosen by the SDK (%s, %.0f us):", c.timed ? "timed" : "by rule", c.totalUs);
-    for (int f = 0; f < ostrel::alg::kKernelFamilies; ++f)
-      std::printf(" %s %s (AVX2 %.1f us, AVX-512 %.1f us)%s", families[f], names[static_cast<int>(c.level[f])],
-                  c.us[f][2], c.us[f][3], f + 1 < ostrel::alg::kKernelFamilies ? "," : "\n");
-  }
+  std::printf("kernel levels chosen by the SDK (%s, %.0f us):", choice.timed ? "timed" : "by rule", choice.totalUs);
+  for (int f = 0; f < ostrel::alg::kKernelFamilies; ++f)
+    std::printf(" %s %s (AVX2 %.1f us, AVX-512 %.1f us)%s", kFamilies[f], kLevelNames[static_cast<int>(choice.level[f])],
+                choice.us[f][2], choice.us[f][3], f + 1 < ostrel::alg::kKernelFamilies ? "," : "\n");
   benchmark::RunSpecifiedBenchmarks();
   std::printf("processor: %s\n", cpuModel().c_str());
   // Frame budget at the camera's peak rate, and the goal the whole chain is held to.
@@ -367,6 +405,55 @@ int main(int argc, char** argv) {
       if (!line.empty())
         std::printf("fused, %s, %s, ms fastest frame / median of %d runs: %s\n", size, setting, kRuns, line.c_str());
     }
+  // The fused chain with one family at the level it did not choose, against the chosen levels.
+  for (const char* setting : kSettingNames)
+    for (const char* size : {"640x512", "1280x1024"}) {
+      const std::string chosen = std::string(size) + " chosen, " + setting + ", fused";
+      if (!g_runMs.count(chosen)) continue;
+      for (int arg : oneFamilyLevels(choice)) {
+        const int f = (arg - kOneFamily) / 10, l = (arg - kOneFamily) % 10;
+        const std::string name = std::string(kFamilies[f]) + " at " + kLevelNames[l];
+        const std::string key = std::string(size) + " " + name + ", " + setting + ", fused";
+        if (!g_runMs.count(key)) continue;
+        const double a = g_fastestMs[key][kStepCount], b = g_fastestMs[chosen][kStepCount];
+        const double ma = median(g_runMs[key]), mb = median(g_runMs[chosen]);
+        std::printf(
+            "fused, %s, %s, %s, the others chosen: fastest frame %.3f ms, median of %d runs %.3f ms; against the "
+            "chosen levels %.3f / %.3f ms: %+.1f %% / %+.1f %%; each step's fastest:",
+            size, setting, name.c_str(), a, kRuns, ma, b, mb, 100 * (a / b - 1), 100 * (ma / mb - 1));
+        for (int s = 0; s < kStepCount; ++s)
+          std::printf(" %s %.3f ms (chosen %.3f)", kSteps[s], g_stepMinMs[key][s], g_stepMinMs[chosen][s]);
+        std::printf("\n");
+      }
+    }
+  // Each step at the chosen levels against the fastest forced level (each step's shortest time in
+  // all frames of the five runs): a step more than 3 % slower runs some kernel at a level that
+  // does not suit it.
+  int slower = 0;
+  for (const char* setting : kSettingNames)
+    for (const char* size : {"320x256", "640x512", "1280x1024"})
+      for (const char* path : kPathNames) {
+        const std::string tail = std::string(", ") + setting + ", " + path;
+        const auto chosen = g_stepMinMs.find(std::string(size) + " chosen" + tail);
+        if (chosen == g_stepMinMs.end()) continue;
+        for (int s = 0; s < kStepCount; ++s) {
+          double best = 1e300;
+          const char* bestLevel = nullptr;
+          for (const char* level : {"AVX-512", "AVX2", "SSE2"}) {
+            const auto it = g_stepMinMs.find(std::string(size) + " " + level + tail);
+            if (it != g_stepMinMs.end() && it->second[s] < best) best = it->second[s], bestLevel = level;
+          }
+          if (!bestLevel) continue;
+          const double ratio = chosen->second[s] / best;
+          // Steps of a few microseconds differ by the clock's grain; they cannot be judged.
+          const bool flag = ratio > 1.03 && chosen->second[s] - best > 0.002;
+          slower += flag;
+          std::printf("step %s, %s%s: chosen %.3f ms, fastest forced %s %.3f ms (%+.1f %%)%s\n", kSteps[s], size,
+                      tail.c_str(), chosen->second[s], bestLevel, best, 100 * (ratio - 1),
+                      flag ? "  SLOWER THAN 3 %" : "");
+        }
+      }
+  std::printf("steps at the chosen levels more than 3 %% slower than the fastest forced level: %d\n", slower);
   // Nanoseconds per pixel of each step of the fused path, the planes in cache (320x256) and not.
   for (const char* level : levels)
     for (const char* setting : kSettingNames) {

@@ -409,6 +409,99 @@ TEST(KernelLevels, FusedPreviewChainMatchesTheStepByStepChain) {
   }
 }
 
+// Every kernel of the chain runs at its family's level, the exports one at a time as the preview's
+// fused passes: with one family forced alone to each vector level, that family's steps ask for
+// that level only, the other steps for their own families' chosen levels only, no kernel falls
+// back to the processor's best, and the codes, statistics and pixels stay the chosen levels'.
+TEST(KernelLevels, EveryKernelOfTheChainRunsAtItsFamilysLevel) {
+  SimdGuard guard;
+  clearSimdLevel();
+  const KernelLevelChoice& c = kernelLevelChoice();
+  constexpr int w = 640, h = 512;
+  DestripInfoRecord d{};
+  d.type = 2, d.width = w, d.height = h, d.s0_radius = 4, d.s0_regular = 60, d.s1_radius = 8, d.s1_regular = 1;
+  d.sub_y = 1, d.sub_t = 1;
+  DenoiseInfoRecord n{};
+  n.type = 1, n.width = w, n.height = h, n.gf_radius = 2, n.gf_regular = 10;
+  StretchCtl ctl{};
+  ctl.flags = StretchCtl_DdeLevel;
+  ctl.ddeLevel = 8;
+  std::vector<uint32_t> pal(256);
+  for (uint32_t i = 0; i < 256; ++i) pal[i] = i | (i << 8) | (255 - i) << 16 | 0xFF000000u;
+  std::vector<int16_t> mask(size_t(w) * h);
+  for (size_t i = 0; i < mask.size(); ++i) mask[i] = int16_t(i % 3);
+
+  struct Out {
+    std::vector<int16_t> codes;
+    std::vector<uint32_t> bgra;
+    MtResult stats;
+  };
+  // Runs two frames through the chain with `family` (-1 none) forced alone to `level`; checks
+  // what each step asked for.
+  auto chainAt = [&](int family, SimdLevel level, bool fused) {
+    if (family >= 0) setKernelLevel(static_cast<KernelFamily>(family), level);
+    Chain chain(d, n, ctl);
+    Out out{};
+    for (int k = 0; k < 2; ++k) {
+      TestFrame f = noiseFrame(w, h, 2500, 25, 300 + k);
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) f.at(x, y) = int16_t(f.at(x, y) + x + y / 2 + ((x * 7919) % 13) - 6);
+      out.bgra.assign(f.codes.size(), 0);
+      auto step = [&](const char* name, KernelFamily fam, auto&& run) {
+        const SimdLevel want = int(fam) == family ? std::min(level, simdBestLevel()) : c.level[int(fam)];
+        resetSimdLevelReads();
+        run();
+        const SimdLevelReads r = simdLevelReads();
+        const std::string at = std::string(name) + (fused ? " (fused)" : "") + ", family " +
+                               std::to_string(family) + " at " + std::to_string(int(level));
+        EXPECT_EQ(r.unscoped, 0u) << at << ": a kernel took the processor's best level";
+        EXPECT_GT(r.byLevel[int(want)], 0u) << at;
+        for (int l = 0; l < 4; ++l)
+          if (l != int(want)) EXPECT_EQ(r.byLevel[l], 0u) << at << ": a kernel ran at level " << l;
+      };
+      const int16_t* m = mask.data();
+      if (fused) {
+        int lo = 0, hi = 0;
+        step("destripExecuteRange", KernelFamily::Destripe,
+             [&] { EXPECT_EQ(destripExecuteRange(chain.ds, f.codes.data(), w, h, 1, &lo, &hi, m), 0); });
+        step("denoiseExecuteRange", KernelFamily::Guided,
+             [&] { EXPECT_EQ(denoiseExecuteRange(chain.dn, f.codes.data(), w, h, lo, hi), 0); });
+        step("previewTally", KernelFamily::Detail,
+             [&] { EXPECT_GE(ostrel::sdk::previewTally(&f.head, f.codes.data(), chain.sc, &out.stats), 0); });
+        step("stretchBgraRows", KernelFamily::Detail, [&] {
+          EXPECT_EQ(stretchBgraRows(chain.sc, f.codes.data(), &f.head, out.bgra.data(), pal.data(), true), 0);
+        });
+      } else {
+        for (size_t i = 0; i < f.codes.size(); ++i) f.codes[i] = int16_t(uint16_t(f.codes[i]) - uint16_t(m[i]));
+        step("IRDestrip_Execute", KernelFamily::Destripe,
+             [&] { EXPECT_EQ(IRDestrip_Execute(chain.ds, f.codes.data(), w, h, 1), 0); });
+        step("IRDenoise_Execute", KernelFamily::Guided,
+             [&] { EXPECT_EQ(IRDenoise_Execute(chain.dn, f.codes.data(), w, h), 0); });
+        step("mtGetResult_GMO", KernelFamily::Detail,
+             [&] { EXPECT_GE(mtGetResult_GMO(&f.head, f.codes.data(), &out.stats), 0); });
+        step("strTemp2Bgra", KernelFamily::Detail,
+             [&] { EXPECT_EQ(strTemp2Bgra(chain.sc, f.codes.data(), &f.head, out.bgra.data(), pal.data()), 0); });
+      }
+      out.codes = f.codes;
+    }
+    if (family >= 0) clearKernelLevel(static_cast<KernelFamily>(family));
+    return out;
+  };
+  for (bool fused : {false, true}) {
+    const Out ref = chainAt(-1, SimdLevel::Scalar, fused);
+    for (int family = 0; family < kKernelFamilies; ++family)
+      for (SimdLevel level : {SimdLevel::Sse2, SimdLevel::Avx2, SimdLevel::Avx512}) {
+        if (level > simdBestLevel()) continue;
+        const Out got = chainAt(family, level, fused);
+        const std::string at = "family " + std::to_string(family) + " at " + std::to_string(int(level));
+        EXPECT_TRUE(got.codes == ref.codes) << at;
+        EXPECT_TRUE(got.bgra == ref.bgra) << at;
+        EXPECT_EQ(std::memcmp(&got.stats, &ref.stats, sizeof(MtResult)), 0) << at;
+        EXPECT_EQ(kernelLevel(static_cast<KernelFamily>(family)), c.level[family]) << at;
+      }
+  }
+}
+
 // Unforced, each filter family takes the level its timing found fastest, among the vector levels
 // this processor has; a forced level wins over that exactly, and the choice returns when it ends.
 TEST(KernelLevels, EachFamilyTakesATimedLevelTheProcessorHasAndAForcedLevelWins) {

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "alg/image/Denoise.h"
+#include "alg/image/KernelLevels.h"
 #include "alg/image/Stretch.h"
 #include "alg/measure/MtTools.h"
 #include "foundation/Logger.h"
@@ -20,6 +21,8 @@ constexpr int kTallyRows = 16;  // rows a band of the statistics pass holds (in 
 int previewTally(const DataFrameHead* head, const int16_t* codes, StretchContext* stretch, MtResult* stats) {
   const int w = head->width, h = head->height;
   if (w <= 0 || h <= 0) return -1;
+  // The statistics and the histogram at the stretch engine's level, as mtGetResult_GMO runs them.
+  const alg::SimdLevelScope level(alg::kernelLevel(alg::KernelFamily::Detail));
   if (stretch) alg::stretchCountBegin(stretch);
   alg::GmoRows scan;
   for (int y = 0; y < h; y += kTallyRows) {

@@ -25,6 +25,7 @@ std::atomic<int> g_level{-1};  // the forced level, -1 none
 // The level a SimdLevelScope holds on this thread, -1 none. Read on every dispatch, so it takes
 // the model that needs no call (the library's few bytes fit the space kept for late loading).
 __attribute__((tls_model("initial-exec"))) thread_local int t_scopeLevel = -1;
+__attribute__((tls_model("initial-exec"))) thread_local SimdLevelReads t_reads;
 std::atomic<int> g_failAfter{-1};
 
 // False when the failure hook says this allocation fails.
@@ -45,7 +46,20 @@ SimdLevel simdBestLevel() {
 SimdLevel simdLevel() {
   int level = g_level.load(std::memory_order_relaxed);
   if (level < 0) level = t_scopeLevel;
-  return level < 0 ? simdBestLevel() : static_cast<SimdLevel>(level);
+  if (level < 0) {
+    ++t_reads.unscoped;
+    level = static_cast<int>(simdBestLevel());
+  }
+  ++t_reads.byLevel[level];
+  return static_cast<SimdLevel>(level);
+}
+
+SimdLevelReads simdLevelReads() {
+  return t_reads;
+}
+
+void resetSimdLevelReads() {
+  t_reads = SimdLevelReads{};
 }
 
 void setSimdLevel(SimdLevel level) {

@@ -38,6 +38,16 @@ class SimdLevelScope {
   int previous_;
 };
 
+// Test hook: how often kernels on this thread asked for the level, by the level they were given,
+// and how many of those asks found neither a forced level nor a scope and so took the
+// processor's best (a kernel that does not follow its family's level).
+struct SimdLevelReads {
+  unsigned long long byLevel[4] = {};
+  unsigned long long unscoped = 0;
+};
+SimdLevelReads simdLevelReads();
+void resetSimdLevelReads();
+
 // ---- Allocation --------------------------------------------------------------------------
 // Every heap block of the algorithms comes from one of these and goes back with algFree (or
 // std::free, which is the same).

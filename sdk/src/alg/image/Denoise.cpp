@@ -228,7 +228,10 @@ int destripeDenoise(DestripState* destrip, DenoiseState* denoise, int16_t* codes
   int range[2] = {32767, -32768};
   const bool done = destrip && destripExecuteRange(destrip, codes, width, height, cadence, &range[0],
                                                    &range[1], mask) == OSTREL_OK;
-  if (!done && mask) maskCodes(codes, mask, static_cast<int64_t>(width) * height);
+  if (!done && mask) {
+    const SimdLevelScope level(kernelLevel(KernelFamily::Destripe));  // the mask of destripe's pass
+    maskCodes(codes, mask, static_cast<int64_t>(width) * height);
+  }
   const bool ranged = done && range[0] <= range[1];
   if (!denoise) return OSTREL_OK;
   return denoiseRun(denoise, codes, width, height, ranged ? range : nullptr);

@@ -238,7 +238,7 @@ static int rowChunk(DestripState* s, const int16_t* codes, int y, Out&& out) {
   g.mx = mx, g.d = s->groupWork[0], g.sq = s->groupWork[1], g.a = s->groupWork[2], g.b = s->groupWork[3];
   g.det = s->groupDet;
   const bool groups = s->c0 <= kDestripGroupMaxC0;
-  if (groups && kernelLevel(KernelFamily::Destripe) >= SimdLevel::Avx512 && y + 16 <= s->reducedRows) {
+  if (groups && simdLevel() >= SimdLevel::Avx512 && y + 16 <= s->reducedRows) {
     const int16_t* in[16];
     int16_t* o[16];
     for (int j = 0; j < 16; ++j) {
@@ -345,6 +345,8 @@ void maskCodes(int16_t* codes, const int16_t* mask, int64_t n) {
 int destripExecuteRange(DestripState* s, int16_t* codes, int width, int height, int cadence, int* lo, int* hi,
                         const int16_t* mask) {
   if (!s || !codes || !lo || !hi) return OSTREL_E_ARGUMENT;
+  // The mask, the column step and the subtraction run at the row groups' level.
+  const SimdLevelScope level(kernelLevel(KernelFamily::Destripe));
   if (!s->configured || width != s->width || height != s->height) return OSTREL_E_ARGUMENT;
   *lo = 32767;
   *hi = -32768;
@@ -424,6 +426,7 @@ void destripSubtract(DestripState* s, int16_t* codes) {
 extern "C" OSTREL_API int IRDestrip_Execute(DestripState* s, int16_t* codes, int width, int height,
                                             int cadence) {
   if (!s || !codes) return OSTREL_E_ARGUMENT;
+  const SimdLevelScope level(kernelLevel(KernelFamily::Destripe));
   if (!s->configured || width != s->width || height != s->height) return OSTREL_E_ARGUMENT;
   if (s->applied.type == 0) return OSTREL_OK;
   if (destripShouldRefresh(s, cadence)) {

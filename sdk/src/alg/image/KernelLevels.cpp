@@ -28,6 +28,7 @@ constexpr int kW = 256, kH = 64, kRounds = 4;
 constexpr size_t kTableEntries = 1 << 14;
 
 std::atomic<int> g_level[kKernelFamilies] = {-1, -1, -1};
+std::atomic<int> g_forced[kKernelFamilies] = {-1, -1, -1};  // setKernelLevel, -1 none
 std::once_flag g_once;
 KernelLevelChoice g_choice;  // written once, under g_once
 
@@ -224,12 +225,23 @@ SimdLevel chainLevel(const double us[kKernelFamilies][4], SimdLevel best) {
 SimdLevel kernelLevel(KernelFamily family) {
   if (simdLevelForced()) return simdLevel();
   const int f = static_cast<int>(family);
+  const int forced = g_forced[f].load(std::memory_order_relaxed);
+  if (forced >= 0) return static_cast<SimdLevel>(forced);
   int level = g_level[f].load(std::memory_order_acquire);
   if (level < 0) {
     std::call_once(g_once, choose);
     level = g_level[f].load(std::memory_order_acquire);
   }
   return static_cast<SimdLevel>(level);
+}
+
+void setKernelLevel(KernelFamily family, SimdLevel level) {
+  const int l = std::min(static_cast<int>(level), static_cast<int>(simdBestLevel()));
+  g_forced[static_cast<int>(family)].store(l, std::memory_order_relaxed);
+}
+
+void clearKernelLevel(KernelFamily family) {
+  g_forced[static_cast<int>(family)].store(-1, std::memory_order_relaxed);
 }
 
 const KernelLevelChoice& kernelLevelChoice() {

@@ -16,9 +16,19 @@ enum class KernelFamily {
 };
 constexpr int kKernelFamilies = 3;
 
-// The level a family's kernels use now: a level forced with setSimdLevel exactly, else the level
-// chosen for it (timed once, on the first call without a forced level; thread-safe).
+// The level a family's kernels use now: a level forced with setSimdLevel exactly, else a level
+// forced for this family alone, else the level chosen for it (timed once, on the first call
+// without a forced level; thread-safe). Every step of the preview chain runs under the level of
+// its family, held by a SimdLevelScope for the whole call: destripe (with the mask subtracted in
+// its pass) under Destripe, the denoise under Guided, and the frame statistics, the stretch
+// engine's histogram, detail layer and colouring under Detail.
 SimdLevel kernelLevel(KernelFamily family);
+
+// Forces one family's level (clamped to the processor's), the others keeping theirs, until
+// clearKernelLevel: how a benchmark measures the chain with one family at another level. A level
+// forced with setSimdLevel still wins.
+void setKernelLevel(KernelFamily family, SimdLevel level);
+void clearKernelLevel(KernelFamily family);
 
 struct KernelLevelChoice {
   SimdLevel level[kKernelFamilies] = {};

@@ -17,6 +17,7 @@
 
 #include "Detail.h"
 #include "GuidedCore.h"
+#include "KernelLevels.h"
 
 using namespace ostrel::alg;
 
@@ -814,6 +815,8 @@ extern "C" OSTREL_API int strGetCtl(StretchContext* c, StretchCtl* out) {
 extern "C" OSTREL_API int strTemp2Gray(StretchContext* c, const int16_t* codes, const DataFrameHead* head,
                                        uint8_t* gray) {
   if (!c || !codes || !head || !gray) return OSTREL_E_ARGUMENT;
+  // The histogram, the level rules and the colouring run at the detail filters' level.
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   const int r = front(c, codes, head);
   if (r < 0) return r;
   forEachPixel(c, codes, r == 1, [&](int64_t i, int, uint8_t level) { gray[i] = level; });
@@ -823,6 +826,7 @@ extern "C" OSTREL_API int strTemp2Gray(StretchContext* c, const int16_t* codes, 
 extern "C" OSTREL_API int strTemp2Bgra(StretchContext* c, const int16_t* codes, const DataFrameHead* head,
                                        uint32_t* bgra, const uint32_t* palette) {
   if (!c || !codes || !head || !bgra || !palette) return OSTREL_E_ARGUMENT;
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   const int r = front(c, codes, head);
   if (r < 0) return r;
   const Thresholds t = isoThresholds(c, head);
@@ -873,6 +877,7 @@ void stretchCountBegin(StretchContext* c) {
 }
 
 void stretchCountRows(StretchContext* c, const int16_t* codes, int64_t n) {
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   int lo = 32767, hi = -32768;
   countCodes(c, codes, n, &lo, &hi);
   c->countLo = std::min(c->countLo, lo);
@@ -884,6 +889,7 @@ void stretchCountRows(StretchContext* c, const int16_t* codes, int64_t n) {
 int stretchBgraRows(StretchContext* c, const int16_t* codes, const DataFrameHead* head, uint32_t* bgra,
                     const uint32_t* palette, bool counted) {
   if (!c || !codes || !head || !bgra || !palette) return OSTREL_E_ARGUMENT;
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   const int r = front(c, codes, head, false, counted);
   if (r < 0) return r;
   const Thresholds t = isoThresholds(c, head);
@@ -923,6 +929,7 @@ extern "C" OSTREL_API int strTemp2Yuv(StretchContext* c, const int16_t* codes, c
                                       uint8_t* plane0, uint8_t* plane1, uint8_t* plane2,
                                       const uint32_t* table) {
   if (!c || !codes || !head || !plane0 || !plane1 || !plane2 || !table) return OSTREL_E_ARGUMENT;
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   const int r = front(c, codes, head);
   if (r < 0) return r;
   const Thresholds t = isoThresholds(c, head);

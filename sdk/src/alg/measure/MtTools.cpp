@@ -8,6 +8,7 @@
 
 #include "OstrelSDK.h"
 #include "alg/common/AlgCommon.h"
+#include "alg/image/KernelLevels.h"
 #include "alg/measure/MeaGeometry.h"
 #include "alg/measure/MtTools.h"
 
@@ -567,6 +568,8 @@ extern "C" OSTREL_API int mtGetResult_GMO(const DataFrameHead* head, const int16
   if (!head || !codes || !result) return -1;
   const int w = head->width, h = head->height;
   if (w <= 0 || h <= 0) return -1;
+  // The statistics of a live frame feed its stretch: they run at the stretch engine's level.
+  const SimdLevelScope level(kernelLevel(KernelFamily::Detail));
   GmoScan g;
   if (simdLevel() == SimdLevel::Scalar)
     gmoScanScalar(codes, w, h, &g);
