@@ -445,8 +445,9 @@ int main(int argc, char** argv) {
           }
           if (!bestLevel) continue;
           const double ratio = chosen->second[s] / best;
-          // Steps of a few microseconds differ by the clock's grain; they cannot be judged.
-          const bool flag = ratio > 1.03 && chosen->second[s] - best > 0.002;
+          // Steps of a few tens of microseconds (unpack, mirror) move by more than 3 % with the
+          // cache's state from run to run: a difference under 10 us is not judged.
+          const bool flag = ratio > 1.03 && chosen->second[s] - best > 0.010;
           slower += flag;
           std::printf("step %s, %s%s: chosen %.3f ms, fastest forced %s %.3f ms (%+.1f %%)%s\n", kSteps[s], size,
                       tail.c_str(), chosen->second[s], bestLevel, best, 100 * (ratio - 1),

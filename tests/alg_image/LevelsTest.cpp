@@ -527,12 +527,10 @@ TEST(KernelLevels, EachFamilyTakesATimedLevelTheProcessorHasAndAForcedLevelWins)
     if (best >= SimdLevel::Avx2) EXPECT_GE(chosen, static_cast<int>(SimdLevel::Avx2)) << f;
     EXPECT_EQ(kernelLevel(family), c.level[f]) << f;
     if (c.timed) {
-      // One level for the chain: the least time summed over the families.
-      EXPECT_EQ(c.level[f], c.level[0]) << f;
-      auto summed = [&](int level) { return c.us[0][level] + c.us[1][level] + c.us[2][level]; };
+      // Each family its own fastest level.
       for (int level = static_cast<int>(SimdLevel::Avx2); level <= static_cast<int>(best); ++level) {
         EXPECT_GT(c.us[f][level], 0) << f << " " << level;
-        EXPECT_LE(summed(chosen), summed(level)) << f << " " << level;
+        EXPECT_LE(c.us[f][chosen], c.us[f][level]) << f << " " << level;
       }
     }
     for (SimdLevel level : kLevels) {
@@ -545,6 +543,15 @@ TEST(KernelLevels, EachFamilyTakesATimedLevelTheProcessorHasAndAForcedLevelWins)
     clearSimdLevel();
     EXPECT_EQ(kernelLevel(family), c.level[f]) << f;
   }
+  // A level forced for one family alone leaves the others theirs and yields to a forced level.
+  setKernelLevel(KernelFamily::Destripe, SimdLevel::Sse2);
+  EXPECT_EQ(kernelLevel(KernelFamily::Destripe), std::min(SimdLevel::Sse2, best));
+  EXPECT_EQ(kernelLevel(KernelFamily::Detail), c.level[int(KernelFamily::Detail)]);
+  setSimdLevel(SimdLevel::Scalar);
+  EXPECT_EQ(kernelLevel(KernelFamily::Destripe), SimdLevel::Scalar);
+  clearSimdLevel();
+  clearKernelLevel(KernelFamily::Destripe);
+  EXPECT_EQ(kernelLevel(KernelFamily::Destripe), c.level[int(KernelFamily::Destripe)]);
   {
     const SimdLevelScope scope(SimdLevel::Scalar);
     EXPECT_EQ(simdLevel(), SimdLevel::Scalar);
@@ -556,13 +563,4 @@ TEST(KernelLevels, EachFamilyTakesATimedLevelTheProcessorHasAndAForcedLevelWins)
   EXPECT_EQ(fastestLevel(figures, SimdLevel::Avx512), SimdLevel::Avx512);
   const double none[4] = {};
   EXPECT_EQ(fastestLevel(none, SimdLevel::Sse2), SimdLevel::Sse2);
-  // The chain takes the least summed time, even where one family alone is faster elsewhere; a
-  // level not timed for every family is no candidate.
-  const double families[kKernelFamilies][4] = {{0, 0, 38, 48}, {0, 0, 20, 17}, {0, 0, 50, 59}};
-  EXPECT_EQ(chainLevel(families, SimdLevel::Avx512), SimdLevel::Avx2);
-  const double wide[kKernelFamilies][4] = {{0, 0, 38, 30}, {0, 0, 20, 22}, {0, 0, 50, 40}};
-  EXPECT_EQ(chainLevel(wide, SimdLevel::Avx512), SimdLevel::Avx512);
-  EXPECT_EQ(chainLevel(wide, SimdLevel::Avx2), SimdLevel::Avx2);
-  const double partial[kKernelFamilies][4] = {{0, 0, 38, 30}, {0, 0, 20, 0}, {0, 0, 50, 40}};
-  EXPECT_EQ(chainLevel(partial, SimdLevel::Avx512), SimdLevel::Avx2);
 }

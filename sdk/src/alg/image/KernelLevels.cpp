@@ -174,13 +174,11 @@ void choose() {
   // the timing itself never asks for a family's level.
   for (int f = 0; f < kKernelFamilies; ++f) g_choice.level[f] = best;
   // Only where the processor has two vector levels is there a choice to time.
-  if (best > SimdLevel::Avx2 && !simdLevelForced()) {
-    timeFamilies(best);
-    // One level for the whole chain, the one whose families take the least time together: a
-    // family run at AVX-512 inside a chain otherwise at AVX2 slowed the steps after it too (on a
-    // Xeon the preview chain lost 14 % by its destripe at AVX-512, which alone timed 10 % faster).
-    for (int f = 0; f < kKernelFamilies; ++f) g_choice.level[f] = chainLevel(g_choice.us, best);
-  }
+  // Each family takes its own fastest level: with every kernel of a step under its family's
+  // level, a family at AVX-512 among families at AVX2 leaves the other steps' times as they are
+  // (the preview chain with destripe alone at AVX-512 measured as fast as at AVX2 throughout,
+  // its destripe step 4-8 % faster).
+  if (best > SimdLevel::Avx2 && !simdLevelForced()) timeFamilies(best);
   for (int f = 0; f < kKernelFamilies; ++f)
     g_level[f].store(static_cast<int>(g_choice.level[f]), std::memory_order_release);
   g_choice.totalUs = std::chrono::duration<double, std::micro>(Clock::now() - t0).count();
@@ -207,19 +205,6 @@ SimdLevel fastestLevel(const double us[4], SimdLevel best) {
   for (int level = 0; level <= static_cast<int>(best); ++level)
     if (us[level] > 0 && (chosen < 0 || us[level] < us[chosen])) chosen = level;
   return chosen < 0 ? best : static_cast<SimdLevel>(chosen);
-}
-
-SimdLevel chainLevel(const double us[kKernelFamilies][4], SimdLevel best) {
-  double sum[4] = {};
-  for (int level = 0; level < 4; ++level)
-    for (int f = 0; f < kKernelFamilies; ++f) {
-      if (us[f][level] <= 0) {  // not timed for every family: no candidate
-        sum[level] = 0;
-        break;
-      }
-      sum[level] += us[f][level];
-    }
-  return fastestLevel(sum, best);
 }
 
 SimdLevel kernelLevel(KernelFamily family) {

@@ -1,8 +1,7 @@
 // The level each filter family runs at. The families' kernels give the same integers at every
 // level, so the level only changes their speed, and the wider level is not always the faster one:
 // on first need the families are timed at each vector level the processor has, on a small plane,
-// and all take the level at which they are fastest together (one level for the chain: a family at
-// AVX-512 among families at AVX2 slows the steps after it).
+// and each takes the level at which it is fastest.
 #pragma once
 
 #include "alg/common/AlgCommon.h"
@@ -44,8 +43,5 @@ const KernelLevelChoice& kernelLevelChoice();
 // The level with the shortest time among those timed (us[level] > 0) that the processor has
 // (at most `best`); `best` when none is timed.
 SimdLevel fastestLevel(const double us[4], SimdLevel best);
-// The level with the shortest time summed over the families, among the levels timed for every
-// family (at most `best`); `best` when none is.
-SimdLevel chainLevel(const double us[kKernelFamilies][4], SimdLevel best);
 
 }  // namespace ostrel::alg
