@@ -37,7 +37,7 @@ ListView {
         XText {
             x: 66
             anchors.verticalCenter: parent.verticalCenter
-            text: row.modelData.meaName
+            text: App.meaNameText(row.modelData)
             font.pointSize: 12
         }
         MouseArea {

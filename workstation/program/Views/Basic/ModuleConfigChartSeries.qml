@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
+import ".."
 
 // The series list of a line chart: per series its visibility, item, statistic (and, for a space
 // chart, its axis) and a delete button. Bound to the module's list, so it follows every change.
@@ -57,7 +58,7 @@ ModuleConfigBase {
                 }
                 XText {
                     x: 92; y: 20; width: 178
-                    text: row.modelData.meaName
+                    text: App.meaNameText(row.modelData)
                     elide: Text.ElideRight
                 }
                 XComboBox {
