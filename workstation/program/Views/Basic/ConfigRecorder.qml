@@ -22,7 +22,7 @@ DialogBase {
         recorder = xtag ? xtag.recorder : null
         config = recorder ? recorder.config : null
         const input = xtag ? xtag.input : null
-        cameraName = input ? input.device_id + " [" + input.device_ip + "]" : 
+        cameraName = input ? input.device_id + " [" + input.device_ip + "]" : ""
         if (!config)
             return
         inStartTrigger.init(config.startTrigger)

@@ -33,7 +33,12 @@ ModuleConfigBase {
             height: 176
             spacing: 4
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            // More series than rows shown: the bar stays in sight, so the rows below are seen
+            // to be there.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "seriesScrollBar"
+                policy: list.contentHeight > list.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             delegate: Rectangle {
                 id: row
                 required property var modelData
