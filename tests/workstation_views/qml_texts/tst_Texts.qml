@@ -394,6 +394,22 @@ TestCase {
             view(name).xclose()
             tryVerify(function () { return !view(name).visible }, 5000, name)
         }
+        // The items a new chart follows: the whole picture's in the installed language, and with
+        // more items than rows the scroll bar in sight, so the rows below it are seen to be there.
+        const added = testFiles.addRectItems(module.tempCanvas, 4)
+        tv.subview_openModuleConfig("AddChartTime", module, null)
+        const picker = tv.subview_get("qrc:/Views/Basic/AddChartTime.qml")
+        tryVerify(function () { return picker.opened && picker.itemList.itemAtIndex(0) !== null }, 5000)
+        compare(findChild(picker.itemList.itemAtIndex(0), "itemName").text, qsTrId("Mea_GLOBAL"))
+        if (/[\u4e00-\u9fff]/.test(qsTrId("Cancel")))
+            verify(/[\u4e00-\u9fff]/.test(qsTrId("Mea_GLOBAL")), qsTrId("Mea_GLOBAL"))
+        verify(picker.itemList.contentHeight > picker.itemList.height)
+        const bar = findChild(picker.itemList, "itemScrollBar")
+        tryVerify(function () { return bar.visible && bar.contentItem.opacity > 0.5 }, 5000, "the item list's scroll bar in sight: " + bar.visible + " " + bar.contentItem.opacity)
+        expectWords("chart's item list")
+        picker.xclose()
+        for (let i = 0; i < added; ++i)
+            module.tempCanvas.item_delete(module.tempCanvas.itemList[module.tempCanvas.itemList.length - 1])
         tv.module_delete(ptz)
         tv.module_delete(recorder)
         tv.module_delete(chart)

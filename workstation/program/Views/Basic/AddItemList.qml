@@ -14,6 +14,8 @@ ListView {
 
     width: 200
     height: 176
+    // Closed, the list lets go of the items: one deleted afterwards would leave its row behind.
+    onVisibleChanged: if (!visible) model = []
     spacing: 4
     clip: true
     // More items than rows shown: the bar stays in sight, so the rows below are seen to be there,
@@ -42,6 +44,7 @@ ListView {
             XImage { x: 20; y: 2; width: 32; height: 28; source: App.meaType2meaIcon(row.modelData.meaType) }
         }
         XText {
+            objectName: "itemName"
             x: 66
             anchors.verticalCenter: parent.verticalCenter
             text: App.meaNameText(row.modelData)
