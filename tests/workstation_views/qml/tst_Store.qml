@@ -108,8 +108,12 @@ TestCase {
         const t = tile(store.dirList, longName)
         const name = findNamed(t, "tileName")
         verify(name.xcut, name.text)
-        mouseMove(name, name.width / 2, name.height / 2)
-        tryVerify(() => name._xtooltip !== null && name._xtooltip.visible, 5000, "the tip of " + name.text)
+        // The pointer moved over the name, as a person points at it; the list may still be
+        // settling under it.
+        tryVerify(() => {
+            mouseMove(name, name.width / 2, name.height / 2)
+            return name._xtooltip !== null && name._xtooltip.visible
+        }, 5000, "the tip of " + name.text)
         compare(name._xtooltip.text, longName)
         mouseMove(store.dirList, 1, 1)
         tryVerify(() => !name._xtooltip.visible, 5000)
