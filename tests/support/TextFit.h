@@ -4,7 +4,7 @@
 // parent, is not in a tiny font, and no two of them with different words read alike once cut.
 // Texts with none of the program's words (file, item and camera names) are the user's: they may
 // be cut, but no two names may read alike once cut (a name cut by the view itself says what it
-// cuts in its property `xwhole`).
+// cuts in its property `xwhole`), and a view cuts one only where it has no room for it.
 // A text that wraps breaks its lines where words end (a path may break anywhere).
 #pragma once
 
@@ -281,9 +281,10 @@ class TextFit {
   }
 
   // Where a name that its view cut would have read whole, in words; empty when it had no room.
-  // Its own place (less its padding) may hold it, or the line of a row or grid it stands in: the
-  // whole texts of that line's cells, side by side, fit the width the row or grid is given (its
-  // parent's, less the margin it keeps on its left on both sides).
+  // Its own place (less its padding) may hold it; or free room beside it, or beside the control
+  // it is the text of; or the line of a row or grid it stands in: the whole texts of that line's
+  // cells, side by side, fit the width the row or grid is given (its parent's, less the margin it
+  // keeps on its left on both sides).
   static QString roomFor(QQuickItem* item, const QString& whole) {
     const QFontMetricsF fm(item->property("font").value<QFont>());
     const qreal need = fm.horizontalAdvance(whole);

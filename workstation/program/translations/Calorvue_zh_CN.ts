@@ -933,7 +933,7 @@
     </message>
     <message id="RecorderConfig_sharedNames">
         <source></source>
-        <translation>文件名设置对每台相机都保留</translation>
+        <translation>文件名设置对所有相机共用</translation>
     </message>
     <message id="Mea_GLOBAL">
         <source></source>
