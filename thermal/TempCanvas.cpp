@@ -433,7 +433,8 @@ void TempCanvas::hoverAll(QHoverEvent* e) {
 void TempCanvas::hoverMoveEvent(QHoverEvent* e) {
   hoverAll(e);
 }
-void TempCanvas::hoverLeaveEvent(QHoverEvent*) {
+void TempCanvas::hoverLeaveEvent(QHoverEvent* e) {
+  hoverAll(e);
   // A leave can carry a position inside the picture (the view moved or was resized under a
   // pointer now over another view): the readout goes whatever the position says.
   clearHover();
