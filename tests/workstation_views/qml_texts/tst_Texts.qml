@@ -197,6 +197,12 @@ TestCase {
         const chinese = /[\u4e00-\u9fff]/.test(qsTrId("Cancel"))
         compare(CApp.commonManager.textPosList[0].name, chinese ? "\u81ea\u52a8" : "Automatic")
         opened("ConfigRecorder", function () { tv.subview_openConfig("ConfigRecorder", module, null) })
+        // With several cameras open, the recorder dialog says whose recorder it edits.
+        tv.subview_openConfig("ConfigRecorder", module, null)
+        tryVerify(function () { return view("ConfigRecorder").opened }, 5000)
+        compare(findChild(view("ConfigRecorder").contentItem, "recorderCamera").text,
+                qsTrId("RecorderConfig_camera").arg(module.input.device_id + " [" + module.input.device_ip + "]"))
+        view("ConfigRecorder").xclose()
         opened("ConfigModuleName", function () { tv.subview_openConfig("ConfigModuleName", module, null) })
         opened("ConfigTabName", function () { tv.subview_openConfig("ConfigTabName", tab, null) })
         opened("ConfigTabLayout", function () { tv.subview_openConfig("ConfigTabLayout", tab, null) })
