@@ -118,6 +118,10 @@ Item {
     Component {
         id: tipComponent
         ToolTip {
+            // Beside the row, level with it, rather than over the row above (a form's rows lie
+            // close together: the tip would hide the caption above it).
+            x: root.width + 4
+            y: 0
             text: root._xtipText
             visible: root._xtipVisible
             closePolicy: Popup.NoAutoClose

@@ -10,6 +10,9 @@ XText {
     id: root
     property string xwhole: ""
     readonly property bool xcut: text !== xwhole
+    // Whether the pointer is over the name. A view whose own mouse area lies over the name (and so
+    // takes the hover) sets it from that area.
+    property bool xhovered: hover.hovered
     text: XUtil.elideName(xwhole, font, width - leftPadding - rightPadding)
     HoverHandler {
         id: hover
@@ -17,7 +20,7 @@ XText {
     }
 
     // Made when first needed: most names never show one.
-    readonly property bool _xtipVisible: xcut && hover.hovered && visible
+    readonly property bool _xtipVisible: xcut && xhovered && visible
     property ToolTip _xtooltip: null
     on_XtipVisibleChanged: {
         if (_xtipVisible && !_xtooltip)

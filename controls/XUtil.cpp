@@ -77,6 +77,10 @@ QString XUtil::elideName(const QString& text, const QFont& font, qreal width) co
   return text.left(head) + ellipsis + text.right(tail);
 }
 
+qreal XUtil::textWidth(const QString& text, const QFont& font) const {
+  return QFontMetricsF(font).horizontalAdvance(text);
+}
+
 QString XUtil::numberText(double v, int decimals) const {
   if (std::isnan(v)) return QStringLiteral("NaN");
   if (std::isinf(v)) return v > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");

@@ -36,6 +36,9 @@ class XUtil : public QObject {
   // (a recording's time and extension, a camera's address). A name that fits comes back whole;
   // surrogate pairs are never split.
   Q_INVOKABLE QString elideName(const QString& text, const QFont& font, qreal width) const;
+  // The width `text` takes on one line in `font`, in pixels: what a view gives a text that is not
+  // to be cut.
+  Q_INVOKABLE qreal textWidth(const QString& text, const QFont& font) const;
 
   // What a notice says about a result code: "Success", or "Fail", the code and its meaning, in
   // the installed language.

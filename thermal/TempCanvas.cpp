@@ -293,6 +293,9 @@ void TempCanvas::changeCanvasWH() {
   viewWidth_ = width();
   viewHeight_ = height();
   itemRect_ = QRectF(0, 0, viewWidth_, viewHeight_);
+  // The readout's point was taken in the old geometry and the pointer may be elsewhere by now;
+  // the next move over this view shows it again.
+  clearHover();
   viewAspect_ = viewHeight_ > 0 ? viewWidth_ / viewHeight_ : 1;
   if (begun_) fitView();
 }
@@ -432,6 +435,14 @@ void TempCanvas::hoverMoveEvent(QHoverEvent* e) {
 }
 void TempCanvas::hoverLeaveEvent(QHoverEvent* e) {
   hoverAll(e);
+  // A leave can carry a position inside the picture (the view moved or was resized under a
+  // pointer now over another view): the readout goes whatever the position says.
+  clearHover();
+}
+
+void TempCanvas::clearHover() {
+  for (TempCanvasToolBase* t : tools_)
+    if (t) t->clearHover();
 }
 
 void TempCanvas::keyEventAll(QKeyEvent* e) {

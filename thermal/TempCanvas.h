@@ -138,6 +138,8 @@ class TempCanvas : public RHIItemBase {
   friend class TempCanvasRender;
   void keyEventAll(QKeyEvent* event);
   void hoverAll(QHoverEvent* event);
+  // Hides the cursor readout.
+  void clearHover();
   void rebuildTables();
   void resetSelectionAfterDelete();
   TempCanvasToolBase* currentTool() const;

@@ -87,6 +87,10 @@ class ProbeCanvas : public TempCanvas {
     QHoverEvent e(QEvent::HoverMove, p, p, p);
     hoverMoveEvent(&e);
   }
+  void leave(QPointF p) {
+    QHoverEvent e(QEvent::HoverLeave, p, p, p);
+    hoverLeaveEvent(&e);
+  }
   void wheel(QPointF p, int dy) {
     QWheelEvent e(p, p, QPoint(), QPoint(0, dy), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     wheelEvent(&e);

@@ -262,6 +262,12 @@ TEST_F(Tools, HoverShowsTheReadoutAndMeasuresOnlyWhatChanged) {
   // Leaving the image hides the readout.
   a.hover(QPointF(-50, -50));
   EXPECT_FALSE(a.itemMouse()->visible);
+  // So does leaving the view, even when the leave's position still lies inside the picture (the
+  // view moved under the pointer).
+  a.hover(QPointF(600, 240));
+  ASSERT_TRUE(a.itemMouse()->visible);
+  a.leave(QPointF(600, 240));
+  EXPECT_FALSE(a.itemMouse()->visible);
 }
 
 TEST_F(Tools, ManagerNamesAndColoursAcrossCanvases) {

@@ -255,6 +255,10 @@ TestCase {
         mouseMove(input, 30, input.height / 2)
         tryVerify(() => input._xtooltip !== null && input._xtooltip.visible)
         verify(input._xtooltip.text.indexOf("[1, 10]") >= 0, "the hover tip holds the rule")
+        // Level with its row and right of it: it hides no caption of the rows around it.
+        const tipAt = input._xtooltip.contentItem.mapToItem(input, 0, 0)
+        verify(tipAt.x >= input.width && tipAt.y >= 0 && tipAt.y < input.height,
+               "the hover tip at " + tipAt.x + ", " + tipAt.y + " beside a row of " + input.width + " x " + input.height)
         mouseMove(elsewhere, 5, 5)
         tryVerify(() => !input._xtooltip.visible)
         input.xpanelNameWidth = 260

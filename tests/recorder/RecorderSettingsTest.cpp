@@ -94,6 +94,32 @@ TEST(RecorderSettings, AShortFileGivesTheDefaultsAndAnUnchangedSaveWritesNothing
   EXPECT_EQ(rig.manager->saveConfig(nullptr), -8);
 }
 
+TEST(RecorderSettings, TwoCamerasEditsSurviveFieldByFieldAndTheLastEditWins) {
+  SettingsRig rig;
+  rig.manager->init();
+  auto fileField = [&](int offset, int size) { return readAll(rig.file()).mid(offset, size); };
+  {
+    // b ends last, as when a window closes; its whole copy must not undo a's later edit.
+    Recorder b, a;
+    b.setManager(rig.manager.get());
+    a.setManager(rig.manager.get());
+    b.startConfig();
+    b.config()->setFnCountLen(6);
+    b.config()->setFnPrefix(QStringLiteral("bq"));
+    b.stopConfig();
+    a.startConfig();
+    a.config()->setFnPrefix(QStringLiteral("bk"));
+    a.stopConfig();
+    // Edited outside the dialog and saved only as the recorders end, in the other order.
+    b.config()->setFnSuffix(QStringLiteral("sb"));
+    a.config()->setFnPrefixEnable(true);
+  }
+  EXPECT_EQ(fileField(20, 3), QByteArray("bk\0", 3));
+  EXPECT_EQ(fileField(284, 4).toHex(), "06000000");
+  EXPECT_EQ(fileField(16, 4).toHex(), "01000000");
+  EXPECT_EQ(fileField(300, 3), QByteArray("sb\0", 3));
+}
+
 TEST(RecorderSettings, TextsOfTwoHundredFiftyFiveBytesAreKeptTwoHundredFiftySixRefused) {
   RecorderConfig c;
   QSignalSpy spy(&c, &RecorderConfig::fnPrefixChanged);

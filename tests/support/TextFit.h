@@ -4,7 +4,7 @@
 // parent, is not in a tiny font, and no two of them with different words read alike once cut.
 // Texts with none of the program's words (file, item and camera names) are the user's: they may
 // be cut, but no two names may read alike once cut (a name cut by the view itself says what it
-// cuts in its property `xwhole`).
+// cuts in its property `xwhole`), and a view cuts one only where it has no room for it.
 // A text that wraps breaks its lines where words end (a path may break anywhere).
 #pragma once
 
@@ -21,6 +21,8 @@
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
 #include <QXmlStreamReader>
+#include <algorithm>
+#include <cmath>
 #include <functional>
 
 namespace ostrel::test {
@@ -260,6 +262,11 @@ class TextFit {
     const bool truncated = item->property("truncated").toBool();
     if (whole.trimmed().isEmpty() || (!truncated && whole == text)) return;
     ++seen_;
+    if (whole != text) {
+      const QString fits = roomFor(item, whole);
+      if (!fits.isEmpty())
+        faults->append(where + QStringLiteral(": \"%1\" is cut to \"%2\" though %3").arg(whole, text, fits));
+    }
     QString shown = text;
     if (truncated) {
       const qreal room = item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
@@ -271,6 +278,52 @@ class TextFit {
       faults->append(where + QStringLiteral(": \"%1\" reads alike with \"%2\" as \"%3\"").arg(whole, before, shown));
     else
       shownAs->insert(shown, whole);
+  }
+
+  // Where a name that its view cut would have read whole, in words; empty when it had no room.
+  // Its own place (less its padding) may hold it; or free room beside it, or beside the control
+  // it is the text of; or the line of a row or grid it stands in: the whole texts of that line's
+  // cells, side by side, fit the width the row or grid is given (its parent's, less the margin it
+  // keeps on its left on both sides).
+  static QString roomFor(QQuickItem* item, const QString& whole) {
+    const QFontMetricsF fm(item->property("font").value<QFont>());
+    const qreal need = fm.horizontalAdvance(whole);
+    const qreal own = item->width() - item->property("leftPadding").toReal() - item->property("rightPadding").toReal();
+    if (need <= own - 1.0) return QStringLiteral("it fits its %1 px").arg(own);
+    // Room left free beside it, or beside the control it is the text of (a combo box's): what
+    // lies to the right of it in its parent, up to the parent's side. A background or a mouse
+    // area spread over the whole parent takes none.
+    const qreal extra = need - own + 1.0;
+    QQuickItem* beside = item;
+    for (int level = 0; level < 2 && beside->parentItem() != nullptr; ++level, beside = beside->parentItem()) {
+      QQuickItem* p = beside->parentItem();
+      qreal right = beside->x() + beside->width();
+      for (QQuickItem* c : p->childItems()) {
+        if (c == beside || !c->isVisible() || c->width() <= 0) continue;
+        if (c->x() <= 0.5 && c->width() >= p->width() - 0.5) continue;
+        if (c->y() >= beside->y() + beside->height() || c->y() + c->height() <= beside->y()) continue;
+        right = std::max(right, c->x() + c->width());
+      }
+      if (extra <= p->width() - right)
+        return QStringLiteral("%1 px lie free beside it").arg(p->width() - right);
+    }
+    QQuickItem* line = item->parentItem();
+    if (line == nullptr || line->parentItem() == nullptr ||
+        !(line->inherits("QQuickGrid") || line->inherits("QQuickRow")))
+      return QString();
+    qreal sum = 0;
+    int cells = 0;
+    for (QQuickItem* c : line->childItems()) {
+      if (!c->isVisible() || std::abs(c->y() - item->y()) > 1.0) continue;
+      const QVariant w = c->property("xwhole");
+      const QFontMetricsF cm(c->property("font").value<QFont>());
+      sum += w.isValid() ? cm.horizontalAdvance(w.toString()) + 2.0 : c->implicitWidth();
+      ++cells;
+    }
+    sum += line->property("spacing").toReal() * std::max(0, cells - 1);
+    const qreal given = line->parentItem()->width() - 2.0 * line->x();
+    if (sum <= given) return QStringLiteral("its line of %1 texts takes %2 of %3 px").arg(cells).arg(sum).arg(given);
+    return QString();
   }
 
   // The first line end that falls inside a word, as "end|start", laid out as Qt Quick's Text

@@ -24,11 +24,12 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
 6. Reconnected, the rectangle recoloured "#FF00FF" in the measurement dialog (from the menu's
    measurement list), closed with "Save": the rectangle's colour word in the file is 0xFFFF00FF.
 7. Reconnected, the second camera placed in frame 1: its FFC button reaches that camera (its
-   one-way command 32) and a notice says so; the first recoloured "#00FFFF" and its
-   recorder's prefix changed to "yy"; the window's close button (WM_DELETE_WINDOW): the quit
-   prompt; "SaveNone" ends the program with 0 and leaves the file as step 6 wrote it, and
-   "RecorderConfig.bin" (read with struct) holds "yy": the second camera's untouched recorder
-   settings do not overwrite it.
+   one-way command 32) and a notice naming it says so; the first recoloured "#00FFFF"; the
+   second camera's recorder counter digits set to 6 and prefix to "bq", then the first's prefix
+   to "bk"; the window's close button (WM_DELETE_WINDOW): the quit prompt; "SaveNone" ends the
+   program with 0 and leaves the file as step 6 wrote it, and "RecorderConfig.bin" (read with
+   struct) holds "bk", the last edit, and the second camera's 6 digits: neither camera's copy
+   overwrites a field the other changed.
 """
 import ctypes
 import filecmp
@@ -151,12 +152,13 @@ def start_second_camera(camsim, address, observe):
 
 
 def recorder_prefix(path):
-    """(fnPrefixEnable, fnPrefix) of "RecorderConfig.bin", read with struct."""
+    """((fnPrefixEnable, fnPrefix), fnCountLen) of "RecorderConfig.bin", read with struct."""
     with open(path, "rb") as f:
         data = f.read()
     assert len(data) == 576, f"{path} has {len(data)} bytes"
     on, text = struct.unpack_from("<i256s", data, 16)
-    return on, text.split(b"\0", 1)[0].decode("utf-8")
+    digits, = struct.unpack_from("<i", data, 284)
+    return (on, text.split(b"\0", 1)[0].decode("utf-8")), digits
 
 
 def is_recording_red(c):
@@ -435,11 +437,20 @@ def main():
         p.click("btnFFC", "frame1")
         e2e.wait_until("the second camera's flat-field correction", lambda: any(
             t == 6 and len(b) >= 6 and struct.unpack_from("<H", b, 4)[0] == 32 for t, b in e2e.observed(second_observed)))
-        e2e.wait_until("the FFC notice", lambda: p.log_contains("notice Flat-field correction - Success"))
+        e2e.wait_until("the FFC notice", lambda: p.log_contains(
+            "notice Flat-field correction CAMSIM-0002 [" + second_address + "] - Success"))
         sc.recolour(CYAN)
         sc.wait("mea-recoloured", sc.rectangle_in(CYAN))
+        # The second camera's recorder first: its digits and prefix; then the first camera's
+        # prefix, the last edit.
+        sc.open_recorder("frame1")
+        sc.type_into("xvalueField", "configRecorder", "inFnCountLen", text="6")
+        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="bq")
+        e2e.key("Return")
+        e2e.key("Escape")
+        p.gone("configRecorder")
         sc.open_recorder("frame0")
-        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="yy")
+        sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="bk")
         e2e.key("Return")
         e2e.key("Escape")
         p.gone("configRecorder")
@@ -455,8 +466,9 @@ def main():
         assert "Calorvue exited with 0" in p.output, "Calorvue did not exit with 0"
         assert "simulator stopped" in p.output, "the simulator was not stopped"
         assert filecmp.cmp(conf, kept, shallow=False), "SaveNone in the quit prompt changed " + conf
-        prefix = recorder_prefix(os.path.join(p.config_dir, "RecorderConfig.bin"))
-        assert prefix == (1, "yy"), f"RecorderConfig.bin holds the prefix {prefix}, not the edited (1, 'yy')"
+        prefix, digits = recorder_prefix(os.path.join(p.config_dir, "RecorderConfig.bin"))
+        assert prefix == (1, "bk"), f"RecorderConfig.bin holds the prefix {prefix}, not the last edited (1, 'bk')"
+        assert digits == 6, f"RecorderConfig.bin holds {digits} counter digits, not the second camera's 6"
         print(f"DialogsAndPrompts passed; shots in {shots}")
         ok = True
     finally:

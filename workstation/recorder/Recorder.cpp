@@ -98,12 +98,18 @@ void Recorder::finishWorker() {
   // A name taken just before the end may not have reached the settings yet: the counter is the
   // worker's. While the settings are being edited they hold the user's counter instead.
   if (state() != StateConfiguring) config_.setFnCount(counter_.load(std::memory_order_acquire));
-  // These settings become the global ones ("RecorderConfig.bin", written only when they differ),
-  // but only when they changed here: with several cameras open, a copy nobody touched would
-  // otherwise undo what another recorder saved before it.
+  saveEdits();
+}
+
+void Recorder::saveEdits() {
+  // What changed here since the settings were taken becomes global ("RecorderConfig.bin",
+  // written only when it changed), field by field: with several cameras open, this copy's
+  // untouched fields would otherwise undo what another recorder saved before it. Saved as the
+  // editing ends too, so the camera edited last is the one whose edit stays, whichever recorder
+  // ends first.
   RecorderManager* m = manager_;
   if (m == nullptr || std::memcmp(&taken_, &config_.record(), sizeof taken_) == 0) return;
-  if (m->saveConfig(&config_) >= 0) taken_ = config_.record();
+  if (m->mergeConfig(taken_, &config_) >= 0) taken_ = config_.record();
 }
 
 RecordSource* Recorder::source() const { return dynamic_cast<RecordSource*>(parent()); }
@@ -129,6 +135,7 @@ void Recorder::stopConfig() {
   config_.refreshDesc(m != nullptr ? m->names() : nullptr);
   setState(StateIdle);
   sendConfig();
+  saveEdits();
 }
 
 void Recorder::sendTrigger(int code) {

@@ -126,6 +126,8 @@ class Recorder : public QObject {
 
  private:
   recordcore::RecordSettings makeSettings() const;
+  // Hands this recorder's edits since they were last taken to the global settings.
+  void saveEdits();
   void sendConfig();
   // Logs and reports a snapshot that was not written; returns `code`.
   int snapFailed(const QString& path, int code, const char* reason);

@@ -39,6 +39,11 @@ class RecorderManager : public QObject {
   // 0 when `edited` equals the global settings (nothing written); otherwise the global settings
   // take its values and the file is written: 1, -200, -197. -8 for null.
   Q_INVOKABLE int saveConfig(RecorderConfig* edited);
+  // The file is one record for every camera, each recorder editing its own copy: only the fields
+  // in which `edited` differs from `base` (the copy as that recorder took or last saved it) go
+  // into the global settings, so one camera's untouched copy of a field never undoes what another
+  // camera changed. Written when the global settings changed: 1, -200, -197; else 0. -8 for null.
+  int mergeConfig(const RecorderConfigRecord& base, const RecorderConfig* edited);
   void refreshStorage();
   // Appends the camera module's configuration block to a finished stream file: 0, or the file
   // layer's code (negative).
@@ -54,6 +59,8 @@ class RecorderManager : public QObject {
   void saveDirChanged();
 
  private:
+  int saveRecord(const RecorderConfigRecord& rec);
+
   CConfigManager* configManager_;
   CCommonManager* names_;
   CInputManager* inputs_;

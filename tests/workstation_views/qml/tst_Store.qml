@@ -17,6 +17,7 @@ TestCase {
     readonly property var tm: CApp.tabManager
     readonly property var im: CApp.inputManager
     readonly property string dir: testFiles.dir + "/store"
+    readonly property string longName: "cam1-recording-of-the-east-gate-20261214-111328.stream"
 
     function initTestCase() {
         const c = Qt.createComponent("qrc:/Views/Main.qml")
@@ -31,6 +32,7 @@ TestCase {
             verify(testFiles.copy(testFiles.dir + "/pic_plain.jpg", dir + "/p" + (i < 10 ? "0" : "") + i + ".jpg"))
         verify(testFiles.copy(testFiles.dir + "/pic_conf.jpg", dir + "/Upper.JPG"))
         verify(testFiles.copy(testFiles.dir + "/stream3.stream", dir + "/s.stream"))
+        verify(testFiles.copy(testFiles.dir + "/stream3.stream", dir + "/" + longName))
         im.link_refresh(dir)
         store.cfg_dir = dir
     }
@@ -82,7 +84,7 @@ TestCase {
         ]
     }
     function test_openFromTile(data) {
-        compare(im.linkDirList.length, 14)
+        compare(im.linkDirList.length, 15)
         const t = tile(store.dirList, data.name)
         // The picture loads at the tile's size.
         const img = findNamed(t, "tileImage")
@@ -99,6 +101,22 @@ TestCase {
         compare(tm.state.fileName, dir + "/" + data.name)
         tryCompare(store.detailPopup, "visible", false)
         compare(store.cfg_link, null)
+    }
+
+    // A name cut on its tile shows whole as the tip while the pointer is over it.
+    function test_cutNameShowsWholeAsTip() {
+        const t = tile(store.dirList, longName)
+        const name = findNamed(t, "tileName")
+        verify(name.xcut, name.text)
+        // The pointer moved over the name, as a person points at it; the list may still be
+        // settling under it.
+        tryVerify(() => {
+            mouseMove(name, name.width / 2, name.height / 2)
+            return name._xtooltip !== null && name._xtooltip.visible
+        }, 5000, "the tip of " + name.text)
+        compare(name._xtooltip.text, longName)
+        mouseMove(store.dirList, 1, 1)
+        tryVerify(() => !name._xtooltip.visible, 5000)
     }
 
     // Each step moves a tenth of the range; the last step before an end stops on it.

@@ -197,6 +197,12 @@ TestCase {
         const chinese = /[\u4e00-\u9fff]/.test(qsTrId("Cancel"))
         compare(CApp.commonManager.textPosList[0].name, chinese ? "\u81ea\u52a8" : "Automatic")
         opened("ConfigRecorder", function () { tv.subview_openConfig("ConfigRecorder", module, null) })
+        // With several cameras open, the recorder dialog says whose recorder it edits.
+        tv.subview_openConfig("ConfigRecorder", module, null)
+        tryVerify(function () { return view("ConfigRecorder").opened }, 5000)
+        compare(findChild(view("ConfigRecorder").contentItem, "recorderCamera").text,
+                qsTrId("RecorderConfig_camera").arg(module.input.device_id + " [" + module.input.device_ip + "]"))
+        view("ConfigRecorder").xclose()
         opened("ConfigModuleName", function () { tv.subview_openConfig("ConfigModuleName", module, null) })
         opened("ConfigTabName", function () { tv.subview_openConfig("ConfigTabName", tab, null) })
         opened("ConfigTabLayout", function () { tv.subview_openConfig("ConfigTabLayout", tab, null) })
@@ -394,6 +400,22 @@ TestCase {
             view(name).xclose()
             tryVerify(function () { return !view(name).visible }, 5000, name)
         }
+        // The items a new chart follows: the whole picture's in the installed language, and with
+        // more items than rows the scroll bar in sight, so the rows below it are seen to be there.
+        const added = testFiles.addRectItems(module.tempCanvas, 4)
+        tv.subview_openModuleConfig("AddChartTime", module, null)
+        const picker = tv.subview_get("qrc:/Views/Basic/AddChartTime.qml")
+        tryVerify(function () { return picker.opened && picker.itemList.itemAtIndex(0) !== null }, 5000)
+        compare(findChild(picker.itemList.itemAtIndex(0), "itemName").text, qsTrId("Mea_GLOBAL"))
+        if (/[\u4e00-\u9fff]/.test(qsTrId("Cancel")))
+            verify(/[\u4e00-\u9fff]/.test(qsTrId("Mea_GLOBAL")), qsTrId("Mea_GLOBAL"))
+        verify(picker.itemList.contentHeight > picker.itemList.height)
+        const bar = findChild(picker.itemList, "itemScrollBar")
+        tryVerify(function () { return bar.visible && bar.contentItem.opacity > 0.5 }, 5000, "the item list's scroll bar in sight: " + bar.visible + " " + bar.contentItem.opacity)
+        expectWords("chart's item list")
+        picker.xclose()
+        for (let i = 0; i < added; ++i)
+            module.tempCanvas.item_delete(module.tempCanvas.itemList[module.tempCanvas.itemList.length - 1])
         tv.module_delete(ptz)
         tv.module_delete(recorder)
         tv.module_delete(chart)

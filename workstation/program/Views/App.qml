@@ -25,6 +25,14 @@ QtObject {
         return n
     }
 
+    // A measurement item's name as the lists show it: the whole picture's item is stored as
+    // "GLOBAL" whatever the language, and shown in the installed one.
+    function meaNameText(item) {
+        if (!item)
+            return ""
+        return item.meaType === 0 ? qsTrId("Mea_GLOBAL") : item.meaName
+    }
+
     function meaType2meaIcon(t) {
         if (t >= 1 && t <= 11 && gbl_meaToolList && t < gbl_meaToolList.length)
             return gbl_meaToolList[t].icon

@@ -57,7 +57,7 @@ Row {
         background: Rectangle { color: "#1a1a1a" }
         contentItem: Item {
             MeaBox { x: 12; y: 4; item: root.xcurrentItem }
-            XText { x: 60; y: 5; width: 300; text: root.xcurrentItem.meaName; font.pointSize: 12; elide: Text.ElideMiddle; verticalAlignment: Text.AlignTop }
+            XText { x: 60; y: 5; width: 300; text: App.meaNameText(root.xcurrentItem); font.pointSize: 12; elide: Text.ElideMiddle; verticalAlignment: Text.AlignTop }
             XText { x: 60; y: 20; width: 300; text: root.xcurrentItem.tfm_inputNameShort; font.pointSize: 12; elide: Text.ElideMiddle; verticalAlignment: Text.AlignTop }
         }
         indicator: Canvas {
@@ -90,7 +90,7 @@ Row {
             }
             contentItem: Item {
                 MeaBox { x: 12; y: 14; item: row.modelData }
-                XText { x: 60; y: 14; width: 340; text: row.modelData.meaName; font.pointSize: 12; elide: Text.ElideMiddle; verticalAlignment: Text.AlignTop }
+                XText { x: 60; y: 14; width: 340; text: App.meaNameText(row.modelData); font.pointSize: 12; elide: Text.ElideMiddle; verticalAlignment: Text.AlignTop }
                 XText { x: 60; y: 32; width: 340; text: row.modelData.tfm_inputNameShort; font.pointSize: 12; elide: Text.ElideMiddle; verticalAlignment: Text.AlignTop }
             }
         }

@@ -116,6 +116,7 @@ Rectangle {
             font.pointSize: 12
             color: XTheme.text_color
             xwhole: tile.modelData.fileNameShort
+            xhovered: tileArea.containsMouse
         }
         MouseArea {
             id: tileArea

@@ -927,5 +927,17 @@
         <source></source>
         <translation>STREAM</translation>
     </message>
+    <message id="RecorderConfig_camera">
+        <source></source>
+        <translation>Recorder of %1</translation>
+    </message>
+    <message id="RecorderConfig_sharedNames">
+        <source></source>
+        <translation>The file name settings are kept for every camera</translation>
+    </message>
+    <message id="Mea_GLOBAL">
+        <source></source>
+        <translation>GLOBAL</translation>
+    </message>
 </context>
 </TS>

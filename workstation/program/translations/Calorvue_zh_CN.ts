@@ -927,5 +927,17 @@
         <source></source>
         <translation>温度流</translation>
     </message>
+    <message id="RecorderConfig_camera">
+        <source></source>
+        <translation>%1 的录制设置</translation>
+    </message>
+    <message id="RecorderConfig_sharedNames">
+        <source></source>
+        <translation>文件名设置对所有相机共用</translation>
+    </message>
+    <message id="Mea_GLOBAL">
+        <source></source>
+        <translation>全局</translation>
+    </message>
 </context>
 </TS>

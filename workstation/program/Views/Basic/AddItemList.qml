@@ -14,15 +14,24 @@ ListView {
 
     width: 200
     height: 176
+    // Closed, the list lets go of the items: one deleted afterwards would leave its row behind.
+    onVisibleChanged: if (!visible) model = []
     spacing: 4
     clip: true
-    ScrollBar.vertical: ScrollBar {}
+    // More items than rows shown: the bar stays in sight, so the rows below are seen to be there,
+    // and the rows keep clear of it.
+    readonly property bool xscrolls: contentHeight > height + 1
+    ScrollBar.vertical: ScrollBar {
+        id: bar
+        objectName: "itemScrollBar"
+        policy: root.xscrolls ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+    }
     delegate: Rectangle {
         id: row
         required property var modelData
         required property int index
         objectName: "itemRow" + index
-        width: 200
+        width: root.width - (root.xscrolls ? bar.width : 0)
         height: 40
         color: rowArea.containsMouse ? "#48484f" : "#3b3b43"
         Rectangle { width: 4; height: 40; color: "#18aae2"; visible: root.xchosenItem === row.modelData }
@@ -35,9 +44,10 @@ ListView {
             XImage { x: 20; y: 2; width: 32; height: 28; source: App.meaType2meaIcon(row.modelData.meaType) }
         }
         XText {
+            objectName: "itemName"
             x: 66
             anchors.verticalCenter: parent.verticalCenter
-            text: row.modelData.meaName
+            text: App.meaNameText(row.modelData)
             font.pointSize: 12
         }
         MouseArea {

@@ -12,6 +12,8 @@ DialogBase {
     readonly property var gbl_commonManager: CApp.commonManager
     property var recorder: null
     property var config: null
+    // The camera whose recorder this is: with several cameras open, each has its own.
+    property string cameraName: ""
     // The record keeps each file-name text in 256 bytes, the last one a terminating zero.
     function xtextFits(text) { return App.utf8Size(text) < 256 }
     xtitle: QT_TRID_NOOP("RecorderConfig")
@@ -19,6 +21,8 @@ DialogBase {
     onXfill: {
         recorder = xtag ? xtag.recorder : null
         config = recorder ? recorder.config : null
+        const input = xtag ? xtag.input : null
+        cameraName = input ? input.device_id + " [" + input.device_ip + "]" : ""
         if (!config)
             return
         inStartTrigger.init(config.startTrigger)
@@ -45,6 +49,7 @@ DialogBase {
             recorder.stopConfig()
         recorder = null
         config = null
+        cameraName = ""
     }
 
     // Every edit reaches the recorder's settings at once.
@@ -53,6 +58,15 @@ DialogBase {
             config[field] = value
     }
 
+    XText {
+        objectName: "recorderCamera"
+        text: qsTrId("RecorderConfig_camera").arg(root.cameraName)
+        font.bold: true
+    }
+    XText {
+        objectName: "recorderShared"
+        text: qsTrId("RecorderConfig_sharedNames")
+    }
     Row {
         spacing: 4
         Column {

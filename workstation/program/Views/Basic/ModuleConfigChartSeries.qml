@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
+import ".."
 
 // The series list of a line chart: per series its visibility, item, statistic (and, for a space
 // chart, its axis) and a delete button. Bound to the module's list, so it follows every change.
@@ -32,7 +33,12 @@ ModuleConfigBase {
             height: 176
             spacing: 4
             clip: true
-            ScrollBar.vertical: ScrollBar {}
+            // More series than rows shown: the bar stays in sight, so the rows below are seen
+            // to be there.
+            ScrollBar.vertical: ScrollBar {
+                objectName: "seriesScrollBar"
+                policy: list.contentHeight > list.height + 1 ? ScrollBar.AlwaysOn : ScrollBar.AsNeeded
+            }
             delegate: Rectangle {
                 id: row
                 required property var modelData
@@ -57,7 +63,7 @@ ModuleConfigBase {
                 }
                 XText {
                     x: 92; y: 20; width: 178
-                    text: row.modelData.meaName
+                    text: App.meaNameText(row.modelData)
                     elide: Text.ElideRight
                 }
                 XComboBox {

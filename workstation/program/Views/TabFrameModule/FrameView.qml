@@ -163,8 +163,13 @@ Rectangle {
             XComboBox {
                 id: cmbModule
                 objectName: "cmbModule"
+                // At least 300 wide, wider as its name needs, up to what the head leaves beside
+                // the three buttons: a name is cut only where the head has no room for it.
+                readonly property real xroom: parent.width - 96
                 x: 0; y: 0
-                width: 300; height: 28
+                width: Math.max(Math.min(300, xroom), Math.min(xroom,
+                    Math.ceil(XUtil.textWidth(displayText, font)) + leftPadding + rightPadding + 12))
+                height: 28
                 model: root.moduleList
                 textRole: "viewName"
                 xshowCount: true
@@ -180,7 +185,7 @@ Rectangle {
             }
             XButtonSvg {
                 objectName: "btnModuleDelete"
-                x: 307; y: 2; width: 22; height: 22; iconWidth: 20; iconHeight: 20
+                x: cmbModule.width + 7; y: 2; width: 22; height: 22; iconWidth: 20; iconHeight: 20
                 iconSource: "qrc:/Icons/close-box.svg"; _xfgbgbo: XTheme.fgbgbo_delete
                 onClicked: {
                     const m = root.selectedModule
@@ -193,12 +198,12 @@ Rectangle {
                 }
             }
             XButtonSvg {
-                x: 337; y: 2; width: 22; height: 22; iconWidth: 20; iconHeight: 20
+                x: cmbModule.width + 37; y: 2; width: 22; height: 22; iconWidth: 20; iconHeight: 20
                 iconSource: "qrc:/Icons/pencil-box.svg"; _xfgbgbo: XTheme.fgbgbo_update
                 onClicked: if (root.selectedModule) root.tabManagerView().subview_openConfig("ConfigModuleName", root.selectedModule, null)
             }
             XButtonSvg {
-                x: 367; y: 2; width: 22; height: 22; iconWidth: 20; iconHeight: 20
+                x: cmbModule.width + 67; y: 2; width: 22; height: 22; iconWidth: 20; iconHeight: 20
                 iconSource: "qrc:/Icons/arrow-top-right-bold-box.svg"; _xfgbgbo: XTheme.fgbgbo_update
                 onClicked: if (root.selectedModule) root.gbl_tabManager.beginMoveModule(root.selectedModule)
             }

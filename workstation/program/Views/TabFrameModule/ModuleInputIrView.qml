@@ -134,7 +134,8 @@ Rectangle {
                 text: "FFC"; xtip: qsTrId("FFC"); display: AbstractButton.TextOnly
                 onClicked: {
                     const code = root.input ? root.input.executeFFC() : -7
-                    root.tabManagerView().subview_openCommon("CommonNotify", qsTrId("FFCRequest") + " - " + XUtil.resultText(code))
+                    const camera = root.input ? root.input.device_id + " [" + root.input.device_ip + "]" : ""
+                    root.tabManagerView().subview_openCommon("CommonNotify", qsTrId("FFCRequest") + " " + camera + " - " + XUtil.resultText(code))
                 }
             }
             XButtonSvg {

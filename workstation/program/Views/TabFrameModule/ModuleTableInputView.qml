@@ -72,13 +72,37 @@ Item {
                         onClicked: root.module.input_delete(entry.modelData)
                     }
                 }
+                // The cells' font, to measure their texts by.
+                XText { id: probe; visible: false }
+                // The six columns' widths (label, value, three times): each column as wide as its
+                // widest text and the room left over shared out evenly; in too narrow a table the
+                // labels keep their words and the values share what is left by what they need.
+                readonly property var cols: {
+                    const need = [0, 0, 0, 0, 0, 0]
+                    for (let i = 0; i < root.cfg_fields.length; ++i) {
+                        const f = root.cfg_fields[i]
+                        const c = (i % 3) * 2
+                        // A pixel of slack either side: the cut is judged in whole pixels.
+                        need[c] = Math.max(need[c], XUtil.textWidth(qsTrId(f[0]), probe.font) + 2)
+                        need[c + 1] = Math.max(need[c + 1], XUtil.textWidth(root.valueText(f[1], entry.modelData[f[1]]), probe.font) + 2)
+                    }
+                    const room = Math.max(0, entry.width - 4 - 5 * 4)
+                    const total = need.reduce((a, b) => a + b, 0)
+                    if (total <= room)
+                        return need.map(w => w + (room - total) / 6)
+                    const labels = need[0] + need[2] + need[4]
+                    if (labels >= room)
+                        return need.map(w => w * room / total)
+                    const values = total - labels
+                    return need.map((w, k) => k % 2 === 0 ? w : w * (room - labels) / values)
+                }
                 Row {
                     y: 30
                     Repeater {
                         model: 6
                         Rectangle {
                             required property int index
-                            width: entry.width / 6
+                            width: entry.cols[index] + 4
                             height: 90
                             color: index % 2 === 0 ? "#2f2f37" : "#48484f"
                         }
@@ -95,7 +119,7 @@ Item {
                         XTextName {
                             required property int index
                             readonly property var field: root.cfg_fields[Math.floor(index / 2)]
-                            width: entry.width / 6 - 4
+                            width: entry.cols[index % 6]
                             height: 26
                             verticalAlignment: Text.AlignVCenter
                             objectName: index % 2 === 0 ? "" : "value_" + field[1]

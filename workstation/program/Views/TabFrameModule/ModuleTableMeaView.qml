@@ -3,6 +3,7 @@ import QtQuick
 import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
+import ".."
 
 // The measurement table: the live results of measurement items, grouped by their image under
 // a band with the image's name (the list keeps each image's items together). The current row is
@@ -79,7 +80,7 @@ Rectangle {
         XText {
             x: 30; width: 100
             anchors.verticalCenter: parent.verticalCenter
-            text: cell.item ? cell.item.meaName : ""
+            text: App.meaNameText(cell.item)
             elide: Text.ElideRight
         }
         XButtonSvg {
