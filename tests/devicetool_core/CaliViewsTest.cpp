@@ -404,11 +404,18 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   typeInto(volField, QStringLiteral("99"));
   EXPECT_FALSE(volOffset->property("xrule_isInputValid").toBool());
   click(util, "btnVolOffsetSet");
-  typeInto(volField, QStringLiteral("1"));
+  // More decimals than the field shows: refused as typed, never rounded.
+  typeInto(volField, QStringLiteral("1.0005"));
+  EXPECT_FALSE(volOffset->property("xrule_isInputValid").toBool());
   click(util, "btnVolOffsetSet");
+  // 1.001 V is 819.8 counts: the register takes 819, and the field then shows what it holds.
+  typeInto(volField, QStringLiteral("1.001"));
+  click(util, "btnVolOffsetSet");
+  ASSERT_TRUE(devicetest::waitUntil([&] { return !dm->utilV7R2K()->waiting() && offsetsSent().size() > sentBefore; }));
   const std::vector<int32_t> offsets = offsetsSent();
   ASSERT_EQ(offsets.size(), sentBefore + 1);
   EXPECT_EQ(offsets.back(), 819);
+  EXPECT_DOUBLE_EQ(volOffset->property("xvalue").toDouble(), 819 * 5.0 / 4095);
   EXPECT_TRUE(dm->utilV7R2K()
                   ->fpaInfo()
                   .split(QLatin1Char('\n'))
@@ -423,10 +430,13 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
     sim.command().setFaults(faults);
     const int code = dm->utilV7R2K()->applyVolOffset();
     EXPECT_LT(code, 0);
+    // A Set without its answer says that it waits, and then that the value may have been applied.
     top->setProperty("msgs", QVariantList());
     click(util, "btnVolOffsetSet");
-    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
-              (QStringLiteral("3:") + resultText(code)).toStdString());
+    EXPECT_TRUE(child(util, QStringLiteral("volOffsetWaiting"))->property("visible").toBool());
+    ASSERT_TRUE(devicetest::waitUntil([&] { return !dm->utilV7R2K()->waiting(); }));
+    EXPECT_EQ(code, -97);
+    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(), "3:SetNoAnswer");
     sim.command().setFaults({});
   }
   QMetaObject::invokeMethod(util, "close");

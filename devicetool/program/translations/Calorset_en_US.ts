@@ -1443,5 +1443,13 @@
             <source></source>
             <translation>Saved to %1</translation>
         </message>
+        <message id="SetWaiting">
+            <source></source>
+            <translation>Waiting for the camera to answer the Set…</translation>
+        </message>
+        <message id="SetNoAnswer">
+            <source></source>
+            <translation>The camera did not answer in time: the value may have been applied. Read it back before setting it again.</translation>
+        </message>
     </context>
 </TS>

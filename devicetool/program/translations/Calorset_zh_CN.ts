@@ -1443,5 +1443,13 @@
             <source></source>
             <translation>已保存到 %1</translation>
         </message>
+        <message id="SetWaiting">
+            <source></source>
+            <translation>正在等待相机应答本次设置…</translation>
+        </message>
+        <message id="SetNoAnswer">
+            <source></source>
+            <translation>相机未及时应答：该值可能已被应用。请先读回再重新设置。</translation>
+        </message>
     </context>
 </TS>

@@ -39,8 +39,11 @@ Column {
     function view2model() {
         if (!xmodel)
             return
-        for (let i = 0; i < _voltages.length; ++i)
+        // The register holds whole counts: each field shows at once the voltage stored.
+        for (let i = 0; i < _voltages.length; ++i) {
             xmodel[_voltages[i]] = voltages.itemAt(i).xvalue
+            voltages.itemAt(i).init(xmodel[_voltages[i]])
+        }
         for (let i = 0; i < _ints.length; ++i)
             xmodel[_ints[i]] = ints.itemAt(i).xvalue
         xmodel.origin = origin.xvalue
