@@ -1451,5 +1451,9 @@
             <source></source>
             <translation>The camera did not answer in time: the value may have been applied. Read it back before setting it again.</translation>
         </message>
+        <message id="NoFrameArrives">
+            <source></source>
+            <translation>No frame arrives from the camera</translation>
+        </message>
     </context>
 </TS>

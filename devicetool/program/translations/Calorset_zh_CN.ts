@@ -1451,5 +1451,9 @@
             <source></source>
             <translation>相机未及时应答：该值可能已被应用。请先读回再重新设置。</translation>
         </message>
+        <message id="NoFrameArrives">
+            <source></source>
+            <translation>没有从相机收到图像帧</translation>
+        </message>
     </context>
 </TS>
