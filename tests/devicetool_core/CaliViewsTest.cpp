@@ -183,6 +183,9 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(dm->weijuEditor()->loggedIn());
   QObject* weiju = openedView(top.get(), "deviceWeiJu");
   ASSERT_TRUE(weiju);
+  // The dialog names the camera it writes to.
+  EXPECT_EQ(weiju->property("xtitle").toString().toStdString(),
+            "DeviceWeiJu: " + dm->nodes()[0]->deviceId().toStdString() + " (" + addr + ")");
   // Every editor and table cell of the four editors' views shows its field as the record's or
   // row's table describes it (checked as each view opens).
   QStringList disagreements;

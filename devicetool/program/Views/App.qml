@@ -109,6 +109,13 @@ QtObject {
         folderDialog.open()
     }
 
+    // The title of a dialog that writes to the camera selected now: the camera's id and address
+    // after the dialog's name, so a Set never goes to a camera the user did not mean.
+    function cameraTitle(title) {
+        const node = main ? main.selectedNode() : null
+        return node ? title + ": " + node.deviceId + " (" + node.deviceIp + ")" : title
+    }
+
     function notifyError(type, msg) {
         if (main)
             main.notifyError(type, msg)

@@ -20,6 +20,7 @@ XPopup {
     property bool cfg_tempRangeSingle: true
 
     onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceCust"))
         cfg_tempRange = 0
         cfg_tempRangeSingle = gbl_custEditor.tempRangeSingle
         cust1.model2view()

@@ -68,7 +68,10 @@ XPopup {
         report(gbl_fixdistEditor.save(fn))
     }
 
-    onOpened: model2view()
+    onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceFixDist"))
+        model2view()
+    }
     onClicked: close()
     // However it closes (button or Escape), the camera is logged out.
     onClosed: gbl_fixdistEditor.free()

@@ -105,7 +105,10 @@ XPopup {
         report(gbl_weijuEditor.save(fn))
     }
 
-    onOpened: model2view()
+    onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceWeiJu"))
+        model2view()
+    }
     onClicked: close()
     // However it closes (button or Escape), the camera is logged out.
     onClosed: gbl_weijuEditor.free()
