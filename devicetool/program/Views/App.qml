@@ -137,6 +137,15 @@ QtObject {
             notifyError(3, qsTrId("Fail") + " " + type)
     }
 
+    // The result of a save to a file: on success the file written is named, as snapshots and
+    // logs name theirs.
+    function notifySaved(code, fn) {
+        if (code >= 0)
+            notifyError(0, qsTrId("SavedTo").arg(fn))
+        else
+            notifyErrorSimple(code)
+    }
+
     function notifyErrorNode(node, code) {
         node.edit_info = XUtil.resultText(code)
     }

@@ -63,9 +63,7 @@ XPopup {
         gbl_comEditor.deviceId = inDeviceId.xvalue
         gbl_comEditor.deviceWidth = inWidth.xvalue
         gbl_comEditor.deviceHeight = inHeight.xvalue
-        const r = gbl_comEditor.save(fn)
-        if (r < 0)
-            App.notifyErrorCode(r)
+        App.notifySaved(gbl_comEditor.save(fn), fn)
     }
 
     Component.onCompleted: gbl_comEditor.point_clear()

@@ -65,7 +65,7 @@ XPopup {
         if (!writable())
             return
         view2model()
-        report(gbl_fixdistEditor.save(fn))
+        App.notifySaved(gbl_fixdistEditor.save(fn), fn)
     }
 
     onOpened: {

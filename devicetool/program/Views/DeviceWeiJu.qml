@@ -102,7 +102,7 @@ XPopup {
         if (!writable())
             return
         view2model()
-        report(gbl_weijuEditor.save(fn))
+        App.notifySaved(gbl_weijuEditor.save(fn), fn)
     }
 
     onOpened: {
