@@ -207,6 +207,12 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   typeInto(bb1, QStringLiteral("abc"));
   EXPECT_EQ(bb1->property("text").toString(), QStringLiteral("abc"));
   EXPECT_FALSE(bb1Cell->property("xcellValid").toBool());
+  // A number with more decimals than the cell takes is refused, and its tip says the rule.
+  typeInto(bb1, QStringLiteral("50.75"));
+  EXPECT_FALSE(bb1Cell->property("xcellValid").toBool());
+  EXPECT_EQ(bb1Cell->property("xtip").toString(), bb1Cell->property("xrule").toString());
+  EXPECT_TRUE(bb1Cell->property("xrule").toString().endsWith(QStringLiteral(" ValueDecimals 1")))
+      << bb1Cell->property("xrule").toString().toStdString();
   typeInto(bb1, QStringLiteral("nan"));
   EXPECT_EQ(bb1->property("text").toString(), QStringLiteral("nan"));
   EXPECT_FLOAT_EQ(dm->weijuEditor()->file()->len1(1)->blackbody(), 30.0f);
@@ -368,6 +374,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   child(com, QStringLiteral("inDeviceId"))->setProperty("xvalue", QStringLiteral("CAMSIM-0001"));
   child(com, QStringLiteral("inWidth"))->setProperty("xvalue", 640);
   child(com, QStringLiteral("inHeight"))->setProperty("xvalue", 512);
+  // A point's range is the detector's: what the tip says is what Add takes.
+  EXPECT_EQ(child(com, QStringLiteral("inX"))->property("xtip").toString().toStdString(), " ValueRange [0, 639]");
   QTemporaryDir dir;
   const QString fn = dir.filePath(QStringLiteral("three.bad"));
   QMetaObject::invokeMethod(com, "fn_save_bad", Q_ARG(QVariant, fn));

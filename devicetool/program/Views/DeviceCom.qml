@@ -123,12 +123,15 @@ XPopup {
             XInputInt {
                 id: inX; objectName: "inX"; xname: qsTrId("X"); xpanelNameWidth: 120; xpanelValueWidth: 200
                 readonly property var xfield: root.m_point.fieldInfo("x")
-                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                // On the detector given (its width, when one is), so the range said is the real one.
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min
+                xrule_rangeMax: inWidth.xvalue > 0 ? Math.min(xfield.max, inWidth.xvalue - 1) : xfield.max
             }
             XInputInt {
                 id: inY; objectName: "inY"; xname: qsTrId("Y"); xpanelNameWidth: 120; xpanelValueWidth: 200
                 readonly property var xfield: root.m_point.fieldInfo("y")
-                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min
+                xrule_rangeMax: inHeight.xvalue > 0 ? Math.min(xfield.max, inHeight.xvalue - 1) : xfield.max
             }
             Row {
                 spacing: 4

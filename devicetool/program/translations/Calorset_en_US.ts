@@ -1455,5 +1455,13 @@
             <source></source>
             <translation>No frame arrives from the camera</translation>
         </message>
+        <message id="CalcRefused">
+            <source></source>
+            <translation>Not calculated: correct the marked inputs. The result shown is the last one worked out.</translation>
+        </message>
+        <message id="CalcTransOrder">
+            <source></source>
+            <translation>Not calculated: the blackbody with no window must not read below the one through the window.</translation>
+        </message>
     </context>
 </TS>

@@ -1455,5 +1455,13 @@
             <source></source>
             <translation>没有从相机收到图像帧</translation>
         </message>
+        <message id="CalcRefused">
+            <source></source>
+            <translation>未计算：请更正标记的输入。显示的结果是上一次的计算结果。</translation>
+        </message>
+        <message id="CalcTransOrder">
+            <source></source>
+            <translation>未计算：无窗口的黑体读数不能低于透过窗口的读数。</translation>
+        </message>
     </context>
 </TS>
