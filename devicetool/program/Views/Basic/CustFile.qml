@@ -30,12 +30,12 @@ Column {
     // Takes the keyboard from a cell or field being edited, which ends (commits) its edit.
     Item { id: editEnd; width: 0; height: 0 }
     XHead { width: 350; height: 30; xtext: root.xtitle }
-    XInputString { id: inTimestamp; objectName: "inTimestamp"; width: 350; height: 40; xname: qsTrId("Cust_timestamp"); xpanelNameWidth: 170; xpanelValueWidth: 176; xreadonly: true }
+    XInputString { id: inTimestamp; objectName: "inTimestamp"; width: 350; height: 40; xname: qsTrId("Cust_timestamp"); xpanelNameWidth: 140; xpanelValueWidth: 206; xreadonly: true }
     XInputString {
         id: inNote
         objectName: "inNote"
         width: 350; height: 74
-        xname: qsTrId("Cust_note"); xpanelNameWidth: 170; xpanelValueWidth: 176
+        xname: qsTrId("Cust_note"); xpanelNameWidth: 140; xpanelValueWidth: 206
         // The note's field limit: a longer note is refused, not cut.
         xrule_maxBytes: root.xmodel ? root.xmodel.fieldInfo("note").maxBytes : 0
     }
@@ -44,7 +44,7 @@ Column {
         objectName: "inItemCount"
         width: 350; height: 40
         xname: qsTrId("Cust_itemCount")
-        xpanelNameWidth: 170; xpanelValueWidth: 176
+        xpanelNameWidth: 140; xpanelValueWidth: 206
         readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo("itemCount") : ({})
         xmin: xfield.min ?? 0; xmax: xfield.max ?? 0
         onXvalueChanged: root.cfg_itemCount = xvalue

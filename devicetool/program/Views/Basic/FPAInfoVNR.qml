@@ -10,8 +10,10 @@ Column {
     id: root
     spacing: 4
     property var xmodel: null
-    property real xnameWidth: 200
-    property real xvalueWidth: 100
+    // Room for the longest register in words with its name ("Substrate voltage (ad_subpv)"), and
+    // for a voltage shown whole as its register holds it.
+    property real xnameWidth: 250
+    property real xvalueWidth: 120
     property var gbl_commonManager: CApp.commonManager
 
     readonly property var _voltages: ["ad_gpol", "ad_vr", "ad_vdda", "ad_vddo", "ad_subpv"]
