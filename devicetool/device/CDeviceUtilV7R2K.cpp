@@ -77,6 +77,8 @@ QString CDeviceUtilV7R2K::registerText(const FPAInfoQMRecord& record) {
 }
 
 int CDeviceUtilV7R2K::init(const QString& ip) {
+  // A Set still waiting for its answer holds the login it went out on.
+  if (waiting_) return -7;
   free();
   if (!valueconv::loginText(ip.toUtf8().toStdString(), login_.ip)) return -8;
   const int id = Ostrel_Login(&login_, &camera_);

@@ -33,7 +33,8 @@ class CDeviceUtilV7R2K : public QObject {
   void setVolOffset(double v);
 
   // Logs in to `ip` and reads the register set. The result (0 or more) keeps the login; -2 for a
-  // camera whose software id lacks "QPX", or the camera link's code, log out again.
+  // camera whose software id lacks "QPX", or the camera link's code, log out again; -7 while a
+  // Set waits for its answer.
   Q_INVOKABLE int init(const QString& ip);
   Q_INVOKABLE void free();
   // Sends `volOffset` as the detector's voltage offset. -7 without login; -8 for a value that is
