@@ -21,8 +21,10 @@ TextField {
 
     // The text reaches past the box.
     readonly property bool xcut: contentWidth > width - leftPadding - rightPadding
-    ToolTip.text: text
-    ToolTip.visible: xcut && hovered && !activeFocus
+    // The whole text where the box cuts it: the tip's text.
+    readonly property string xwholeTip: xcut ? text : ""
+    ToolTip.text: xwholeTip
+    ToolTip.visible: xwholeTip !== "" && hovered && !activeFocus
     ToolTip.delay: 500
 
     // A field sets its cursor after the text it is given, which scrolls the start out of view.

@@ -20,8 +20,10 @@ TextField {
     // As the inputs' field (XInputField): a text longer than the box shows its start while
     // nobody edits it, and reads whole in the tip.
     readonly property bool xcut: contentWidth > width - leftPadding - rightPadding
-    ToolTip.text: text
-    ToolTip.visible: xcut && hovered && !activeFocus
+    // The whole text where the box cuts it: the tip's text.
+    readonly property string xwholeTip: xcut ? text : ""
+    ToolTip.text: xwholeTip
+    ToolTip.visible: xwholeTip !== "" && hovered && !activeFocus
     ToolTip.delay: 500
     function _xshowStart() {
         if (!activeFocus)

@@ -138,6 +138,6 @@ TestCase {
         verify(f.xcut)
         compare(f.cursorPosition, 0)
         verify(f.positionToRectangle(0).x >= 0, "the sign lies left of the box: " + f.positionToRectangle(0).x)
-        compare(f.ToolTip.text, "-0.12207031")
+        compare(f.xwholeTip, "-0.12207031")
     }
 }

@@ -43,7 +43,7 @@ Item {
         return xintegral ? range : range + " " + qsTrId("ValueDecimals") + " " + xformat
     }
     // What the cell's tip shows: the rule while the cell is marked, else a value longer than its box.
-    readonly property string xtip: enabled && !xcellValid ? xrule : box.xcut ? box.text : ""
+    readonly property string xtip: enabled && !xcellValid ? xrule : box.xwholeTip
 
     function _xshow() {
         _xshownText = xintegral ? String(root._xshown) : XUtil.numberText(Number(root._xshown), root.xformat)
