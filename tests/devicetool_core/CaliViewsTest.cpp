@@ -433,11 +433,10 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
                   .value(2)
                   .startsWith(QStringLiteral("vol_offset 819[1.000],")))
       << dm->utilV7R2K()->fpaInfo().toStdString();
-  // A camera that answers the offset with another command: the notice gives the call's own code
-  // and its words.
+  // A camera that takes the offset and closes without answering: it may have applied it.
   {
     camsim::CommandFaults faults;
-    faults.controlXReplyType = 99;
+    faults.shortReplyBytes = 0;  // the camera takes the request and closes without answering
     sim.command().setFaults(faults);
     const int code = dm->utilV7R2K()->applyVolOffset();
     EXPECT_LT(code, 0);

@@ -112,7 +112,7 @@ QtObject {
     // The title of a dialog that writes to the camera selected now: the camera's id and address
     // after the dialog's name, so a Set never goes to a camera the user did not mean.
     function cameraTitle(title) {
-        const node = main ? main.selectedNode() : null
+        const node = main && typeof main.selectedNode === "function" ? main.selectedNode() : null
         return node ? title + ": " + node.deviceId + " (" + node.deviceIp + ")" : title
     }
 

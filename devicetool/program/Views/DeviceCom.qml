@@ -125,13 +125,13 @@ XPopup {
                 readonly property var xfield: root.m_point.fieldInfo("x")
                 // On the detector given (its width, when one is), so the range said is the real one.
                 xrule_rangeType: 3; xrule_rangeMin: xfield.min
-                xrule_rangeMax: inWidth.xvalue > 0 ? Math.min(xfield.max, inWidth.xvalue - 1) : xfield.max
+                xrule_rangeMax: Checks.lastOnDetector(xfield.max, inWidth.xvalue)
             }
             XInputInt {
                 id: inY; objectName: "inY"; xname: qsTrId("Y"); xpanelNameWidth: 120; xpanelValueWidth: 200
                 readonly property var xfield: root.m_point.fieldInfo("y")
                 xrule_rangeType: 3; xrule_rangeMin: xfield.min
-                xrule_rangeMax: inHeight.xvalue > 0 ? Math.min(xfield.max, inHeight.xvalue - 1) : xfield.max
+                xrule_rangeMax: Checks.lastOnDetector(xfield.max, inHeight.xvalue)
             }
             Row {
                 spacing: 4

@@ -11,7 +11,7 @@ XPopup {
     objectName: "deviceCust"
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
-    xinterWidth: 370
+    xinterWidth: 400
     xinterHeight: 600
     xtitle: qsTrId("DeviceCust")
     focus: true

@@ -12,8 +12,8 @@ Column {
     property var xmodel: null
     // Room for the longest register in words with its name ("Substrate voltage (ad_subpv)"), and
     // for a voltage shown whole as its register holds it.
-    property real xnameWidth: 250
-    property real xvalueWidth: 120
+    property real xnameWidth: 270
+    property real xvalueWidth: 110
     property var gbl_commonManager: CApp.commonManager
 
     readonly property var _voltages: ["ad_gpol", "ad_vr", "ad_vdda", "ad_vddo", "ad_subpv"]
