@@ -56,7 +56,12 @@ void CDevice::checkFrames() {
     return;
   }
   if (noFrame_ || sinceFrame_.elapsed() < kNoFrameMs) return;
-  OSTREL_LOG_AS("CDevice::checkFrames", "no frame for %lld ms: frame rate 0", (long long)sinceFrame_.elapsed());
+  markNoFrame(QStringLiteral("no frame for %1 ms").arg(sinceFrame_.elapsed()));
+}
+
+void CDevice::markNoFrame(const QString& why) {
+  if (noFrame_) return;
+  OSTREL_LOG_AS("CDevice::markNoFrame", "%s: frame rate 0", why.toUtf8().constData());
   dataState_.setFps(0);
   setNoFrame(true);
 }
@@ -570,10 +575,7 @@ void CDevice::onFrameRecved(int errorCode, LiveFrame* data) {
   if (errorCode != 0) {
     OSTREL_LOG_AS("CDevice::onFrameRecved", "errorCode %d", errorCode);
     // A lost connection brings no frame until it is restored: said at once, not after the wait.
-    if (errorCode == OSTREL_E_CONN_LOST && isWorking()) {
-      dataState_.setFps(0);
-      setNoFrame(true);
-    }
+    if (errorCode == OSTREL_E_CONN_LOST && isWorking()) markNoFrame(QStringLiteral("connection lost (%1)").arg(errorCode));
     return;
   }
   sinceFrame_.restart();

@@ -197,6 +197,8 @@ class CDevice : public QObject {
   void setNoFrame(bool v);
   // The watch's tick: a running stream without a frame for kNoFrameMs has no frame rate.
   void checkFrames();
+  // Once per stretch without frames: the log line with the reason, the frame rate 0 and `noFrame`.
+  void markNoFrame(const QString& why);
   // Runs one command on the thread pool and processes events until it is answered; the result.
   int runCommand(const std::function<int(int login)>& send);
   // Reads the camera's correction record again through the live login (the SDK keeps it as the

@@ -108,6 +108,11 @@ def main():
         p.click("btnSetCali1")
         e2e.wait_until("the camera's analog supply of 4095 counts",
                        lambda: struct.unpack_from("<H", camera_block(address), VDDA_ENTRY0)[0] == 4095, 30)
+        # Only the register changed in the camera's block.
+        after_vdda = camera_block(address)
+        changed = [i for i in range(len(after_vdda)) if after_vdda[i] != before[i]]
+        assert changed == [VDDA_ENTRY0, VDDA_ENTRY0 + 1], f"bytes {changed} changed"
+        before = after_vdda
         e2e.wait_until("the stage-1 set's notice", lambda: p.log_text().count("notice 0: Success") > successes, 30)
         # The notice may lie over the field: the shot is taken once it has closed.
         p.gone("xnotifyIcon", timeout=30)
