@@ -34,6 +34,36 @@ CDevice::CDevice(QObject* parent) : QObject(parent) {
   // Both slots run on the GUI thread when the signal comes from a worker or the receiver.
   connect(this, &CDevice::frameRecved, this, &CDevice::onFrameRecved);
   connect(this, &CDevice::qtc_workEnd, this, &CDevice::qtc_onWorkEnd);
+  frameWatch_.setInterval(250);
+  connect(&frameWatch_, &QTimer::timeout, this, &CDevice::checkFrames);
+}
+
+void CDevice::setNoFrame(bool v) {
+  if (noFrame_ == v) return;
+  noFrame_ = v;
+  emit noFrameChanged();
+}
+
+void CDevice::checkFrames() {
+  if (!isWorking()) {
+    frameWatch_.stop();
+    setNoFrame(false);
+    return;
+  }
+  // A paused stream sends nothing by request; its wait starts again when it resumes.
+  if (isPaused()) {
+    sinceFrame_.restart();
+    return;
+  }
+  if (noFrame_ || sinceFrame_.elapsed() < kNoFrameMs) return;
+  markNoFrame(QStringLiteral("no frame for %1 ms").arg(sinceFrame_.elapsed()));
+}
+
+void CDevice::markNoFrame(const QString& why) {
+  if (noFrame_) return;
+  OSTREL_LOG_AS("CDevice::markNoFrame", "%s: frame rate 0", why.toUtf8().constData());
+  dataState_.setFps(0);
+  setNoFrame(true);
 }
 
 CDevice::~CDevice() {
@@ -217,6 +247,11 @@ void CDevice::finishStart(int result) {
   last_ = nullptr;
   setFlags(result >= 0 ? result : 0);
   setQtcFlags(StepNone);
+  setNoFrame(false);
+  if (isWorking()) {
+    sinceFrame_.start();
+    frameWatch_.start();
+  }
   if (isWorking()) setImageConfig();
   if (startError_ < 0) emit workFailed(startError_);
 }
@@ -237,6 +272,8 @@ void CDevice::stopWork() {
   if (!isWorking()) return;
   waitWorker(true);
   setFlags(flags_ & ~FlagWorking);
+  frameWatch_.stop();
+  setNoFrame(false);
   canvas_.endUpdate();
   dataState_.reset();
   for (TCSeriesBase* series : series_) series->clear();
@@ -537,8 +574,12 @@ LiveFrame* CDevice::copyFrame(const PreviewFrame& frame) {
 void CDevice::onFrameRecved(int errorCode, LiveFrame* data) {
   if (errorCode != 0) {
     OSTREL_LOG_AS("CDevice::onFrameRecved", "errorCode %d", errorCode);
+    // A lost connection brings no frame until it is restored: said at once, not after the wait.
+    if (errorCode == OSTREL_E_CONN_LOST && isWorking()) markNoFrame(QStringLiteral("connection lost (%1)").arg(errorCode));
     return;
   }
+  sinceFrame_.restart();
+  setNoFrame(false);
   if (!ring_.take(data)) return;  // handed over before a restart and reused since
   // A frame posted before the pause took effect is not shown: once paused, the picture on screen
   // and what a snapshot saves stay the frame that was current when the user paused.

@@ -4,8 +4,10 @@
 // before they are queued to the GUI thread, where every view-facing property changes.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QTimer>
 #include <QQmlListProperty>
 #include <QString>
 #include <QVariantMap>
@@ -50,10 +52,15 @@ class CDevice : public QObject {
   Q_PROPERTY(int filterCur READ filterCur NOTIFY filterCurChanged)
   // The file the last snapshot or recording went to ("" before the first).
   Q_PROPERTY(QString savedPath READ savedPath NOTIFY savedPathChanged)
+  // The stream runs (not paused) and no frame has come for kNoFrameMs, or the SDK reported the
+  // connection lost: the frame rate then reads 0 until a frame comes again.
+  Q_PROPERTY(bool noFrame READ noFrame NOTIFY noFrameChanged)
 
  public:
   enum Step { StepNone = 0, StepStarting = 1, StepControl = 2, StepStopping = 100 };
   enum Flag { FlagWorking = 1, FlagPaused = 2, FlagRecording = 4, FlagRecovering = 8 };
+
+  static constexpr int kNoFrameMs = 3000;
 
   explicit CDevice(QObject* parent = nullptr);
   // Stops a working device and waits for any worker, so no SDK callback can reach a freed device.
@@ -140,6 +147,7 @@ class CDevice : public QObject {
   const LiveFrame* lastFrame() const { return last_; }
   const FrameRing& ring() const { return ring_; }
   const FrameMeter& meter() const { return meter_; }
+  bool noFrame() const { return noFrame_; }
 
   // The SDK's preview callback: SDK receiver thread.
   static void onSdkFrame(int status, PreviewFrame* frame, void* user);
@@ -163,6 +171,7 @@ class CDevice : public QObject {
   void xfCurChanged();
   void filterCurChanged();
   void savedPathChanged();
+  void noFrameChanged();
   // From a worker: the step's result (bit 0 set when the stream runs).
   void qtc_workEnd(int flags);
   // From the receiver thread: a frame copied into the ring, or a connection status with null.
@@ -185,6 +194,11 @@ class CDevice : public QObject {
   void finishStart(int result);
   void resetChart();
   void setSavedPath(const QString& path);
+  void setNoFrame(bool v);
+  // The watch's tick: a running stream without a frame for kNoFrameMs has no frame rate.
+  void checkFrames();
+  // Once per stretch without frames: the log line with the reason, the frame rate 0 and `noFrame`.
+  void markNoFrame(const QString& why);
   // Runs one command on the thread pool and processes events until it is answered; the result.
   int runCommand(const std::function<int(int login)>& send);
   // Reads the camera's correction record again through the live login (the SDK keeps it as the
@@ -230,6 +244,10 @@ class CDevice : public QObject {
   PreviewInfo preview_{};
   int width_ = 0, height_ = 0;
   const LiveFrame* last_ = nullptr;  // GUI thread
+  // The watch over the stream (GUI thread): the time since the last frame reached the GUI.
+  QTimer frameWatch_;
+  QElapsedTimer sinceFrame_;
+  bool noFrame_ = false;
 
   std::mutex workMutex_;
   std::condition_variable workDone_;

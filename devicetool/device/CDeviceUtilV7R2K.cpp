@@ -1,5 +1,8 @@
 #include "CDeviceUtilV7R2K.h"
 
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThreadPool>
 #include <cmath>
 #include <cstring>
 
@@ -15,6 +18,13 @@ uint16_t u16At(const uint8_t* p, int off) {
 
 int16_t i16At(const uint8_t* p, int off) {
   return int16_t(u16At(p, off));
+}
+
+// The count an offset command carries (its i32 at record byte 4).
+int sentCount(const ControlInfoX& x) {
+  int32_t v = 0;
+  std::memcpy(&v, x.payload, sizeof v);
+  return v;
 }
 
 double volts(int count) {
@@ -37,6 +47,11 @@ void CDeviceUtilV7R2K::setVolOffset(double v) {
 }
 
 void CDeviceUtilV7R2K::free() {
+  // A Set still on its way keeps the login until it ends.
+  if (waiting_) {
+    freeAfterWait_ = true;
+    return;
+  }
   if (loginId_ >= 0) Ostrel_Logout(loginId_);
   loginId_ = -1;
 }
@@ -62,6 +77,8 @@ QString CDeviceUtilV7R2K::registerText(const FPAInfoQMRecord& record) {
 }
 
 int CDeviceUtilV7R2K::init(const QString& ip) {
+  // A Set still waiting for its answer holds the login it went out on.
+  if (waiting_) return -7;
   free();
   if (!valueconv::loginText(ip.toUtf8().toStdString(), login_.ip)) return -8;
   const int id = Ostrel_Login(&login_, &camera_);
@@ -110,27 +127,77 @@ double CDeviceUtilV7R2K::volOffsetMax() {
   return hi;
 }
 
-int CDeviceUtilV7R2K::applyVolOffset() {
-  if (loginId_ < 0) return -7;
-  ControlInfoX x{};
+bool CDeviceUtilV7R2K::offsetRequest(ControlInfoX* x) {
   if (haveRead_ && volOffset_ == readVolts_) {
-    x = control::requestI32(control::kVoltageOffset, readCount_);
-  } else if (!control::requestVoltageOffset(volOffset_, &x)) {
-    OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset %g V refused: its count does not fit",
-                  volOffset_);
-    return -8;
+    *x = control::requestI32(control::kVoltageOffset, readCount_);
+    return true;
   }
-  const int r = Ostrel_SendControlX(loginId_, &x);
+  if (control::requestVoltageOffset(volOffset_, x)) return true;
+  OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset %g V refused: its count does not fit", volOffset_);
+  return false;
+}
+
+int CDeviceUtilV7R2K::sendAndRead(int loginId, ControlInfoX x, FPAInfoQMRecord* rec, int* read) {
+  *read = -1;
+  const int r = Ostrel_SendControlX(loginId, &x);
   if (r < 0) return r;
-  // The register text shows what the camera holds now.
-  FPAInfoQMRecord rec{};
-  const int read = Ostrel_GetFPAInfoQM(loginId_, &rec);
+  *read = Ostrel_GetFPAInfoQM(loginId, rec);
+  return r;
+}
+
+int CDeviceUtilV7R2K::takeSent(int r, int read, const FPAInfoQMRecord& rec, int countSent) {
+  if (r < 0) return r;
   if (read < 0) {
     OSTREL_LOG_AS("CDeviceUtilV7R2K::applyVolOffset", "offset sent, register set not read again: %d", read);
+    // The register text stays; the offset reads as the count sent.
+    setVolOffset(volts(countSent));
     return r;
   }
+  // The register text and the offset show what the camera holds now.
   const QString before = fpaInfo_;
   takeRecord(rec);
   if (fpaInfo_ != before) emit fpaInfoChanged();
+  setVolOffset(readVolts_);
   return r;
+}
+
+int CDeviceUtilV7R2K::applyVolOffset() {
+  if (loginId_ < 0 || waiting_) return -7;
+  ControlInfoX x{};
+  if (!offsetRequest(&x)) return -8;
+  const int count = sentCount(x);
+  FPAInfoQMRecord rec{};
+  int read = -1;
+  const int r = sendAndRead(loginId_, x, &rec, &read);
+  return takeSent(r, read, rec, count);
+}
+
+int CDeviceUtilV7R2K::startVolOffset() {
+  if (loginId_ < 0 || waiting_) return -7;
+  ControlInfoX x{};
+  if (!offsetRequest(&x)) return -8;
+  waiting_ = true;
+  emit waitingChanged();
+  QPointer<CDeviceUtilV7R2K> self(this);
+  const int loginId = loginId_;
+  QThreadPool::globalInstance()->start([self, loginId, x] {
+    FPAInfoQMRecord rec{};
+    int read = -1;
+    const int r = sendAndRead(loginId, x, &rec, &read);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, r, read, rec, count = sentCount(x)] {
+          if (!self) return;
+          self->waiting_ = false;
+          const int result = self->takeSent(r, read, rec, count);
+          emit self->waitingChanged();
+          if (self->freeAfterWait_) {
+            self->freeAfterWait_ = false;
+            self->free();
+          }
+          emit self->volOffsetDone(result);
+        },
+        Qt::QueuedConnection);
+  });
+  return 0;
 }

@@ -16,6 +16,8 @@ class CDeviceUtilV7R2K : public QObject {
   Q_PROPERTY(double volOffsetMin READ volOffsetMin CONSTANT)
   Q_PROPERTY(double volOffsetMax READ volOffsetMax CONSTANT)
   Q_PROPERTY(int volOffsetDecimals READ volOffsetDecimals CONSTANT)
+  // An offset sent by startVolOffset whose answer has not come yet.
+  Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
 
  public:
   explicit CDeviceUtilV7R2K(QObject* parent = nullptr);
@@ -31,7 +33,8 @@ class CDeviceUtilV7R2K : public QObject {
   void setVolOffset(double v);
 
   // Logs in to `ip` and reads the register set. The result (0 or more) keeps the login; -2 for a
-  // camera whose software id lacks "QPX", or the camera link's code, log out again.
+  // camera whose software id lacks "QPX", or the camera link's code, log out again; -7 while a
+  // Set waits for its answer.
   Q_INVOKABLE int init(const QString& ip);
   Q_INVOKABLE void free();
   // Sends `volOffset` as the detector's voltage offset. -7 without login; -8 for a value that is
@@ -41,6 +44,13 @@ class CDeviceUtilV7R2K : public QObject {
   // holds (a failed read leaves the text and is logged).
   Q_INVOKABLE int applyVolOffset();
 
+  // applyVolOffset without holding the GUI thread: the command and the read after it run on the
+  // thread pool, and volOffsetDone(result) tells the end on the GUI thread (`waiting` meanwhile).
+  // Returns 0 when started; -7 without login or while a Set waits, -8 as applyVolOffset (then no
+  // volOffsetDone follows).
+  Q_INVOKABLE int startVolOffset();
+  bool waiting() const { return waiting_; }
+
   // The register text of a record.
   static QString registerText(const FPAInfoQMRecord& record);
 
@@ -48,10 +58,19 @@ class CDeviceUtilV7R2K : public QObject {
   void deviceIdChanged();
   void fpaInfoChanged();
   void volOffsetChanged();
+  void waitingChanged();
+  void volOffsetDone(int result);
 
  private:
   // Takes a register set read from the camera: the text, and the count read.
   void takeRecord(const FPAInfoQMRecord& record);
+  // The command of the offset to send; false (logged) when its count does not fit.
+  bool offsetRequest(ControlInfoX* x);
+  // Sends the command and reads the register set again (any thread); `read` is the read's result.
+  static int sendAndRead(int loginId, ControlInfoX x, FPAInfoQMRecord* rec, int* read);
+  // The end of a sent offset on the GUI thread: the register text and the offset shown become
+  // what the camera holds.
+  int takeSent(int r, int read, const FPAInfoQMRecord& rec, int countSent);
 
   int loginId_ = -1;
   LoginInfo login_{};
@@ -63,4 +82,6 @@ class CDeviceUtilV7R2K : public QObject {
   int readCount_ = 0;
   double readVolts_ = 0;
   bool haveRead_ = false;
+  bool waiting_ = false;
+  bool freeAfterWait_ = false;  // the view closed while a Set waited: log out at its end
 };

@@ -77,6 +77,11 @@ void CFPAInfoVNR::setVolts(int i, double v) {
   }
 }
 
+double CFPAInfoVNR::heldVolts(double v) {
+  if (!std::isfinite(v)) return v;
+  return double(xcali::nearestRaw(v, valueconv::kVoltsPerCountVnr, 0, 65535)) * valueconv::kVoltsPerCountVnr;
+}
+
 void CFPAInfoVNR::fromRecord(const uint8_t* record) {
   CDeviceConfigBase::fromRecord(record, kRecordSize);
   for (int i = 0; i < 5; ++i) {

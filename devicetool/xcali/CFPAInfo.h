@@ -44,11 +44,15 @@ class CFPAInfoVNR : public CDeviceConfigBase {
   double ad_gpol() const { return volts_[2]; }
   double ad_vr() const { return volts_[3]; }
   double ad_subpv() const { return volts_[4]; }
-  void setAd_vdda(double v) { setVolts(0, v); }
-  void setAd_vddo(double v) { setVolts(1, v); }
-  void setAd_gpol(double v) { setVolts(2, v); }
-  void setAd_vr(double v) { setVolts(3, v); }
-  void setAd_subpv(double v) { setVolts(4, v); }
+  // A voltage set from outside becomes the one its register can hold (the nearest count), so
+  // the editors show, as soon as they read it back, what a write stores.
+  void setAd_vdda(double v) { setVolts(0, heldVolts(v)); }
+  void setAd_vddo(double v) { setVolts(1, heldVolts(v)); }
+  void setAd_gpol(double v) { setVolts(2, heldVolts(v)); }
+  void setAd_vr(double v) { setVolts(3, heldVolts(v)); }
+  void setAd_subpv(double v) { setVolts(4, heldVolts(v)); }
+  // The voltage of the count nearest to `v` in the 16-bit register; not-a-number stays as it is.
+  static double heldVolts(double v);
 
  signals:
   void ad_vddaChanged();

@@ -183,6 +183,9 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(dm->weijuEditor()->loggedIn());
   QObject* weiju = openedView(top.get(), "deviceWeiJu");
   ASSERT_TRUE(weiju);
+  // The dialog names the camera it writes to.
+  EXPECT_EQ(weiju->property("xtitle").toString().toStdString(),
+            "DeviceWeiJu: " + dm->nodes()[0]->deviceId().toStdString() + " (" + addr + ")");
   // Every editor and table cell of the four editors' views shows its field as the record's or
   // row's table describes it (checked as each view opens).
   QStringList disagreements;
@@ -204,6 +207,12 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   typeInto(bb1, QStringLiteral("abc"));
   EXPECT_EQ(bb1->property("text").toString(), QStringLiteral("abc"));
   EXPECT_FALSE(bb1Cell->property("xcellValid").toBool());
+  // A number with more decimals than the cell takes is refused, and its tip says the rule.
+  typeInto(bb1, QStringLiteral("50.75"));
+  EXPECT_FALSE(bb1Cell->property("xcellValid").toBool());
+  EXPECT_EQ(bb1Cell->property("xtip").toString(), bb1Cell->property("xrule").toString());
+  EXPECT_TRUE(bb1Cell->property("xrule").toString().endsWith(QStringLiteral(" ValueDecimals 1")))
+      << bb1Cell->property("xrule").toString().toStdString();
   typeInto(bb1, QStringLiteral("nan"));
   EXPECT_EQ(bb1->property("text").toString(), QStringLiteral("nan"));
   EXPECT_FLOAT_EQ(dm->weijuEditor()->file()->len1(1)->blackbody(), 30.0f);
@@ -365,6 +374,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   child(com, QStringLiteral("inDeviceId"))->setProperty("xvalue", QStringLiteral("CAMSIM-0001"));
   child(com, QStringLiteral("inWidth"))->setProperty("xvalue", 640);
   child(com, QStringLiteral("inHeight"))->setProperty("xvalue", 512);
+  // A point's range is the detector's: what the tip says is what Add takes.
+  EXPECT_EQ(child(com, QStringLiteral("inX"))->property("xtip").toString().toStdString(), " ValueRange [0, 639]");
   QTemporaryDir dir;
   const QString fn = dir.filePath(QStringLiteral("three.bad"));
   QMetaObject::invokeMethod(com, "fn_save_bad", Q_ARG(QVariant, fn));
@@ -404,29 +415,38 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   typeInto(volField, QStringLiteral("99"));
   EXPECT_FALSE(volOffset->property("xrule_isInputValid").toBool());
   click(util, "btnVolOffsetSet");
-  typeInto(volField, QStringLiteral("1"));
+  // More decimals than the field shows: refused as typed, never rounded.
+  typeInto(volField, QStringLiteral("1.0005"));
+  EXPECT_FALSE(volOffset->property("xrule_isInputValid").toBool());
   click(util, "btnVolOffsetSet");
+  // 1.001 V is 819.8 counts: the register takes 819, and the field then shows what it holds.
+  typeInto(volField, QStringLiteral("1.001"));
+  click(util, "btnVolOffsetSet");
+  ASSERT_TRUE(devicetest::waitUntil([&] { return !dm->utilV7R2K()->waiting() && offsetsSent().size() > sentBefore; }));
   const std::vector<int32_t> offsets = offsetsSent();
   ASSERT_EQ(offsets.size(), sentBefore + 1);
   EXPECT_EQ(offsets.back(), 819);
+  EXPECT_DOUBLE_EQ(volOffset->property("xvalue").toDouble(), 819 * 5.0 / 4095);
   EXPECT_TRUE(dm->utilV7R2K()
                   ->fpaInfo()
                   .split(QLatin1Char('\n'))
                   .value(2)
                   .startsWith(QStringLiteral("vol_offset 819[1.000],")))
       << dm->utilV7R2K()->fpaInfo().toStdString();
-  // A camera that answers the offset with another command: the notice gives the call's own code
-  // and its words.
+  // A camera that takes the offset and closes without answering: it may have applied it.
   {
     camsim::CommandFaults faults;
-    faults.controlXReplyType = 99;
+    faults.shortReplyBytes = 0;  // the camera takes the request and closes without answering
     sim.command().setFaults(faults);
     const int code = dm->utilV7R2K()->applyVolOffset();
     EXPECT_LT(code, 0);
+    // A Set without its answer says that it waits, and then that the value may have been applied.
     top->setProperty("msgs", QVariantList());
     click(util, "btnVolOffsetSet");
-    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
-              (QStringLiteral("3:") + resultText(code)).toStdString());
+    EXPECT_TRUE(child(util, QStringLiteral("volOffsetWaiting"))->property("visible").toBool());
+    ASSERT_TRUE(devicetest::waitUntil([&] { return !dm->utilV7R2K()->waiting(); }));
+    EXPECT_EQ(code, -97);
+    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(), "3:SetNoAnswer");
     sim.command().setFaults({});
   }
   QMetaObject::invokeMethod(util, "close");

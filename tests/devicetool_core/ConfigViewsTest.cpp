@@ -259,6 +259,11 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   EXPECT_TRUE(child(dialog, "infraredWindowTempOffset")->property("xrule_isInputValid").toBool());
   EXPECT_EQ(fieldText("globalEmissivity"), "-1.9e-34");
   EXPECT_FALSE(child(dialog, "globalEmissivity")->property("xrule_isInputValid").toBool());
+  // A calculator with a marked input says that it did not work the result out again.
+  top->setProperty("msgs", QVariantList());
+  child(child(dialog, "calcTrans_envTemp"), "xvalueField")->setProperty("text", QStringLiteral("abc"));
+  click(dialog, "btnCalcTrans");
+  EXPECT_EQ(messages(top.get()), QStringList{QStringLiteral("2:CalcRefused")});
   const size_t refused = sim.log().count();
   QMetaObject::invokeMethod(dialog, "applyCurrentConfig");
   const auto afterRefusal = sim.log().snapshot();

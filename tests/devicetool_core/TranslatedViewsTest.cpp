@@ -242,6 +242,8 @@ void checkLanguage(const char* locale, bool withFile) {
   const QSet<QString> ids = unreadableIds(own) + unreadableIds(shared);
   ASSERT_GT(ids.size(), 100);
   ostrel::test::TextFit fit(ostrel::test::translatedWords(own) + ostrel::test::translatedWords(shared));
+  // A time, a number or an address in a read-only box is the view's to fit.
+  fit.setWholeValues(true);
   TextWalker walker(ids, &fit);
   // The Kiv controls' own texts, from the shared translation the tool installs beside its own.
   for (const QString& id : unreadableIds(shared)) walker.check(qtTrId(id.toUtf8().constData()), QStringLiteral("Kiv"));
@@ -359,6 +361,29 @@ void checkLanguage(const char* locale, bool withFile) {
       speaks(popupWindow->contentItem(), "item_count", "xname");
       shoot(popupWindow, QStringLiteral("DeviceXCali-import"));
       QMetaObject::invokeMethod(popup->findChild<QQuickItem*>(QStringLiteral("btnImportMode")), "clicked");
+    }
+    // A correction table's time stamp, as the camera's clock writes it, reads whole.
+    if (QLatin1String(view) == QLatin1String("DeviceCust")) {
+      const auto stamps = popup->findChildren<QQuickItem*>(QStringLiteral("inTimestamp"));
+      ASSERT_EQ(stamps.size(), 2);
+      for (QQuickItem* stamp : stamps)
+        QMetaObject::invokeMethod(stamp, "init", Q_ARG(QVariant, QStringLiteral("2024-01-02 03:04:25")));
+      walker.readWhole(popupWindow->contentItem(), QStringLiteral("DeviceCust/timestamp"));
+      shoot(popupWindow, QStringLiteral("DeviceCust-timestamp"));
+    }
+    // The VNR detector's registers (a camera of detector type 508 to 512) on the first stage's page.
+    if (QLatin1String(view) == QLatin1String("DeviceXCali") && QLatin1String(locale) == QLatin1String("en_US")) {
+      auto* vnr = popup->findChild<QQuickItem*>(QStringLiteral("fpaInfoVNR"));
+      auto* qj = popup->findChild<QQuickItem*>(QStringLiteral("fpaInfoQJ"));
+      ASSERT_TRUE(vnr && qj);
+      popup->setProperty("cfg_subView", 1);
+      qj->setVisible(false);
+      vnr->setVisible(true);
+      walker.readWhole(popupWindow->contentItem(), QStringLiteral("DeviceXCali/VNR"));
+      shoot(popupWindow, QStringLiteral("DeviceXCali-VNR"));
+      vnr->setVisible(false);
+      qj->setVisible(true);
+      popup->setProperty("cfg_subView", 0);
     }
     // The detector utility's register text with its widest numbers reads whole, value by value.
     if (QLatin1String(view) == QLatin1String("DeviceUtilV7R2K")) {

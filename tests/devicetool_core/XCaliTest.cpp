@@ -182,6 +182,9 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   vnr.fromRecord(rec);
   EXPECT_DOUBLE_EQ(vnr.ad_vdda(), 5.0);
   EXPECT_EQ(vnr.property("origin").toInt(), 1);
+  // A voltage between two counts reads back at once as the count a write stores.
+  vnr.setAd_vdda(4.999);
+  EXPECT_DOUBLE_EQ(vnr.ad_vdda(), 4095 * 5.0 / 4096);
   vnr.setAd_vdda(0.0006);
   vnr.setAd_vddo(0.00062);
   vnr.setAd_gpol(100.0);

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """CalorsetControls: the live page's controls as a new user tries them, on a copy of Calorset
-started by scripts/run-calorset.sh against a simulator whose software id is "QPX-QF".
+started by scripts/run-calorset.sh against a simulator whose software id is "V7R2K-QPX-QF".
 
 - Play, then Snap twice within one second: two pictures in the save folder, each read by the
   snapshot reader (Python struct and Pillow) of tests/devicetool_core.
 - The control page's "FocusDeltaNear" and preset 3's "go to": their records in the simulator's
   observation log (hex lines: the 4-byte message head, then the record).
+- The detector utility: an offset with more decimals than its field shows is refused as typed
+  (nothing sent); 1.001 V goes out as 819 counts, and the field then shows what the register
+  holds, as the utility opened again reads it from the camera.
 - The trend chart, open for 5 s at the default interval of 1 s: its plot holds the series' colours.
 - The NETD text: absent while NETD is off (this run has no "debug.json"); a second short run with
   NETD on in "debug.json" shows it in cyan.
@@ -40,6 +43,11 @@ def records(path, message_type):
     return out
 
 
+def crop(shot, box):
+    x0, y0, x1, y1 = box
+    return [shot.at(px, py) for py in range(y0, y1) for px in range(x0, x1)]
+
+
 def is_cyan(c):
     return c[0] < 90 and c[1] > 170 and c[2] > 170
 
@@ -52,7 +60,7 @@ def count(s, box, predicate):
 def start(root, program, camsim, address, netd):
     p = e2e.Program(root, program, address, "run-calorset.sh", "Calorset", env={"OSTREL_CAMSIM": camsim})
     observe = os.path.join(p.work, "observed.hex")
-    p.env["OSTREL_CAMSIM_ARGS"] = "--observe " + observe + " --software-id QPX-QF"
+    p.env["OSTREL_CAMSIM_ARGS"] = "--observe " + observe + " --software-id V7R2K-QPX-QF"
     if netd:
         os.makedirs(p.config_dir, exist_ok=True)
         with open(os.path.join(p.config_dir, "debug.json"), "w") as f:
@@ -140,6 +148,41 @@ def main():
         preset3 = struct.pack("<i", 14) + bytes([17, 3]) + bytes(62)
         e2e.wait_until("preset 3's record", lambda: preset3 in records(observe, 56), 60)
         assert len(records(observe, 6)) == 1, "more than the one one-way command"
+
+        # The detector utility's voltage offset (request-reply command 16, its count at 4).
+        def offsets():
+            return [struct.unpack_from("<i", r, 4)[0] for r in records(observe, 56)
+                    if len(r) >= 8 and struct.unpack_from("<i", r)[0] == 16]
+
+        def type_offset(text):
+            p.click("xvalueField", "inVolOffset")
+            e2e.key("ctrl+a")
+            e2e.type_text(text)
+
+        p.click("btnUtil")
+        p.control("inVolOffset", timeout=60)
+        refusals = p.log_text().count("notice 2: Invalid input")
+        type_offset("1.0005")
+        p.click("btnVolOffsetSet")
+        e2e.wait_until("the offset's refusal", lambda: p.log_text().count("notice 2: Invalid input") > refusals, 30)
+        assert offsets() == [], f"offsets {offsets()} sent for 1.0005"
+        p.gone("xnotifyIcon", timeout=30)
+        successes = p.log_text().count("notice 0: Success")
+        type_offset("1.001")
+        p.click("btnVolOffsetSet")
+        e2e.wait_until("the offset's 819 counts", lambda: offsets() == [819], 30)
+        e2e.wait_until("the offset's notice", lambda: p.log_text().count("notice 0: Success") > successes, 30)
+        p.gone("xnotifyIcon", timeout=30)
+        field = p.control("xvalueField", "inVolOffset").inner(2)
+        set_shot = w.shot(os.path.join(shots, "controls-util-set.png"))
+        e2e.key("Escape")
+        p.gone("inVolOffset", timeout=30)
+        p.click("btnUtil")
+        p.control("inVolOffset", timeout=60)
+        w.wait_shot("the offset as the camera holds it", os.path.join(shots, "controls-util-reread.png"),
+                    lambda s: crop(s, field) == crop(set_shot, field), 30)
+        e2e.key("Escape")
+        p.gone("inVolOffset", timeout=30)
 
         # The trend chart: one sample a second; after 5 s the plot shows the three series.
         p.click("btnChart")

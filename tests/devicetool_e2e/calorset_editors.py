@@ -172,6 +172,8 @@ def main():
         p.click("fileDialogAccept")
         saved = os.path.join(files, "three.bad")
         e2e.wait_until("the saved point file", lambda: os.path.exists(saved) and os.path.getsize(saved) == 56, 30)
+        # The answer names the file written.
+        e2e.wait_until("the save's notice", lambda: f"notice 0: Saved to {saved}" in p.log_text(), 30)
         with open(saved, "rb") as f:
             data = f.read()
         ident, width, height, count = struct.unpack_from("<32s3i", data)

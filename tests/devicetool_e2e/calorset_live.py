@@ -112,7 +112,8 @@ def main():
     root, program, camsim, sdk_path, address = sys.argv[1:6]
     p = e2e.Program(root, program, address, "run-calorset.sh", "Calorset", env={"OSTREL_CAMSIM": camsim})
     observe = os.path.join(p.work, "observed.hex")
-    p.env["OSTREL_CAMSIM_ARGS"] = "--observe " + observe
+    hold = os.path.join(p.work, "hold-stream")
+    p.env["OSTREL_CAMSIM_ARGS"] = f"--observe {observe} --hold-file {hold}"
     shots = os.environ.get("CALORSET_LIVE_DIR", p.work)
     os.makedirs(shots, exist_ok=True)
     table = palette_table(sdk_path, 5)
@@ -151,6 +152,19 @@ def main():
         assert moved, "the two shots show the same picture"
         top, bottom = view.y(0) + moved[1], view.y(0) + moved[3]
         assert view.y(168) <= top and bottom <= view.y(173), f"the picture changed at rows {top}..{bottom}"
+
+        # The camera stops sending but keeps the connection: the frame rate falls to 0 and the page
+        # says no frame arrives, within a few seconds; both go once frames come again.
+        notices = p.log_text().count("notice 2: No frame arrives from the camera")
+        with open(hold, "w"):
+            pass
+        e2e.wait_until("the frame rate to fall to 0", lambda: "frame rate 0" in p.log_text(), 15)
+        e2e.wait_until("the no-frame notice",
+                       lambda: p.log_text().count("notice 2: No frame arrives from the camera") > notices, 15)
+        p.control("noFrameText", timeout=15)
+        screen.shot(os.path.join(shots, "no-frame.png"))
+        os.remove(hold)
+        p.gone("noFrameText", timeout=30)
 
         # "Util" on a camera that is not a V7R2K says why it opens nothing.
         p.click("btnUtil")

@@ -22,6 +22,7 @@ CELL_TEMP1_ROW0 = ENTRY0_CALI2 + 80 + 288 * 1 + 4
 TYPED = 77.5
 SUCCESS_GREEN = (0x67, 0xC2, 0x3A)  # the success notice's icon
 CELL = ("cell_temp1", "xcali2List", "r0c2")  # row 1's temp1 on the stage-2 page
+VDDA_ENTRY0 = 64 + 64  # entry 0's VNR analog supply: u16 counts of 5 V / 4096
 
 
 
@@ -97,6 +98,26 @@ def main():
         p.click("tab1", "xcaliTabs")
         page_shown("the stage-1 page", "btnSetCali1").image.save(os.path.join(shots, "cali1-page.png"))
 
+        # The analog supply takes 4.999 V, typed and set at once: its register holds whole counts,
+        # so the camera gets 4095 (4.9987793 V), and the field shows that voltage right after the
+        # write, as a fresh read of the camera's block shows it (checked after Refresh below).
+        successes = p.log_text().count("notice 0: Success")
+        vdda = p.click("xvalueField", "ad_vdda").inner(2)
+        e2e.key("ctrl+a")
+        e2e.type_text("4.999")
+        p.click("btnSetCali1")
+        e2e.wait_until("the camera's analog supply of 4095 counts",
+                       lambda: struct.unpack_from("<H", camera_block(address), VDDA_ENTRY0)[0] == 4095, 30)
+        # Only the register changed in the camera's block.
+        after_vdda = camera_block(address)
+        changed = [i for i in range(len(after_vdda)) if after_vdda[i] != before[i]]
+        assert changed == [VDDA_ENTRY0, VDDA_ENTRY0 + 1], f"bytes {changed} changed"
+        before = after_vdda
+        e2e.wait_until("the stage-1 set's notice", lambda: p.log_text().count("notice 0: Success") > successes, 30)
+        # The notice may lie over the field: the shot is taken once it has closed.
+        p.gone("xnotifyIcon", timeout=30)
+        vdda_set = w.shot(os.path.join(shots, "cali1-set.png"))
+
         # The stage-2 table: row 1's temp1 (20.5 in the seed) becomes 77.5 and is set.
         p.click("tab2", "xcaliTabs")
         initial = page_shown("the stage-2 page", "btnSetCali2")
@@ -136,6 +157,9 @@ def main():
         after = w.wait_shot("the stage-2 page again", probe,
                             lambda s: crop(s, cell) == crop(edited, cell), 30)
         after.image.save(os.path.join(shots, "cali2-refreshed.png"))
+        p.click("tab1", "xcaliTabs")
+        w.wait_shot("the analog supply as read again", os.path.join(shots, "cali1-refreshed.png"),
+                    lambda s: crop(s, vdda) == crop(vdda_set, vdda), 30)
 
         # Refusals say why in words: "Upload" with no file chosen, and the first import button on a text with no
         # row it can read (nothing is sent, nothing changes).

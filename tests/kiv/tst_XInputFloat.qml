@@ -127,4 +127,17 @@ TestCase {
         verify(!one.xrule_isInputValid)
         compare(one.xvalue, Math.fround(4.65e-25))
     }
+
+    // A value longer than its box shows its start (the sign and first digit in view) and reads
+    // whole in the tip; typing into it still works at its end.
+    function test_longValueShowsItsStart() {
+        const input = make({ xvalue: 0, xformat: 3, xexact: true, xpanelValueWidth: 50 })
+        input.init(-0.12207031)
+        const f = field(input)
+        compare(f.text, "-0.12207031")
+        verify(f.xcut)
+        compare(f.cursorPosition, 0)
+        verify(f.positionToRectangle(0).x >= 0, "the sign lies left of the box: " + f.positionToRectangle(0).x)
+        compare(f.xwholeTip, "-0.12207031")
+    }
 }

@@ -8,6 +8,8 @@
 // A text that wraps breaks its lines where words end (a path may break anywhere).
 #pragma once
 
+#include <algorithm>
+
 #include <QFile>
 #include <QFontInfo>
 #include <QFontMetricsF>
@@ -90,6 +92,9 @@ class TextFit {
   // Whether a text that a clipping parent cuts at its top or bottom is a fault too: views that
   // are not meant to be scrolled to be read (a control panel) show whole lines.
   void setVerticalCuts(bool on) { verticalCuts_ = on; }
+  // Whether a read-only value box whose text holds no letter (a number, a date and time, an
+  // address: a value the view writes out itself, whose length it knows) must show it whole.
+  void setWholeValues(bool on) { wholeValues_ = on; }
 
  private:
   // A pop-up, or the dialog box the Kiv pop-up frames inside its window-wide layer.
@@ -121,6 +126,16 @@ class TextFit {
     if (box->property("wrapMode").toInt() != 0 && !box->property("text").toString().isEmpty() && ch > room + 2.0)
       faults->append(where + QStringLiteral(": the value box %1 wraps \"%2\" into %3 px of lines in %4 px")
                                  .arg(boxName(box), box->property("text").toString()).arg(ch).arg(room));
+    const QString text = box->property("text").toString();
+    if (wholeValues_ && box->property("readOnly").toBool() && !text.isEmpty() &&
+        std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetter(); })) {
+      const qreal across =
+          box->width() - box->property("leftPadding").toReal() - box->property("rightPadding").toReal();
+      const qreal cw = box->property("contentWidth").toReal();
+      if (cw > across + 1.0)
+        faults->append(where + QStringLiteral(": the value box %1 cuts \"%2\" (%3 px in %4 px)")
+                                   .arg(boxName(box), text).arg(cw).arg(across));
+    }
     if (frame->width() <= 0) return;
     const QRectF r = box->mapRectToItem(frame, QRectF(0, 0, box->width(), box->height()));
     if (r.left() < -1.0 || r.right() > frame->width() + 1.0)
@@ -360,6 +375,7 @@ class TextFit {
   QStringList parts_;
   mutable int seen_ = 0;
   bool verticalCuts_ = false;
+  bool wholeValues_ = false;
 };
 
 }  // namespace ostrel::test

@@ -1,6 +1,6 @@
 // ostrel-camsim: a simulated camera on one loopback address, until SIGINT or SIGTERM.
 //   ostrel-camsim [--addr 127.0.0.N] [--id CAMERA_ID] [--software-id TEXT] [--size WxH] [--image WxH] [--fps N] [--unpaced]
-//                 [--clip FILE] [--scene spots|room] [--discover] [--observe FILE] [--block N=FILE]... [--dump-blocks DIR]
+//                 [--clip FILE] [--scene spots|room] [--discover] [--observe FILE] [--hold-file FILE] [--block N=FILE]... [--dump-blocks DIR]
 //                 [--record TYPE=FILE]...
 // With --clip, the H.264 clip (Annex-B) loops on the video and mixed stream ports. --scene picks
 // what the temperature stream shows: "spots" (the default, the content tests check by hand) or
@@ -53,7 +53,7 @@ bool parseSize(const char* s, uint16_t* w, uint16_t* h) {
 int usage() {
   std::fprintf(stderr,
                "usage: ostrel-camsim [--addr 127.0.0.N] [--id CAMERA_ID] [--software-id TEXT] [--size WxH] [--image WxH] [--fps N] "
-               "[--unpaced] [--clip FILE] [--scene spots|room] [--discover] [--observe FILE] [--block N=FILE]... [--dump-blocks DIR] [--record TYPE=FILE]...\n");
+               "[--unpaced] [--clip FILE] [--scene spots|room] [--discover] [--observe FILE] [--hold-file FILE] [--block N=FILE]... [--dump-blocks DIR] [--record TYPE=FILE]...\n");
   return 2;
 }
 
@@ -73,7 +73,7 @@ bool readBlockArg(const char* arg, int32_t* block, std::vector<uint8_t>* bytes) 
 
 int main(int argc, char** argv) {
   camsim::CameraSimOptions opt;
-  std::string clipPath, observePath, dumpDir;
+  std::string clipPath, observePath, dumpDir, holdPath;
   std::vector<std::pair<int32_t, std::vector<uint8_t>>> blocks, records;
   bool discover = false;
   for (int i = 1; i < argc; ++i) {
@@ -108,6 +108,8 @@ int main(int argc, char** argv) {
       clipPath = v;
     } else if (!std::strcmp(a, "--scene")) {
       if (!camsim::sceneFromName(v, &opt.tempScene)) return usage();
+    } else if (!std::strcmp(a, "--hold-file")) {
+      holdPath = v;
     } else if (!std::strcmp(a, "--observe")) {
       observePath = v;
     } else if (!std::strcmp(a, "--dump-blocks")) {
@@ -199,7 +201,11 @@ int main(int argc, char** argv) {
   std::printf("ostrel-camsim: camera %s on %s, command port %u, temperature stream port %u\n",
               opt.identity.cameraId.c_str(), opt.address.c_str(), opt.commandPort, opt.tempPort);
   std::fflush(stdout);
-  while (!g_stop) ::usleep(100 * 1000);
+  while (!g_stop) {
+    ::usleep(100 * 1000);
+    // While the hold file exists the temperature stream stays open and silent.
+    if (!holdPath.empty() && sim.tempStream()) sim.tempStream()->setHeld(::access(holdPath.c_str(), F_OK) == 0);
+  }
   if (responder) responder->stop();
   sim.stop();
   for (int32_t b = 0; !dumpDir.empty() && b < 64; ++b) {

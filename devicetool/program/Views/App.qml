@@ -109,6 +109,13 @@ QtObject {
         folderDialog.open()
     }
 
+    // The title of a dialog that writes to the camera selected now: the camera's id and address
+    // after the dialog's name, so a Set never goes to a camera the user did not mean.
+    function cameraTitle(title) {
+        const node = main && typeof main.selectedNode === "function" ? main.selectedNode() : null
+        return node ? title + ": " + node.deviceId + " (" + node.deviceIp + ")" : title
+    }
+
     function notifyError(type, msg) {
         if (main)
             main.notifyError(type, msg)
@@ -128,6 +135,15 @@ QtObject {
             notifyErrorCode(type)
         else
             notifyError(3, qsTrId("Fail") + " " + type)
+    }
+
+    // The result of a save to a file: on success the file written is named, as snapshots and
+    // logs name theirs.
+    function notifySaved(code, fn) {
+        if (code >= 0)
+            notifyError(0, qsTrId("SavedTo").arg(fn))
+        else
+            notifyErrorSimple(code)
     }
 
     function notifyErrorNode(node, code) {

@@ -63,9 +63,7 @@ XPopup {
         gbl_comEditor.deviceId = inDeviceId.xvalue
         gbl_comEditor.deviceWidth = inWidth.xvalue
         gbl_comEditor.deviceHeight = inHeight.xvalue
-        const r = gbl_comEditor.save(fn)
-        if (r < 0)
-            App.notifyErrorCode(r)
+        App.notifySaved(gbl_comEditor.save(fn), fn)
     }
 
     Component.onCompleted: gbl_comEditor.point_clear()
@@ -125,12 +123,15 @@ XPopup {
             XInputInt {
                 id: inX; objectName: "inX"; xname: qsTrId("X"); xpanelNameWidth: 120; xpanelValueWidth: 200
                 readonly property var xfield: root.m_point.fieldInfo("x")
-                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                // On the detector given (its width, when one is), so the range said is the real one.
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min
+                xrule_rangeMax: Checks.lastOnDetector(xfield.max, inWidth.xvalue)
             }
             XInputInt {
                 id: inY; objectName: "inY"; xname: qsTrId("Y"); xpanelNameWidth: 120; xpanelValueWidth: 200
                 readonly property var xfield: root.m_point.fieldInfo("y")
-                xrule_rangeType: 3; xrule_rangeMin: xfield.min; xrule_rangeMax: xfield.max
+                xrule_rangeType: 3; xrule_rangeMin: xfield.min
+                xrule_rangeMax: Checks.lastOnDetector(xfield.max, inHeight.xvalue)
             }
             Row {
                 spacing: 4

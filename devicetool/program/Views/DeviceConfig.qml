@@ -96,6 +96,7 @@ XPopup {
     }
 
     onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceConfig"))
         testInfoPanel.model2view()
         setCurrentConfig("CameraBasicInfo")
     }

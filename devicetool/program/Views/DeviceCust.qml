@@ -11,7 +11,7 @@ XPopup {
     objectName: "deviceCust"
     width: parent ? parent.width : 1200
     height: parent ? parent.height : 800
-    xinterWidth: 370
+    xinterWidth: 400
     xinterHeight: 600
     xtitle: qsTrId("DeviceCust")
     focus: true
@@ -20,6 +20,7 @@ XPopup {
     property bool cfg_tempRangeSingle: true
 
     onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceCust"))
         cfg_tempRange = 0
         cfg_tempRangeSingle = gbl_custEditor.tempRangeSingle
         cust1.model2view()

@@ -65,10 +65,13 @@ XPopup {
         if (!writable())
             return
         view2model()
-        report(gbl_fixdistEditor.save(fn))
+        App.notifySaved(gbl_fixdistEditor.save(fn), fn)
     }
 
-    onOpened: model2view()
+    onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceFixDist"))
+        model2view()
+    }
     onClicked: close()
     // However it closes (button or Escape), the camera is logged out.
     onClosed: gbl_fixdistEditor.free()

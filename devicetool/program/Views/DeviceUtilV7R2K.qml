@@ -21,6 +21,18 @@ XPopup {
         inVolOffset.init(gbl_util.volOffset)
     }
     onClicked: close()
+    Connections {
+        target: root.gbl_util
+        // A request that got no answer may still have reached the camera: said as such, never as
+        // a plain failure.
+        function onVolOffsetDone(result) {
+            inVolOffset.init(root.gbl_util.volOffset)
+            if (result === -97)
+                App.notifyError(3, qsTrId("SetNoAnswer"))
+            else
+                App.notifyErrorSimple(result >= 0 ? 0 : result)
+        }
+    }
     // However it closes (button or Escape), the camera is logged out.
     onClosed: gbl_util.free()
 
@@ -51,8 +63,10 @@ XPopup {
                 xname: qsTrId("VolOffset")
                 xpanelNameWidth: 150
                 xpanelValueWidth: 200
-                // A value whose count does not fit the register is refused as typed.
+                // A value whose count does not fit the register is refused as typed, and so is
+                // one with more decimals than shown; a Set shows the offset the camera holds.
                 xformat: root.gbl_util.volOffsetDecimals
+                xexact: true
                 xrule_rangeType: 3
                 xrule_rangeMin: root.gbl_util.volOffsetMin
                 xrule_rangeMax: root.gbl_util.volOffsetMax
@@ -63,16 +77,26 @@ XPopup {
                 width: 80
                 height: 32
                 text: qsTrId("Set")
+                enabled: !root.gbl_util.waiting
                 onClicked: {
                     if (!Checks.writable([inVolOffset], [], editEnd)) {
                         App.notifyError(2, qsTrId("InvalidInput"))
                         return
                     }
                     root.gbl_util.volOffset = inVolOffset.xvalue
-                    const r = root.gbl_util.applyVolOffset()
-                    App.notifyErrorSimple(r >= 0 ? 0 : r)
+                    const r = root.gbl_util.startVolOffset()
+                    if (r < 0)
+                        App.notifyErrorSimple(r)
                 }
             }
+        }
+        // A camera slow to answer: the Set is said to wait until its answer (or the time-out) comes.
+        XText {
+            objectName: "volOffsetWaiting"
+            width: 600 - 8
+            height: 24
+            visible: root.gbl_util.waiting
+            text: qsTrId("SetWaiting")
         }
     }
 }

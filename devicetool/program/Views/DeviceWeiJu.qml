@@ -102,10 +102,13 @@ XPopup {
         if (!writable())
             return
         view2model()
-        report(gbl_weijuEditor.save(fn))
+        App.notifySaved(gbl_weijuEditor.save(fn), fn)
     }
 
-    onOpened: model2view()
+    onOpened: {
+        xtitle = App.cameraTitle(qsTrId("DeviceWeiJu"))
+        model2view()
+    }
     onClicked: close()
     // However it closes (button or Escape), the camera is logged out.
     onClosed: gbl_weijuEditor.free()

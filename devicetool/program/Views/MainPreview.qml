@@ -51,6 +51,10 @@ Rectangle {
         function onWorkFailed(errorCode) {
             App.notifyErrorCode(errorCode)
         }
+        function onNoFrameChanged() {
+            if (root.gbl_device.noFrame)
+                App.notifyError(2, qsTrId("NoFrameArrives"))
+        }
     }
 
     // A search and a start take seconds (the cameras' time to answer): the list shows it is working.
@@ -316,6 +320,18 @@ Rectangle {
             y: 50
             width: parent.width
             height: parent.height - 50
+        }
+        // The last picture stays, with the word that it is not live any more.
+        XText {
+            objectName: "noFrameText"
+            z: 1
+            anchors.horizontalCenter: canvasArea.horizontalCenter
+            y: canvasArea.y + 10
+            font.bold: true
+            font.pixelSize: 18
+            color: "orange"
+            visible: root._working && root.gbl_device.noFrame
+            text: qsTrId("NoFrameArrives")
         }
         XText {
             objectName: "netdText"

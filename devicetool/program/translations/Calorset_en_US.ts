@@ -1443,5 +1443,25 @@
             <source></source>
             <translation>Saved to %1</translation>
         </message>
+        <message id="SetWaiting">
+            <source></source>
+            <translation>Waiting for the camera to answer the Set…</translation>
+        </message>
+        <message id="SetNoAnswer">
+            <source></source>
+            <translation>The camera did not answer in time: the value may have been applied. Read it back before setting it again.</translation>
+        </message>
+        <message id="NoFrameArrives">
+            <source></source>
+            <translation>No frame arrives from the camera</translation>
+        </message>
+        <message id="CalcRefused">
+            <source></source>
+            <translation>Not calculated: correct the marked inputs. The result shown is the last one worked out.</translation>
+        </message>
+        <message id="CalcTransOrder">
+            <source></source>
+            <translation>Not calculated: the blackbody with no window must not read below the one through the window.</translation>
+        </message>
     </context>
 </TS>

@@ -1443,5 +1443,25 @@
             <source></source>
             <translation>已保存到 %1</translation>
         </message>
+        <message id="SetWaiting">
+            <source></source>
+            <translation>正在等待相机应答本次设置…</translation>
+        </message>
+        <message id="SetNoAnswer">
+            <source></source>
+            <translation>相机未及时应答：该值可能已被应用。请先读回再重新设置。</translation>
+        </message>
+        <message id="NoFrameArrives">
+            <source></source>
+            <translation>没有从相机收到图像帧</translation>
+        </message>
+        <message id="CalcRefused">
+            <source></source>
+            <translation>未计算：请更正标记的输入。显示的结果是上一次的计算结果。</translation>
+        </message>
+        <message id="CalcTransOrder">
+            <source></source>
+            <translation>未计算：无窗口的黑体读数不能低于透过窗口的读数。</translation>
+        </message>
     </context>
 </TS>

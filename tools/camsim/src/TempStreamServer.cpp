@@ -176,6 +176,11 @@ void TempStreamServer::serve(int fd) {
   const auto period = std::chrono::microseconds(1000000 / std::max(1, config_.fps));
   auto next = Clock::now();
   while (listener_.running()) {
+    if (held_) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      next = Clock::now();
+      continue;
+    }
     uint32_t n = nextIndex_++;
     if (!sendFrame(fd, n, codes, wire)) break;
     ++framesSent_;

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import Kiv 1.0
 import "Checks.js" as Checks
 
@@ -34,6 +35,15 @@ Item {
     }
     implicitWidth: 80
     implicitHeight: 40
+    // The cell's rule in words: its range and, for a decimal, the most decimals a typed number may
+    // have (the row's own values may show more). The tip of a marked cell says it.
+    readonly property string xrule: {
+        const f = v => xintegral ? String(v) : Number(v).toFixed(xformat)
+        const range = qsTrId("ValueRange") + " [" + f(xmin) + ", " + f(xmax) + "]"
+        return xintegral ? range : range + " " + qsTrId("ValueDecimals") + " " + xformat
+    }
+    // What the cell's tip shows: the rule while the cell is marked, else a value longer than its box.
+    readonly property string xtip: enabled && !xcellValid ? xrule : box.xwholeTip
 
     function _xshow() {
         _xshownText = xintegral ? String(root._xshown) : XUtil.numberText(Number(root._xshown), root.xformat)
@@ -50,6 +60,8 @@ Item {
         width: root.xboxWidth > 0 ? root.xboxWidth : root.width - 8
         height: root.xboxWidth > 0 ? 32 : root.height - 8
         enabled: root.enabled
+        ToolTip.text: root.xtip
+        ToolTip.visible: root.xtip !== "" && hovered && (!root.xcellValid || !activeFocus)
         onEditingFinished: {
             if (!root.xcellValid)
                 return

@@ -34,6 +34,12 @@ function invalidInputs(item) {
     return out
 }
 
+// The last position on a detector `size` pixels across that a field up to `fieldMax` takes; a
+// size of 0 (none given) leaves the field's own bound.
+function lastOnDetector(fieldMax, size) {
+    return size > 0 ? Math.min(fieldMax, size - 1) : fieldMax
+}
+
 // A dotted IPv4 address: four decimal parts of 0..255, nothing else.
 function isIpv4(text) {
     const parts = String(text).split(".")

@@ -29,22 +29,22 @@ Column {
 
     // Takes the keyboard from a cell or field being edited, which ends (commits) its edit.
     Item { id: editEnd; width: 0; height: 0 }
-    XHead { width: 350; height: 30; xtext: root.xtitle }
-    XInputString { id: inTimestamp; objectName: "inTimestamp"; width: 350; height: 40; xname: qsTrId("Cust_timestamp"); xpanelNameWidth: 170; xpanelValueWidth: 176; xreadonly: true }
+    XHead { width: 380; height: 30; xtext: root.xtitle }
+    XInputString { id: inTimestamp; objectName: "inTimestamp"; width: 380; height: 40; xname: qsTrId("Cust_timestamp"); xpanelNameWidth: 170; xpanelValueWidth: 206; xreadonly: true }
     XInputString {
         id: inNote
         objectName: "inNote"
-        width: 350; height: 74
-        xname: qsTrId("Cust_note"); xpanelNameWidth: 170; xpanelValueWidth: 176
+        width: 380; height: 74
+        xname: qsTrId("Cust_note"); xpanelNameWidth: 170; xpanelValueWidth: 206
         // The note's field limit: a longer note is refused, not cut.
         xrule_maxBytes: root.xmodel ? root.xmodel.fieldInfo("note").maxBytes : 0
     }
     XInputFloatSlider {
         id: inItemCount
         objectName: "inItemCount"
-        width: 350; height: 40
+        width: 380; height: 40
         xname: qsTrId("Cust_itemCount")
-        xpanelNameWidth: 170; xpanelValueWidth: 176
+        xpanelNameWidth: 170; xpanelValueWidth: 206
         readonly property var xfield: root.xmodel ? root.xmodel.fieldInfo("itemCount") : ({})
         xmin: xfield.min ?? 0; xmax: xfield.max ?? 0
         onXvalueChanged: root.cfg_itemCount = xvalue
@@ -52,7 +52,7 @@ Column {
     CaliTable {
         id: custTable
         objectName: "custTable"
-        width: 350; height: 300
+        width: 380; height: 300
         model: root.xmodel ? root.xmodel.itemList : null
         xcount: root.cfg_itemCount
         xcolumnWidthArray: [0.2, 0.4, 0.4]
@@ -60,7 +60,7 @@ Column {
         xprops: ["blackbody", "temp"]
     }
     XGrid {
-        width: 350; height: 40
+        width: 380; height: 40
         rows: 1; columns: 2
         XButtonText {
             objectName: "btnGet"

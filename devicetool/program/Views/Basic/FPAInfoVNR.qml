@@ -10,8 +10,10 @@ Column {
     id: root
     spacing: 4
     property var xmodel: null
-    property real xnameWidth: 200
-    property real xvalueWidth: 100
+    // Room for the longest register in words with its name ("Substrate voltage (ad_subpv)"), and
+    // for a voltage shown whole as its register holds it.
+    property real xnameWidth: 270
+    property real xvalueWidth: 110
     property var gbl_commonManager: CApp.commonManager
 
     readonly property var _voltages: ["ad_gpol", "ad_vr", "ad_vdda", "ad_vddo", "ad_subpv"]
@@ -39,8 +41,11 @@ Column {
     function view2model() {
         if (!xmodel)
             return
-        for (let i = 0; i < _voltages.length; ++i)
+        // The register holds whole counts: each field shows at once the voltage stored.
+        for (let i = 0; i < _voltages.length; ++i) {
             xmodel[_voltages[i]] = voltages.itemAt(i).xvalue
+            voltages.itemAt(i).init(xmodel[_voltages[i]])
+        }
         for (let i = 0; i < _ints.length; ++i)
             xmodel[_ints[i]] = ints.itemAt(i).xvalue
         xmodel.origin = origin.xvalue

@@ -2,6 +2,7 @@ import QtQuick
 import Kiv 1.0
 import Ostrel 1.0
 import "Checks.js" as Checks
+import ".."
 
 // The radiometric correction record, and two calculators that work out a window's transmittance
 // and what a reading shows at another emissivity; their values live in the panel only.
@@ -31,9 +32,13 @@ Column {
         Checks.viewToModel(root, xmodel)
     }
 
-    // A calculator works only on inputs none of which is marked; the result keeps its last value.
+    // A calculator works only on inputs none of which is marked; the result keeps its last value,
+    // and the user is told that it was not worked out again.
     function _valid(inputs) {
-        return inputs.every(i => i.xrule_isInputValid)
+        if (inputs.every(i => i.xrule_isInputValid))
+            return true
+        App.notifyError(2, qsTrId("CalcRefused"))
+        return false
     }
 
     XHead { width: root.xnameWidth + root.xvalueWidth; height: 30; xtext: qsTrId("AtmFix") }
@@ -101,8 +106,10 @@ Column {
             onClicked: {
                 if (!root._valid([calcTrans_envTemp, calcTrans_bbTemp1, calcTrans_bbTemp2]))
                     return
-                if (calcTrans_bbTemp1.xvalue < calcTrans_bbTemp2.xvalue)
+                if (calcTrans_bbTemp1.xvalue < calcTrans_bbTemp2.xvalue) {
+                    App.notifyError(2, qsTrId("CalcTransOrder"))
                     return
+                }
                 root.m_transResult = root.gbl_deviceConfiger.calcTrans(calcTrans_envTemp.xvalue,
                                                                        calcTrans_bbTemp2.xvalue, calcTrans_bbTemp1.xvalue)
             }
@@ -111,6 +118,7 @@ Column {
     }
     XInputFloat {
         id: calcTrans_envTemp
+        objectName: "calcTrans_envTemp"
         xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true

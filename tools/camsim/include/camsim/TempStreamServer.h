@@ -80,6 +80,9 @@ class TempStreamServer {
   // returns once connections are refused).
   void setFault(StreamFault fault, int param = 0);
   void setPaced(bool paced) { paced_ = paced; }
+  // A held stream keeps its connections open and sends nothing until released: a camera whose
+  // stream stopped without closing.
+  void setHeld(bool held) { held_ = held; }
 
   uint64_t framesSent() const { return framesSent_.load(); }
   // True while a one-shot fault waits for its frame.
@@ -106,6 +109,7 @@ class TempStreamServer {
 
   TempStreamConfig config_;
   std::atomic<bool> paced_{true};
+  std::atomic<bool> held_{false};
   std::mutex mutex_;
   std::condition_variable faultCv_;  // notified when a one-shot fault has been taken
   StreamFault fault_ = StreamFault::None;  // guarded by mutex_
