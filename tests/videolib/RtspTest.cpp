@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "NetKit.h"
 #include "OstrelFfmpeg.h"
 #include "VideoTestKit.h"
 
@@ -23,10 +24,11 @@ double secondsSince(Clock::time_point t) {
   return std::chrono::duration<double>(Clock::now() - t).count();
 }
 
-// The listening reader needs a port known before it listens: one below Linux's ephemeral range
-// (32768 and up), so no client connection of another test can hold it.
+// The listening reader needs a port known before it listens: one of this build folder's own block
+// (below Linux's ephemeral range, so no client connection of another test can hold it, and apart
+// from another build folder testing at the same time).
 const char* const kListenAddress = "127.0.0.1";
-constexpr int kListenPort = 18561;
+const int kListenPort = ostrel::test::runPort(30);
 
 }  // namespace
 
