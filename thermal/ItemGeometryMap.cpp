@@ -55,15 +55,17 @@ void collect(const QQuickItem* item, QStringList* path, Frame* frame) {
 // Keeps, per window, the items of the frame last put on the screen: they are read while the scene
 // is synchronised for a frame (the GUI thread waits then, whichever thread renders) and become the
 // window's map once that frame is swapped, so the map never runs ahead of the screen. The file is
-// written after each swap and rewritten five times a second, changed or not: a reader takes a
-// rectangle once two writes agree, which keeps it from clicking a popup still moving in.
+// written after each swap, and every window draws a frame five times a second, changed or not: a
+// reader takes a rectangle once two writes agree, which keeps it from clicking a popup still moving
+// in, and a write is never a repeat of an older frame while the scene holds changes not yet drawn.
 class GeometryMap : public QObject {
  public:
   explicit GeometryMap(const QString& file) : QObject(QCoreApplication::instance()), file_(file) {
     auto* timer = new QTimer(this);
     connect(timer, &QTimer::timeout, this, [this] {
       track();
-      write();
+      for (QQuickWindow* w : std::as_const(order_))
+        if (w->isVisible()) w->update();
     });
     timer->start(kPeriodMs);
     track();

@@ -111,10 +111,8 @@ QVariantList fieldInfosIn(const Field* table, int count);
 inline int textBytes(int width) { return width > 0 ? width - 1 : 0; }
 bool textFits(const QString& text, int width);
 
-// The texts a shared panel edits, as their records hold them: a name of 64 bytes, a note or path
-// of 256 bytes (each with its NUL).
+// The name of a measurement item as its record holds it: 64 bytes with the NUL.
 inline constexpr int kNameWidth = 64;
-inline constexpr int kNoteWidth = 256;
 
 // The settings both programs' settings panels edit alike: the highest frame rate the live view
 // shows (a stored value outside still loads; it is applied clamped into the range), and a folder
