@@ -42,6 +42,7 @@ import QtQuick
 import QtQuick.Window
 import Ostrel 1.0
 import "Basic"
+import Thermal.Panels 1.0
 Window {
     id: top
     width: 1200; height: 800
@@ -55,7 +56,7 @@ Window {
     Temp2Energy { objectName: "converter" }
     MeaConfig { objectName: "meaConfig" }
     ImageConfig { objectName: "imageConfig"; xmodel: CApp.deviceManager.device.imageConfig }
-    PreviewControls { objectName: "controls"; gbl_device: CApp.deviceManager.device }
+    CameraPad { objectName: "controls"; device: CApp.deviceManager.device }
 }
 )";
 

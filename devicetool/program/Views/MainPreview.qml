@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
 import "Basic"
+import Thermal.Panels 1.0
 import "Basic/Checks.js" as Checks
 
 // The live page: the camera list and its controls, the live canvas with its tool bar and values,
@@ -386,7 +387,7 @@ Rectangle {
                 }
             }
         }
-        PreviewControls {
+        CameraPad {
             id: controlPage
             objectName: "controlPage"
             y: 50
@@ -394,14 +395,15 @@ Rectangle {
             height: parent.height - 50
             visible: root.m_panel2Sub === controlPage
             enabled: root._controlsReady
-            gbl_device: root.gbl_device
-            gbl_deviceCanvas: root.gbl_deviceCanvas
+            device: root.gbl_device
+            focusItem: root.gbl_deviceCanvas ? root.gbl_deviceCanvas.itemSelected : null
             m_ptzSpeed: root.m_ptzSpeed
             m_ptzLight: root.m_ptzLight
             m_filterCur: root.m_filterCur
             onM_ptzSpeedChanged: root.m_ptzSpeed = m_ptzSpeed
             onM_ptzLightChanged: root.m_ptzLight = m_ptzLight
             onM_filterCurChanged: root.m_filterCur = m_filterCur
+            onInvalidInput: App.notifyError(2, qsTrId("InvalidInput"))
         }
     }
 }
