@@ -54,8 +54,8 @@ Window {
     MainConfig { objectName: "page"; width: 1200; height: 746 }
     DeviceConfig { objectName: "dialog" }
     Temp2Energy { objectName: "converter" }
-    MeaConfig { objectName: "meaConfig" }
-    ImageConfig { objectName: "imageConfig"; xmodel: CApp.deviceManager.device.imageConfig }
+    MeaItemPanel { objectName: "meaConfig"; textPosList: CApp.commonManager.textPosList }
+    ImageSettingsPanel { objectName: "imageConfig"; config: CApp.deviceManager.device.imageConfig }
     CameraPad { objectName: "controls"; device: CApp.deviceManager.device }
 }
 )";
@@ -384,7 +384,7 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   def.fixEmi = 0.95f;
   item.initFromDef(nullptr, &def);
   QObject* mea = child(top.get(), "meaConfig");
-  mea->setProperty("xmodel", QVariant::fromValue<QObject*>(&item));
+  mea->setProperty("item", QVariant::fromValue<QObject*>(&item));
   QObject* fixOn = child(mea, "inFixEnable");
   QObject* fixEmi = child(mea, "inFixEmi");
   EXPECT_FALSE(fixEmi->property("enabled").toBool());

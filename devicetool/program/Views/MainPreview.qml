@@ -302,8 +302,11 @@ Rectangle {
         width: root.width - 240 - 280 - 16
         height: root.height - 8
         enabled: root._working
-        MeaToolList {
+        MeaToolBar {
             y: 5
+            height: 40
+            canvasManager: CApp.tempCanvasManager
+            tools: CApp.commonManager.meaToolList
         }
         DataState {
             anchors.right: parent.right
@@ -368,13 +371,14 @@ Rectangle {
                     xtext: qsTrId("ImageConfig")
                     xfontSize: 14
                 }
-                ImageConfig {
+                ImageSettingsPanel {
                     id: imageConfigPanel
-                    xmodel: root.gbl_imageConfig
-                    onXvalueChanged: {
-                        view2model()
-                        root.gbl_device.setImageConfig()
-                    }
+                    objectName: "imageConfig"
+                    config: root.gbl_imageConfig
+                    paletteList: CApp.commonManager.paletteList
+                    strechList: CApp.commonManager.strechList
+                    colorTempList: CApp.commonManager.colorTempList
+                    onEdited: root.gbl_device.setImageConfig()
                 }
                 XHead {
                     width: 280
@@ -382,8 +386,9 @@ Rectangle {
                     xtext: qsTrId("MeaConfig")
                     xfontSize: 14
                 }
-                MeaConfig {
-                    xmodel: root.gbl_deviceCanvas.itemSelected
+                MeaItemPanel {
+                    item: root.gbl_deviceCanvas.itemSelected
+                    textPosList: CApp.commonManager.textPosList
                 }
             }
         }
