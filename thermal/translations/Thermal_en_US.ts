@@ -583,5 +583,13 @@
         <source></source>
         <translation>3x3 mean</translation>
     </message>
+    <message id="IRImage_PaletteType">
+        <source></source>
+        <translation>Palette</translation>
+    </message>
+    <message id="SaveDirTooLong">
+        <source></source>
+        <translation>Folder path is too long</translation>
+    </message>
 </context>
 </TS>

@@ -583,5 +583,13 @@
         <source></source>
         <translation>3x3 平均</translation>
     </message>
+    <message id="IRImage_PaletteType">
+        <source></source>
+        <translation>调色板</translation>
+    </message>
+    <message id="SaveDirTooLong">
+        <source></source>
+        <translation>目录路径过长</translation>
+    </message>
 </context>
 </TS>

@@ -431,10 +431,6 @@
             <source>Output</source>
             <translation>Output</translation>
         </message>
-        <message id="IRImage_PaletteType">
-            <source>Palette</source>
-            <translation>Palette</translation>
-        </message>
         <message id="sp_usage">
             <source>Usage</source>
             <translation>Usage</translation>

@@ -431,10 +431,6 @@
             <source>Output</source>
             <translation>输出</translation>
         </message>
-        <message id="IRImage_PaletteType">
-            <source>Palette</source>
-            <translation>调色板</translation>
-        </message>
         <message id="sp_usage">
             <source>Usage</source>
             <translation>用途</translation>

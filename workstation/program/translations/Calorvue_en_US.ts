@@ -71,10 +71,6 @@
         <source></source>
         <translation>Version</translation>
     </message>
-    <message id="SaveDirTooLong">
-        <source></source>
-        <translation>Folder path is too long</translation>
-    </message>
     <message id="SaveFailed">
         <source></source>
         <translation>Saving failed</translation>

@@ -71,10 +71,6 @@
         <source></source>
         <translation>版本</translation>
     </message>
-    <message id="SaveDirTooLong">
-        <source></source>
-        <translation>目录路径过长</translation>
-    </message>
     <message id="SaveFailed">
         <source></source>
         <translation>保存失败</translation>
