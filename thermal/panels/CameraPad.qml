@@ -238,7 +238,10 @@ Flickable {
             id: presetList
             objectName: "presetList"
             width: root.cfg_width
-            height: Math.max(ptzGroup.height, focusGroup.height)
+            // Whole rows only, as tall as the other groups allow: no row lies across its bottom.
+            readonly property real room: Math.max(ptzGroup.height, focusGroup.height)
+            height: Math.max(rowHeight, Math.floor((room + spacing) / (rowHeight + spacing)) * (rowHeight + spacing) - spacing)
+            readonly property int rowHeight: 30
             clip: true
             spacing: 4
             snapMode: ListView.SnapToItem
@@ -249,7 +252,7 @@ Flickable {
                 objectName: "preset" + modelData.presetId
                 required property var modelData
                 width: presetList.width - 8
-                height: 30
+                height: presetList.rowHeight
                 color: XTheme.form_colors4[0]
                 XText { x: 4; anchors.verticalCenter: parent.verticalCenter; text: presetRow.modelData.presetId }
                 XText { x: 50; anchors.verticalCenter: parent.verticalCenter; text: presetRow.modelData.presetName }
