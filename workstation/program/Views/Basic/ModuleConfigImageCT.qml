@@ -11,6 +11,7 @@ ModuleConfigBase {
     readonly property alias inType: panel.bandType
     readonly property alias inTemp0: panel.bandLow
     readonly property alias inTemp1: panel.bandHigh
+    readonly property alias xrangeValid: panel.bandValid
     readonly property alias inColor0: panel.bandColor0
     readonly property alias inColor1: panel.bandColor1
 

@@ -11,6 +11,7 @@ ModuleConfigBase {
     readonly property alias inEnable: panel.rangeEnable
     readonly property alias inTemp0: panel.rangeLow
     readonly property alias inTemp1: panel.rangeHigh
+    readonly property alias xrangeValid: panel.rangeValid
 
     function xopen(module, btn, x, y) {
         xopen_pre(module, btn, x, y)
