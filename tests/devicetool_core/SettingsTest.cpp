@@ -83,23 +83,30 @@ TEST(DeviceToolSettings, NoFileGivesDefaultsAndWritesNothingTheWorkstationFileIs
   QSignalSpy capSpy(m.config(), &calorset::CAppConfig::displayFpsMaxChanged);
   edited.setLanguage(1);
   edited.setSaveDir(QStringLiteral("/tmp/caméra"));
-  edited.setDisplayFpsMax(5);
+  edited.setDisplayFpsMax(5);  // below the panel's range: refused, nothing stored
+  EXPECT_EQ(edited.displayFpsMax(), 100);
+  edited.setDisplayFpsMax(10);
   edited.setChartFifoSize(200);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(capSpy.count(), 1);
-  EXPECT_EQ(m.config()->displayFpsMax(), 5);  // shown as stored,
-  EXPECT_EQ(calorset::displayFpsCap.load(), 10);  // applied at the lower bound
-  EXPECT_EQ(readAll(file), pythonGolden(QStringLiteral("1|/tmp/caméra|0|200|1|5")));
+  EXPECT_EQ(m.config()->displayFpsMax(), 10);
+  EXPECT_EQ(calorset::displayFpsCap.load(), 10);
+  EXPECT_EQ(readAll(file), pythonGolden(QStringLiteral("1|/tmp/caméra|0|200|1|10")));
   EXPECT_EQ(m.save(&edited), 0);
-  // A chart length of 0 and an interval of 0 are kept as typed but applied as 10 and 1 s; a length
-  // of 10000 or more as 9999.
-  edited.setChartFifoSize(0);
-  edited.setChartUpdateInterval(0);
+  // A file's chart length of 0 and interval of 0 load as they are but apply as 10 and 1 s; a
+  // length of 10000 or more as 9999. The setters refuse them.
+  calorset::AppConfigRecord rec = edited.record();
+  rec.chartFifoSize = 0;
+  rec.chartUpdateInterval = 0;
+  edited.applyRecord(rec);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(m.config()->chartFifoSize(), 0);
   EXPECT_EQ(calorset::chartLength.load(), 10);
   EXPECT_EQ(calorset::chartSampleInterval.load(), 10000000);
   edited.setChartFifoSize(20000);
+  EXPECT_EQ(edited.chartFifoSize(), 0);
+  rec.chartFifoSize = 20000;
+  edited.applyRecord(rec);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(calorset::chartLength.load(), 9999);
   // A second manager loads what was saved.
