@@ -407,6 +407,17 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
         name, f["min"], f["max"],
         QStringLiteral("step %1 places %2").arg(f["step"].toString(), f["decimals"].toString()));
   }
+  // The four temperatures: the manual range's and the colour band's ends.
+  for (const char* group : {"imageRange", "imageBand"}) {
+    for (const char* name : {"inTemp0", "inTemp1"}) {
+      QObject* in = child(child(imageView, group), name);
+      ASSERT_NE(in, nullptr) << group << " " << name;
+      shownLimits << limits(name, in->property("xrule_rangeMin"), in->property("xrule_rangeMax"),
+                            QStringLiteral("places %1").arg(in->property("xformat").toString()));
+      const QVariantMap f = dm->device()->imageConfig()->fieldInfo(in->property("xprop").toString());
+      modelLimits << limits(name, f["min"], f["max"], QStringLiteral("places %1").arg(f["decimals"].toString()));
+    }
+  }
   const QVariantMap emi = item.fieldInfo(QStringLiteral("fixEmi"));
   shownLimits << limits(
       "inFixEmi", fixEmi->property("xrule_rangeMin"), fixEmi->property("xrule_rangeMax"),
@@ -434,7 +445,8 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   EXPECT_EQ(modelLimits.join(QLatin1Char(';')).toStdString(),
             "inGain 0.1..10 step 0.1 places 1;inTemp2Gray 0..50 step 1 places 0;"
             "inDde 0..8 step 1 places 0;inDenoise 0..8 step 1 places 0;"
-            "inSmallTarget 1..99 step 1 places 0;inFixEmi 0.01..1 open true places 2;"
+            "inSmallTarget 1..99 step 1 places 0;inTemp0 -273.15..3276.7 places 1;inTemp1 -273.15..3276.7 places 1;"
+            "inTemp0 -273.15..3276.7 places 1;inTemp1 -273.15..3276.7 places 1;inFixEmi 0.01..1 open true places 2;"
             "filterSlider 0..3 ;speedSlider 1..100 ;lightBox 0..255 ;xfBox -2147483648..2147483647 ;"
             "panBox -2147483648..2147483647 ;tiltBox -2147483648..2147483647 ");
 

@@ -32,10 +32,9 @@ Column {
         inputDisplayFpsMax.init(config.displayFpsMax)
         _filling = false
     }
+    // A folder the user chose: marked like a typed one when its field cannot hold it.
     function setSaveDir(folder) {
-        inputSaveDir.init(folder)
-        if (config)
-            config.saveDir = folder
+        inputSaveDir.xvalue = folder
     }
     // "" when the shown settings may be stored, else the reason in words.
     function invalidReason() {

@@ -19,8 +19,11 @@ Flickable {
     property int m_ptzSpeed: 50
     property int m_ptzLight: 0
     property int m_filterCur: 0
-    // The width of one group of controls.
-    property int cfg_width: 268
+    // The groups (focus and filter, pan-tilt, presets) stand side by side as far as the width
+    // takes them at their narrowest, and share the width there is.
+    property int cfg_minWidth: 220
+    readonly property int cfg_columns: Math.max(1, Math.min(3, Math.floor((width - 12 + groups.spacing) / (cfg_minWidth + groups.spacing))))
+    readonly property int cfg_width: Math.floor((width - 12 - (cfg_columns - 1) * groups.spacing) / cfg_columns)
     signal invalidInput()
 
     function argRange(method, act) {
@@ -195,7 +198,7 @@ Flickable {
                 NumberBox {
                     id: lightBox
                     objectName: "lightBox"
-                    width: 120
+                    width: root.cfg_width - 104
                     height: 32
                     xrange: root.argRange("ptzControl", 30)
                     Component.onCompleted: text = String(root.m_ptzLight)

@@ -43,11 +43,18 @@ Column {
     // marks), both ends are marked.
     readonly property bool rangeValid: !inManEnable.xvalue || inManTemp0.xvalue < inManTemp1.xvalue
     readonly property bool bandValid: inCtType.xvalue <= 0 || inCtTemp0.xvalue < inCtTemp1.xvalue
+    // Read when marking, not bound: a mark set while the value changes must see the new value.
+    function held(input) {
+        const f = input.xfield
+        return f.min === undefined || (input.xvalue >= f.min && input.xvalue <= f.max)
+    }
     function mark() {
-        inManTemp0.xrule_isInputValid = rangeValid && inManTemp0.xaccepted
-        inManTemp1.xrule_isInputValid = rangeValid && inManTemp1.xaccepted
-        inCtTemp0.xrule_isInputValid = bandValid && inCtTemp0.xaccepted
-        inCtTemp1.xrule_isInputValid = bandValid && inCtTemp1.xaccepted
+        const range = !inManEnable.xvalue || inManTemp0.xvalue < inManTemp1.xvalue
+        const band = inCtType.xvalue <= 0 || inCtTemp0.xvalue < inCtTemp1.xvalue
+        inManTemp0.xrule_isInputValid = range && held(inManTemp0)
+        inManTemp1.xrule_isInputValid = range && held(inManTemp1)
+        inCtTemp0.xrule_isInputValid = band && held(inCtTemp0)
+        inCtTemp1.xrule_isInputValid = band && held(inCtTemp1)
     }
     onRangeValidChanged: mark()
     onBandValidChanged: mark()
@@ -145,16 +152,14 @@ Column {
         xformat: xfield.decimals !== undefined ? xfield.decimals : 0
         onXvalueChanged: root._changed()
     }
-    // A temperature of the settings: a text outside the field's limits is marked and never taken.
+    // A temperature of the settings: a value outside the field's limits is marked and never
+    // written. The mark is the panel's own (as for an inverted range), so the limits are checked
+    // on the committed value; the limits are also the field's tip.
     component Temperature: XInputFloat {
         property string xprop
         readonly property var xfield: root.info(xprop)
-        // The field's own rule holds for the text shown (a view mark may come on top).
-        readonly property bool xaccepted: xrule_rangeType === 0
-            || (xvalue >= xrule_rangeMin && xvalue <= xrule_rangeMax)
         xpanelNameWidth: root.nameWidth; xpanelValueWidth: root.valueWidth
         xformat: xfield.decimals !== undefined ? xfield.decimals : 1
-        xrule_rangeType: xfield.min !== undefined ? 3 : 0
         xrule_rangeMin: xfield.min !== undefined ? xfield.min : 0
         xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
         onXvalueChanged: root._changed()

@@ -379,8 +379,8 @@ TestCase {
         compare(ptz.ir, live)
         const v = ptz.view
         tryVerify(() => v.grid.enabled)
-        // The groups are placed when the window is next drawn.
-        tryVerify(() => findChild(v, "btnXFSet").mapToItem(v, 0, 0).y > 200)
+        // The groups stand side by side once the window has been drawn.
+        tryVerify(() => findChild(v, "btnPtzSet").mapToItem(v, 0, 0).x > findChild(v, "btnXFSet").mapToItem(v, 0, 0).x + 100)
         const panBox = findChild(v, "panBox"), tiltBox = findChild(v, "tiltBox")
         const lightBox = findChild(v, "lightBox")
         const before = testFiles.cameraControlCount()
@@ -394,6 +394,11 @@ TestCase {
         findChild(v, "xfBox").text = "-"
         click(findChild(v, "btnXFSet"))
         compare(testFiles.cameraControlCount(), before)
+        // Each refusal is told in words; the notice lies in the corner, over the pad here.
+        const notice = view("CommonNotify")
+        tryVerify(() => notice.visible)
+        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput"))
+        notice.xclose()
         // A typed letter stays as typed, marked.
         panBox.text = "150"
         panBox.forceActiveFocus()
@@ -403,6 +408,7 @@ TestCase {
         verify(!panBox.xvalid)
         click(findChild(v, "btnPtzSet"))
         compare(testFiles.cameraControlCount(), before)
+        notice.xclose()
         panBox.text = "150"
         tiltBox.text = "-20"
         click(findChild(v, "btnPtzSet"))
