@@ -27,6 +27,7 @@
 #include "ControlCommands.h"
 #include "NetKit.h"
 #include "TempCanvasItem.h"
+#include "TempImageConfig.h"
 #include "ViewKit.h"
 #include "camsim/CameraSim.h"
 
@@ -417,6 +418,23 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
       const QVariantMap f = dm->device()->imageConfig()->fieldInfo(in->property("xprop").toString());
       modelLimits << limits(name, f["min"], f["max"], QStringLiteral("places %1").arg(f["decimals"].toString()));
     }
+  }
+  // A temperature beyond its field is marked and never reaches the settings the preview applies.
+  {
+    TempImageConfig* image = dm->device()->imageConfig();
+    QObject* high = child(child(imageView, "imageRange"), "inTemp1");
+    QObject* low = child(child(imageView, "imageRange"), "inTemp0");
+    const float before[] = {image->man_temp0(), image->man_temp1()};
+    high->setProperty("xvalue", 5000.0);
+    EXPECT_FALSE(high->property("xrule_isInputValid").toBool());
+    low->setProperty("xvalue", -500.0);
+    EXPECT_FALSE(low->property("xrule_isInputValid").toBool());
+    EXPECT_EQ(image->man_temp0(), before[0]);
+    EXPECT_EQ(image->man_temp1(), before[1]);
+    low->setProperty("xvalue", 10.0);
+    high->setProperty("xvalue", 60.0);
+    EXPECT_EQ(image->man_temp0(), 10.0f);
+    EXPECT_EQ(image->man_temp1(), 60.0f);
   }
   const QVariantMap emi = item.fieldInfo(QStringLiteral("fixEmi"));
   shownLimits << limits(

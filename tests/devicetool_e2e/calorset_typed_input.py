@@ -20,9 +20,8 @@ by a valid one on the same button, and the log then holds exactly the valid one'
   lies clear of the marked field; the transmittance typed as 0.955 reads the same
   when its panel is read again.
 - The live page's image settings, manual range on: a high end of 5000 and a low end of -500 are
-  marked and the picture keeps the range before them (a pixel of the room keeps its colour over
-  several shots); a valid high end changes it. The settings' display rate 5 is refused and marked
-  and AppConfig.bin (read with struct) keeps its rate; 30 is stored.
+  marked (the settings keep their range: the device tool's view check). The settings' display
+  rate 5 is refused and marked and AppConfig.bin (read with struct) keeps its rate; 30 is stored.
 - The live page's detector utility: an offset of 99 V (a count beyond the command's 16 bits) sends
   nothing and is marked; 1 V is sent as 819 counts.
 - The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
@@ -227,26 +226,12 @@ def image_range_and_rate(sc):
     """The stretch temperatures and the display rate: refused values are marked and take no effect."""
     w, p = sc.w, sc.p
     p.click("tab0", "sideTabs")
-    view = p.control("canvasArea").fitted(scene.WIDTH, scene.HEIGHT)
-    room = view.at(*scene.ROOM)
     low, high = ("xvalueField", "imageRange", "inTemp0"), ("xvalueField", "imageRange", "inTemp1")
     p.click("xcheckBox", "imageRange", "inEnable")
-    sc.type_at(low, "0")
-    sc.type_at(high, "100")
-    p.click(*low)
-    # The room (about 25 degrees) low in a range of 0..100.
-    ranged = w.wait_shot("the manual range 0..100", sc.probe, lambda s: sum(s.at(*room)) > 30, 30).at(*room)
     for field, other, bad in ((high, low, "5000"), (low, high, "-500")):
         sc.type_at(field, bad)
         p.click(*other)
         sc.marked(f"the range's end after {bad}", p.control("xpanelValue", *field[1:]).right())
-        for k in range(5):
-            got = w.shot(sc.probe).at(*room)
-            assert close(got, ranged, 12), f"after {bad} the room shows {got}, with the range before {ranged}"
-    sc.type_at(low, "0")
-    sc.type_at(high, "26")
-    p.click(*low)
-    w.wait_shot("the manual range 0..26", sc.probe, lambda s: not close(s.at(*room), ranged, 12), 30)
     p.click("xcheckBox", "imageRange", "inEnable")
 
     # The display rate: 5 is refused where it was typed and the file keeps its rate.

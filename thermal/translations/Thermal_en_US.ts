@@ -361,7 +361,7 @@
     </message>
     <message id="FixEnable">
         <source></source>
-        <translation>Own correction</translation>
+        <translation>Own emis.</translation>
     </message>
     <message id="FocusAF">
         <source></source>
@@ -429,7 +429,7 @@
     </message>
     <message id="IRImage_DDELevel">
         <source></source>
-        <translation>Detail boost</translation>
+        <translation>Detail</translation>
     </message>
     <message id="IRImage_Denoise">
         <source></source>
@@ -457,15 +457,15 @@
     </message>
     <message id="IRImage_SmallTarget_BG">
         <source></source>
-        <translation>Background level</translation>
+        <translation>Background</translation>
     </message>
     <message id="IRImage_StrechType">
         <source></source>
-        <translation>Contrast stretch</translation>
+        <translation>Stretch</translation>
     </message>
     <message id="IRImage_Temp2Gray">
         <source></source>
-        <translation>Temp. to grey</translation>
+        <translation>Grey map</translation>
     </message>
     <message id="Input">
         <source></source>
@@ -565,15 +565,15 @@
     </message>
     <message id="TextPos">
         <source></source>
-        <translation>Label position</translation>
+        <translation>Label</translation>
     </message>
     <message id="TrackHigh">
         <source></source>
-        <translation>Mark hottest</translation>
+        <translation>Track max</translation>
     </message>
     <message id="TrackLow">
         <source></source>
-        <translation>Mark coldest</translation>
+        <translation>Track min</translation>
     </message>
     <message id="Unit_Celsius">
         <source></source>
