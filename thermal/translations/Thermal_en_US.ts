@@ -457,7 +457,7 @@
     </message>
     <message id="IRImage_SmallTarget_BG">
         <source></source>
-        <translation>Background</translation>
+        <translation>BG level</translation>
     </message>
     <message id="IRImage_StrechType">
         <source></source>
