@@ -24,6 +24,9 @@ check 6 applies.
    live in the shared files only, so both programs show them alike.
 6. No id the shared sources name is in a program's file (--program), where the two programs could
    give it two texts.
+7. No id is in two programs' files of one language (--program, the language read from the file's
+   name: "_en_US.ts", "_zh_CN.ts") with two different texts: a word both programs show reads the
+   same in both.
 
 Sources are the .qml, .js, .cpp and .h files below the source folders.
 """
@@ -83,6 +86,23 @@ def lupdate_ids(lupdate, folders):
         return set(read_ts(out))
 
 
+def twin_faults(programs):
+    """Check 7 over (path, texts) of the programs' files."""
+    faults = []
+    by_lang = {}
+    for path, texts in programs:
+        m = re.search(r"_([a-z]{2}_[A-Z]{2})\.ts$", path)
+        by_lang.setdefault(m.group(1) if m else path, []).append((path, texts))
+    for lang, files in sorted(by_lang.items()):
+        for i, (path_a, a) in enumerate(files):
+            for path_b, b in files[i + 1:]:
+                for ident in sorted(set(a) & set(b)):
+                    if a[ident][0] != b[ident][0]:
+                        faults.append("%s: id %r reads %r in %s and %r in %s: one wording, best once in the shared files"
+                                      % (lang, ident, a[ident][0], path_a, b[ident][0], path_b))
+    return faults
+
+
 def main(argv):
     args = argv[1:]
     lupdate = "/usr/lib/qt6/bin/lupdate"
@@ -134,6 +154,7 @@ def main(argv):
         if copies:
             faults.append("id %r (named in %s) is in %s: it belongs in the shared files only"
                           % (ident, named[ident], ", ".join("%s as %r" % c for c in copies)))
+    faults += twin_faults(programs)
     for ident, (text, _) in sorted(en.items()):
         if not_plain(ident) and text == ident:
             faults.append("en_US: the English text of %r is the id itself" % ident)

@@ -4,7 +4,7 @@
 # workspace with one live camera module for it (and, when absent, the camera's view record with one
 # rectangle item, and English settings on a first run), runs Calorvue with that workspace and
 # stops the simulator when Calorvue ends.
-# Exits with Calorvue's exit code.
+# Exits with Calorvue's exit code. OSTREL_CAMSIM_ARGS adds simulator options (e.g. "--observe <file>").
 set -euo pipefail
 if [[ $# -lt 2 || $# -gt 3 ]]; then
   echo "usage: $0 <Calorvue program> <address> [spots|room]" >&2
@@ -16,6 +16,7 @@ program=$(readlink -f "$1")
 address=$2
 scene=${3:-room}
 camsim=${OSTREL_CAMSIM:-$root/build/tools/camsim/ostrel-camsim}
+read -r -a extra <<<"${OSTREL_CAMSIM_ARGS:-}"
 progdir=$(dirname "$program")
 # shellcheck source=camsim-lib.sh
 source "$here/camsim-lib.sh"
@@ -25,7 +26,7 @@ python=/usr/bin/python3
 sim_pid=""
 guard_program run-calorvue
 
-start_camsim "$camsim" "$address" --scene "$scene" || exit 1
+start_camsim "$camsim" "$address" --scene "$scene" "${extra[@]}" || exit 1
 
 confdir="$progdir/Calorvue-Config"
 mkdir -p "$confdir"

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""view-limits.py [--count] <views folder>
+"""view-limits.py [--count] [views folder ...]
 
-Finds number literals given as limits in the QML views below the folder (the device tool's
-devicetool/program/Views): the views take an editor's limits from its record's field table
-(fieldInfo), so a limit written as a number is a bound the model does not know.
+Finds number literals given as limits in the QML views below the folders (without one: both
+programs' views and the shared panels, FOLDERS below this source tree): the views take an editor's
+limits from its model's field table (fieldInfo, argumentRange), so a limit written as a number is a
+bound the model does not know.
 
 A limit written as a number is
 1. the value of an editor's limit property (xmin, xmax, xrule_rangeMin, xrule_rangeMax,
@@ -11,7 +12,10 @@ A limit written as a number is
    ...`) that is a number, or an expression holding a number other than 0 (a fallback of 0 while
    the table is not there yet is no limit);
 2. a number among the arguments of a range check (Checks.badValues, Checks.firstBadCell,
-   Checks.parseIntIn, Checks.parseRealIn).
+   Checks.parseIntIn, Checks.parseRealIn);
+3. an empty IntValidator {} or DoubleValidator {} (it takes any number: a bound nobody gives);
+4. a property named ...Min or ...Max holding a number (`readonly property real xtempMax: 3276.7`);
+5. a comparison with a decimal number (`emi > 0.01 && emi < 1.01`).
 
 Numbers inside brackets (an index: modelData[0]) are not limits. A view may hold no more limits
 than ALLOWED gives it (none). Exit code 0 when no view holds more than it is allowed, 1 with one
@@ -28,6 +32,11 @@ ALLOWED = {}
 LIMIT_PROPERTY = re.compile(
     r"(?<![\w.])(?:property\s+\w+\s+)?(xmin|xmax|xrule_rangeMin|xrule_rangeMax|xrule_maxBytes|from|to)\s*:\s*([^;\n]*)")
 RANGE_CHECK = re.compile(r"\bChecks\.(badValues|firstBadCell|parseIntIn|parseRealIn)\s*\(")
+EMPTY_VALIDATOR = re.compile(r"\b(?:IntValidator|DoubleValidator)\s*\{\s*\}")
+BOUND_PROPERTY = re.compile(r"\bproperty\s+\w+\s+(\w*(?:Min|Max))\s*:\s*([^;\n]*)")
+DECIMAL_COMPARISON = re.compile(r"(?:[<>]=?|[!=]==?)\s*-?\d*\.\d+|(?<![\w.])-?\d+\.\d+\s*(?:[<>]=?|[!=]==?)")
+# The folders checked when none is given, from the source tree's root.
+FOLDERS = ("workstation/program/Views", "devicetool/program/Views", "thermal/panels")
 NUMBER = re.compile(r"(?<![\w.$])-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?(?![\w.])")
 
 
@@ -83,6 +92,14 @@ def limits_in(path):
             numbers = NUMBER.findall(value)
             if NUMBER.fullmatch(value) or any(float(n) != 0 for n in numbers):
                 found.append((no, m.group(0).strip()))
+        for m in BOUND_PROPERTY.finditer(line):
+            value = without_brackets(m.group(2)).strip().rstrip("}").strip()
+            if NUMBER.fullmatch(value):
+                found.append((no, m.group(0).strip()))
+        for m in EMPTY_VALIDATOR.finditer(line):
+            found.append((no, m.group(0)))
+        for m in DECIMAL_COMPARISON.finditer(line):
+            found.append((no, "comparison " + m.group(0).strip()))
         for m in RANGE_CHECK.finditer(line):
             args = without_brackets(call_arguments(line, m.end()))
             for n in NUMBER.findall(args):
@@ -90,29 +107,41 @@ def limits_in(path):
     return found
 
 
-def main(argv):
-    count_only = "--count" in argv
-    args = [a for a in argv if a != "--count"]
-    if len(args) != 1 or not os.path.isdir(args[0]):
-        print(__doc__.strip().split("\n")[0], file=sys.stderr)
-        return 2
-    root = args[0]
+def check_folder(root, count_only):
+    """The fault lines of the views below `root` (paths shown from the source tree's root)."""
     faults = []
+    shown_from = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     for folder, _, files in sorted(os.walk(root)):
         for name in sorted(files):
             if not name.endswith((".qml", ".js")):
                 continue
             path = os.path.join(folder, name)
             rel = os.path.relpath(path, root).replace(os.sep, "/")
+            shown = os.path.relpath(path, shown_from).replace(os.sep, "/")
             found = limits_in(path)
             if count_only:
                 if found:
-                    print("%s: %d" % (rel, len(found)))
+                    print("%s: %d" % (shown, len(found)))
                 continue
-            if len(found) > ALLOWED.get(rel, 0):
-                allowed = ALLOWED.get(rel, 0)
-                faults.append("%s: %d number literals given as limits, %d allowed" % (rel, len(found), allowed))
-                faults.extend("%s:%d: %s" % (rel, no, text) for no, text in found)
+            allowed = ALLOWED.get(rel, 0)
+            if len(found) > allowed:
+                faults.append("%s: %d number literals given as limits, %d allowed" % (shown, len(found), allowed))
+                faults.extend("%s:%d: %s" % (shown, no, text) for no, text in found)
+    return faults
+
+
+def main(argv):
+    count_only = "--count" in argv
+    args = [a for a in argv if a != "--count"]
+    if not args:
+        top = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+        args = [os.path.join(top, f) for f in FOLDERS if os.path.isdir(os.path.join(top, f))]
+    if not args or not all(os.path.isdir(a) for a in args):
+        print(__doc__.strip().split("\n")[0], file=sys.stderr)
+        return 2
+    faults = []
+    for root in args:
+        faults += check_folder(root, count_only)
     for f in faults:
         print(f, file=sys.stderr)
     return 1 if faults else 0

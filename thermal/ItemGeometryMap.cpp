@@ -1,19 +1,31 @@
 #include "ItemGeometryMap.h"
 
 #include <QGuiApplication>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMutex>
+#include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSaveFile>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 namespace {
 
 constexpr int kPeriodMs = 200;
 constexpr const char* kVariable = "OSTREL_E2E_GEOMETRY";
+
+// One named item as a frame shows it, in its window's (scene) pixels.
+struct Shown {
+  QString name;
+  QRect rect;
+  QStringList path;
+};
+using Frame = std::vector<Shown>;
 
 // An unnamed item whose QObject parent is no item (a popup's box: the popup) takes that one's name.
 QString nameOf(const QQuickItem* item) {
@@ -23,62 +35,133 @@ QString nameOf(const QQuickItem* item) {
   return {};
 }
 
-void collect(const QQuickItem* item, const QPoint& origin, int window, QStringList* path,
-             QJsonObject* items) {
+void collect(const QQuickItem* item, QStringList* path, Frame* frame) {
   if (!item->isVisible() || item->opacity() <= 0.0) return;
   const QString name = nameOf(item);
   if (!name.isEmpty()) {
     // The item's own rectangle: a text field's bounding rectangle is that of its text only, and
     // an empty one's next to nothing.
     const QRectF r = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
-    QJsonObject entry{{"x", origin.x() + int(std::lround(r.x()))},
-                      {"y", origin.y() + int(std::lround(r.y()))},
-                      {"w", int(std::lround(r.width()))},
-                      {"h", int(std::lround(r.height()))},
-                      {"window", window},
-                      {"path", QJsonArray::fromStringList(*path)}};
-    QJsonArray list = items->value(name).toArray();
-    list.append(entry);
-    items->insert(name, list);
+    frame->push_back({name,
+                      QRect(int(std::lround(r.x())), int(std::lround(r.y())), int(std::lround(r.width())),
+                            int(std::lround(r.height()))),
+                      *path});
     path->append(name);
   }
-  for (const QQuickItem* child : item->childItems()) collect(child, origin, window, path, items);
+  for (const QQuickItem* child : item->childItems()) collect(child, path, frame);
   if (!name.isEmpty()) path->removeLast();
 }
 
-void writeMap(const QString& file, qint64 seq) {
-  QJsonArray windows;
-  QJsonObject items;
-  for (QWindow* w : QGuiApplication::topLevelWindows()) {
-    auto* quick = qobject_cast<QQuickWindow*>(w);
-    if (quick == nullptr || !quick->isVisible()) continue;
-    const QPoint origin = quick->mapToGlobal(QPoint(0, 0));
-    windows.append(QJsonObject{{"title", quick->title()},
-                               {"objectName", quick->objectName()},
-                               {"x", origin.x()},
-                               {"y", origin.y()},
-                               {"w", quick->width()},
-                               {"h", quick->height()}});
-    QStringList path;
-    collect(quick->contentItem(), origin, int(windows.size()) - 1, &path, &items);
+// Keeps, per window, the items of the frame last put on the screen: they are read while the scene
+// is synchronised for a frame (the GUI thread waits then, whichever thread renders) and become the
+// window's map once that frame is swapped, so the map never runs ahead of the screen. The file is
+// written after each swap, and every window draws a frame five times a second, changed or not: a
+// reader takes a rectangle once two writes agree, which keeps it from clicking a popup still moving
+// in, and a write is never a repeat of an older frame while the scene holds changes not yet drawn.
+class GeometryMap : public QObject {
+ public:
+  explicit GeometryMap(const QString& file) : QObject(QCoreApplication::instance()), file_(file) {
+    auto* timer = new QTimer(this);
+    connect(timer, &QTimer::timeout, this, [this] {
+      track();
+      for (QQuickWindow* w : std::as_const(order_))
+        if (w->isVisible()) w->update();
+    });
+    timer->start(kPeriodMs);
+    track();
   }
-  QSaveFile out(file);
-  if (!out.open(QIODevice::WriteOnly)) return;
-  out.write(QJsonDocument(QJsonObject{{"seq", seq}, {"windows", windows}, {"items", items}})
-                .toJson(QJsonDocument::Compact));
-  out.commit();
-}
+
+ private:
+  struct Window {
+    QPointer<QQuickWindow> window;
+    Frame synced;  // render side: the frame being drawn
+    Frame shown;   // the frame on the screen (guarded by mutex_)
+    bool hasFrame = false;
+  };
+
+  // Follows every Qt Quick window; one that is already on the screen draws a frame at once so its
+  // map does not wait for its next change.
+  void track() {
+    for (QWindow* w : QGuiApplication::topLevelWindows()) {
+      auto* quick = qobject_cast<QQuickWindow*>(w);
+      if (quick == nullptr || windows_.contains(quick)) continue;
+      auto* state = new Window{quick, {}, {}, false};
+      windows_.insert(quick, state);
+      order_.append(quick);
+      connect(
+          quick, &QQuickWindow::afterSynchronizing, this,
+          [state] {
+            state->synced.clear();
+            QStringList path;
+            if (state->window) collect(state->window->contentItem(), &path, &state->synced);
+          },
+          Qt::DirectConnection);
+      connect(
+          quick, &QQuickWindow::frameSwapped, this,
+          [this, state] {
+            {
+              QMutexLocker lock(&mutex_);
+              state->shown = state->synced;
+              state->hasFrame = true;
+            }
+            QMetaObject::invokeMethod(this, [this] { write(); }, Qt::QueuedConnection);
+          },
+          Qt::DirectConnection);
+      connect(quick, &QObject::destroyed, this, [this, quick] {
+        QMutexLocker lock(&mutex_);
+        delete windows_.take(quick);
+        order_.removeAll(quick);
+      });
+      quick->update();
+    }
+  }
+
+  void write() {
+    QJsonArray windows;
+    QJsonObject items;
+    QMutexLocker lock(&mutex_);
+    for (QQuickWindow* key : order_) {
+      Window* state = windows_.value(key);
+      QQuickWindow* quick = state->window.data();
+      if (quick == nullptr || !quick->isVisible() || !state->hasFrame) continue;
+      const QPoint origin = quick->mapToGlobal(QPoint(0, 0));
+      const int index = int(windows.size());
+      windows.append(QJsonObject{{"title", quick->title()},
+                                 {"objectName", quick->objectName()},
+                                 {"x", origin.x()},
+                                 {"y", origin.y()},
+                                 {"w", quick->width()},
+                                 {"h", quick->height()}});
+      for (const Shown& s : state->shown) {
+        QJsonArray list = items.value(s.name).toArray();
+        list.append(QJsonObject{{"x", origin.x() + s.rect.x()},
+                                {"y", origin.y() + s.rect.y()},
+                                {"w", s.rect.width()},
+                                {"h", s.rect.height()},
+                                {"window", index},
+                                {"path", QJsonArray::fromStringList(s.path)}});
+        items.insert(s.name, list);
+      }
+    }
+    lock.unlock();
+    QSaveFile out(file_);
+    if (!out.open(QIODevice::WriteOnly)) return;
+    out.write(QJsonDocument(QJsonObject{{"seq", ++seq_}, {"windows", windows}, {"items", items}})
+                  .toJson(QJsonDocument::Compact));
+    out.commit();
+  }
+
+  const QString file_;
+  qint64 seq_ = 0;
+  QMutex mutex_;
+  QHash<QQuickWindow*, Window*> windows_;
+  QList<QQuickWindow*> order_;  // in the order the windows were first seen
+};
 
 }  // namespace
 
 void installItemGeometryMap() {
   const QString file = qEnvironmentVariable(kVariable);
   if (file.isEmpty() || QCoreApplication::instance() == nullptr) return;
-  // Written every period, changed or not: a reader takes a rectangle once two writes agree, which
-  // keeps it from clicking a popup still moving in.
-  auto* timer = new QTimer(QCoreApplication::instance());
-  QObject::connect(timer, &QTimer::timeout, timer,
-                   [file, seq = qint64(1)]() mutable { writeMap(file, ++seq); });
-  timer->start(kPeriodMs);
-  writeMap(file, 1);
+  new GeometryMap(file);
 }

@@ -4,8 +4,10 @@
 // Unset (normal use), nothing is installed and nothing is written.
 #pragma once
 
-// Call once on the GUI thread after the main view is loaded. The file is rewritten (a temporary
-// file renamed over it, so a reader never sees half of it) five times a second:
+// Call once on the GUI thread after the main view is loaded. The file holds what the screen shows:
+// each window's items as the frame last swapped onto the screen placed them. It is rewritten (a
+// temporary file renamed over it, so a reader never sees half of it) after each frame, and each
+// shown window draws a frame five times a second:
 //   {"seq": n, "windows": [{"title", "objectName", "x", "y", "w", "h"}, ...],
 //    "items": {"<objectName>": [{"x", "y", "w", "h", "window", "path": [outer names...]}, ...]}}
 // Rectangles are in root-window (screen) pixels; "window" indexes "windows"; "path" holds the

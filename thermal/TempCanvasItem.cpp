@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -99,7 +100,7 @@ bool TempCanvasItemBase::set_fix(bool enable, float emi, float reflect) {
     def.fixEnable = e;
     changed = true;
   }
-  if (emi != def.fixEmi && emi > float(kFixEmiMin) && emi < float(kFixEmiBelow)) {
+  if (emi != def.fixEmi && fields::takes(kFields, int(std::size(kFields)), "fixEmi", emi)) {
     def.fixEmi = emi;
     changed = true;
   }
@@ -111,12 +112,15 @@ bool TempCanvasItemBase::set_fix(bool enable, float emi, float reflect) {
   return changed;
 }
 
+static_assert(sizeof(MeaItem::name) == fields::kNameWidth, "an item name is a 64-byte field");
+
+const fields::Field TempCanvasItemBase::kFields[2] = {
+    fields::Field{"fixEmi", 0, fields::Kind::F32, 0, 0, true}.range(0.01, 1.0).aboveMin().places(2),
+    fields::Field{"meaName", 0, fields::Kind::Text, fields::kNameWidth, 0, true},
+};
+
 QVariantMap TempCanvasItemBase::fieldInfo(const QString& property) const {
-  if (property != QLatin1String("fixEmi")) return {};
-  return {{QStringLiteral("property"), property}, {QStringLiteral("kind"), QStringLiteral("float")},
-          {QStringLiteral("min"), kFixEmiMin},    {QStringLiteral("max"), kFixEmiMax},
-          {QStringLiteral("minOpen"), true},      {QStringLiteral("decimals"), kFixEmiDecimals},
-          {QStringLiteral("readOnly"), false},    {QStringLiteral("writable"), true}};
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
 }
 
 int TempCanvasItemBase::indexInCanvas() const {

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "fields/FieldInfo.h"
+
 class TempCanvas;
 
 // What painting needs of one item, copied while the GUI thread is blocked.
@@ -78,19 +80,16 @@ class TempCanvasItemBase : public QObject {
   QString result_max() const { return result_max_; }
   QString result_avg() const { return result_avg_; }
 
-  // The item's own emissivity: set_fix takes it strictly between kFixEmiMin and kFixEmiBelow (where
-  // the measurement engine applies it); its editor offers above kFixEmiMin up to kFixEmiMax, in
-  // kFixEmiDecimals places.
-  static constexpr double kFixEmiMin = 0.01;
-  static constexpr double kFixEmiBelow = 1.01;
-  static constexpr double kFixEmiMax = 1.0;
-  static constexpr int kFixEmiDecimals = 2;
-  // Stores the correction: enable as 0/1, the emissivity when it lies in (kFixEmiMin,
-  // kFixEmiBelow), the reflected temperature. Returns whether anything changed; a change marks the
-  // item stale.
+  // How the editors show the item's own correction and name, and what set_fix and setMeaName
+  // take: the emissivity above 0.01 up to 1.0 in 2 places, the name in its 64-byte field. An item
+  // read from a file keeps the emissivity it holds (the measurement engine applies any value in
+  // (0.01, 1.01)); only a new value must lie within the editors' bound.
+  static const fields::Field kFields[2];
+  // Stores the correction: enable as 0/1, the emissivity when kFields takes it, the reflected
+  // temperature. Returns whether anything changed; a change marks the item stale.
   Q_INVOKABLE bool set_fix(bool fixEnable, float fixEmi, float fixReflectTemp);
-  // How the editor of `property` shows it: for "fixEmi" {property, kind "float", min, max,
-  // minOpen (true), decimals, readOnly (false), writable (true)}; empty for any other property.
+  // How the editor of `property` shows it (fields/FieldInfo.h): "fixEmi" and "meaName"; empty for
+  // any other property.
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   Q_INVOKABLE int indexInCanvas() const;
 

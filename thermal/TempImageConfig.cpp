@@ -4,38 +4,42 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 TempImageConfig::TempImageConfig(QObject* parent) : QObject(parent) {}
 
-const TempImageConfig::Limit* TempImageConfig::limitOf(const char* property) {
-  for (const Limit& l : kLimits)
-    if (std::strcmp(l.property, property) == 0) return &l;
-  return nullptr;
+namespace {
+using F = fields::Field;
+using K = fields::Kind;
+constexpr double kT0 = TempImageConfig::kTempMin, kT1 = TempImageConfig::kTempMax;
+}  // namespace
+
+const fields::Field TempImageConfig::kFields[9] = {
+    F{"gain", 8, K::F32, 0, 0, true}.range(0.1, 10).places(1).stepBy(0.1),
+    F{"temp2gray", 17, K::U8, 0, 0, true}.range(0, 50),
+    F{"ddeLevel", 18, K::U8, 0, 0, true}.range(0, 8),
+    F{"denoise", 33, K::U8, 0, 0, true}.range(0, 8),
+    F{"smalltarget_bg", 32, K::U8, 0, 0, true}.range(1, 99),
+    F{"man_temp0", 12, K::I16, 0, 0.1, true}.range(kT0, kT1).places(1),
+    F{"man_temp1", 14, K::I16, 0, 0.1, true}.range(kT0, kT1).places(1),
+    F{"ct_temp0", 20, K::I16, 0, 0.1, true}.range(kT0, kT1).places(1),
+    F{"ct_temp1", 22, K::I16, 0, 0.1, true}.range(kT0, kT1).places(1),
+};
+
+const fields::Field* TempImageConfig::limitOf(const char* property) {
+  return fields::findField(kFields, int(std::size(kFields)), property);
 }
 
 bool TempImageConfig::withinLimits(const char* property, double v) {
-  const Limit* l = limitOf(property);
-  return !l || (std::isfinite(v) && v >= l->min && v <= l->max);
+  return fields::takes(kFields, int(std::size(kFields)), property, v);
 }
 
 QVariantMap TempImageConfig::fieldInfo(const QString& property) const {
-  const Limit* l = limitOf(property.toLatin1().constData());
-  if (!l) return {};
-  return {{QStringLiteral("property"), QString::fromLatin1(l->property)},
-          {QStringLiteral("kind"), l->decimals > 0 ? QStringLiteral("float") : QStringLiteral("int")},
-          {QStringLiteral("min"), l->min},
-          {QStringLiteral("max"), l->max},
-          {QStringLiteral("minOpen"), false},
-          {QStringLiteral("step"), l->step},
-          {QStringLiteral("decimals"), l->decimals},
-          {QStringLiteral("readOnly"), false},
-          {QStringLiteral("writable"), true}};
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
 }
 
 QVariantList TempImageConfig::fieldInfos() const {
-  QVariantList list;
-  for (const Limit& l : kLimits) list.append(fieldInfo(QString::fromLatin1(l.property)));
-  return list;
+  return fields::fieldInfosIn(kFields, int(std::size(kFields)));
 }
 
 template <class T>
@@ -106,11 +110,11 @@ void TempImageConfig::fromParams(const StretchCtl* ctl) {
   store(&ddeLevel_, int(ctl->ddeLevel), &TempImageConfig::ddeLevelChanged);
   store(&denoise_, int(ctl->denoise), &TempImageConfig::denoiseChanged);
   setMan_enable(ctl->man_enable != 0);
-  setMan_temp0(fromTenths(ctl->man_temp0));
-  setMan_temp1(fromTenths(ctl->man_temp1));
+  store(&man_temp0_, fromTenths(ctl->man_temp0), &TempImageConfig::man_temp0Changed);
+  store(&man_temp1_, fromTenths(ctl->man_temp1), &TempImageConfig::man_temp1Changed);
   setCt_type(ctl->ct_type);
-  setCt_temp0(fromTenths(ctl->ct_temp0));
-  setCt_temp1(fromTenths(ctl->ct_temp1));
+  store(&ct_temp0_, fromTenths(ctl->ct_temp0), &TempImageConfig::ct_temp0Changed);
+  store(&ct_temp1_, fromTenths(ctl->ct_temp1), &TempImageConfig::ct_temp1Changed);
   setCt_color0(colorFromWord(ctl->ct_color0));
   setCt_color1(colorFromWord(ctl->ct_color1));
   store(&smalltarget_bg_, int(ctl->smalltarget_bg), &TempImageConfig::smalltarget_bgChanged);

@@ -7,6 +7,8 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include "fields/FieldInfo.h"
+
 struct StretchCtl;
 
 class TempImageConfig : public QObject {
@@ -28,30 +30,22 @@ class TempImageConfig : public QObject {
   Q_PROPERTY(int smalltarget_bg READ smalltarget_bg WRITE setSmalltarget_bg NOTIFY smalltarget_bgChanged)
 
  public:
-  // The bounded numbers of the record as their editors show them: range, step, decimals. The one
-  // place these limits are written; both programs' views read them through fieldInfo, and the
-  // setters take no value outside them.
-  struct Limit {
-    const char* property;
-    double min, max, step;
-    int decimals;  // 0: a whole number
-  };
-  static constexpr Limit kLimits[] = {
-      {"gain", 0.1, 10, 0.1, 1},
-      {"temp2gray", 0, 50, 1, 0},
-      {"ddeLevel", 0, 8, 1, 0},
-      {"denoise", 0, 8, 1, 0},
-      {"smalltarget_bg", 1, 99, 1, 0},
-  };
+  // The bounded numbers of the record as their editors show them (fields/FieldInfo.h): range,
+  // step, decimals. The one place these limits are written; both programs' views read them
+  // through fieldInfo, and the setters take no value outside them. The four temperatures are those
+  // the record's tenths of a degree in 16 bits hold, none below absolute zero.
+  static const fields::Field kFields[9];
+  static constexpr double kTempMin = -273.15;
+  static constexpr double kTempMax = 3276.7;
   // The row of `property`, or null when the property has no limits.
-  static const Limit* limitOf(const char* property);
+  static const fields::Field* limitOf(const char* property);
   // Whether `v` is a finite number within the limits of `property` (any number for a property
   // without limits).
   static bool withinLimits(const char* property, double v);
 
   explicit TempImageConfig(QObject* parent = nullptr);
 
-  // How the editor of `property` shows it, from kLimits: {property, kind ("int" or "float"), min,
+  // How the editor of `property` shows it, from kFields: {property, kind ("int" or "float"), min,
   // max, minOpen (false), step, decimals, readOnly (false), writable (true)}; empty when the
   // property has no limits.
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
@@ -74,7 +68,7 @@ class TempImageConfig : public QObject {
   QColor ct_color1() const { return ct_color1_; }
   int smalltarget_bg() const { return smalltarget_bg_; }
 
-  // The setters of the bounded properties (kLimits) leave the property as it is when given a value
+  // The setters of the bounded properties (kFields) leave the property as it is when given a value
   // outside its limits; a record loaded by fromParams is taken as it is.
   void setPaletteType(int v);
   void setStrechType(int v);

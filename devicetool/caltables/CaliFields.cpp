@@ -12,7 +12,7 @@ namespace califields {
 
 namespace {
 
-using K = CDeviceConfigBase::Kind;
+using K = fields::Kind;
 using F = Field;
 constexpr double kTMin = valueconv::kTypedTempMin, kTMax = valueconv::kTypedTempMax;
 

@@ -1,5 +1,5 @@
 // How the calibration editors show their values, described once per record or row type as the
-// channel records describe theirs (CDeviceConfigBase::Field): kind, range, decimals, text length.
+// channel records describe theirs (fields/FieldInfo.h): kind, range, decimals, text length.
 // The views take every limit from these tables through fieldInfo, and the models refuse what the
 // tables refuse (their setters or their write checks), so no bound lives in a view alone. The
 // classes load and store their values themselves: a table's offsets are the records' own
@@ -10,21 +10,21 @@
 #include <QVariantList>
 #include <QVariantMap>
 
-#include "CDeviceConfigBase.h"
+#include "fields/FieldInfo.h"
 
 namespace califields {
 
-using Field = CDeviceConfigBase::Field;
+using Field = fields::Field;
 
 struct Table {
   const Field* fields;
   int count;
-  QVariantMap info(const QString& property) const { return CDeviceConfigBase::fieldInfoIn(fields, count, property); }
-  QVariantList infos() const { return CDeviceConfigBase::fieldInfosIn(fields, count); }
+  QVariantMap info(const QString& property) const { return fields::fieldInfoIn(fields, count, property); }
+  QVariantList infos() const { return fields::fieldInfosIn(fields, count); }
   // Whether `v` is a value the editor of `property` (a field of the table) takes.
   bool takes(const char* property, double v) const {
-    const Field* f = CDeviceConfigBase::findField(fields, count, property);
-    return f != nullptr && CDeviceConfigBase::inRange(*f, v);
+    const Field* f = fields::findField(fields, count, property);
+    return f != nullptr && fields::inRange(*f, v);
   }
 };
 
@@ -44,7 +44,7 @@ extern const Table kComPoint;
 }  // namespace califields
 
 // Declares the view-facing descriptions of a class's values from the table `t`: fieldInfo (as
-// CDeviceConfigBase::fieldInfo, empty for a property the table does not hold) and fieldInfos.
+// fields::fieldInfoIn, empty for a property the table does not hold) and fieldInfos.
 #define CALI_FIELD_TABLE(t)                                                                           \
  public:                                                                                              \
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const { return (t).info(property); }     \

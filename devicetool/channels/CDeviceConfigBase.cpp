@@ -86,22 +86,7 @@ int CDeviceConfigBase::reset() {
   return fromRecord(image_.data(), recordSize());
 }
 
-void CDeviceConfigBase::fieldRange(const Field& f, double* lo, double* hi) {
-  if (f.kind == Kind::Text) {
-    *lo = 0;
-    *hi = f.width > 0 ? f.width - 1 : 0;
-    return;
-  }
-  if (f.lo != f.hi) {
-    *lo = f.lo;
-    *hi = f.hi;
-    return;
-  }
-  const auto k = rangeKind(f.kind);
-  const double s = f.scale != 0.0 ? f.scale : 1.0;
-  *lo = double(valueconv::fieldMin(k)) * s;
-  *hi = double(valueconv::fieldMax(k)) * s;
-}
+void CDeviceConfigBase::fieldRange(const Field& f, double* lo, double* hi) { fields::fieldRange(f, lo, hi); }
 
 int CDeviceConfigBase::textLimit(const QString& property) const {
   for (int i = 0; i < fieldCount_; ++i) {
@@ -114,70 +99,20 @@ int CDeviceConfigBase::textLimit(const QString& property) const {
   return -1;
 }
 
-QVariantMap CDeviceConfigBase::describeField(const Field& f) {
-  QVariantMap m;
-  m.insert(QStringLiteral("property"), QString::fromLatin1(f.property));
-  m.insert(QStringLiteral("readOnly"), f.readOnly || !f.writable);
-  m.insert(QStringLiteral("writable"), f.writable);
-  double lo = 0, hi = 0;
-  CDeviceConfigBase::fieldRange(f, &lo, &hi);
-  QString kind;
-  switch (f.kind) {
-    case Kind::Text:
-      kind = f.address ? QStringLiteral("address") : QStringLiteral("text");
-      m.insert(QStringLiteral("maxBytes"), int(hi));
-      break;
-    case Kind::Bool8:
-    case Kind::Bool16:
-    case Kind::Bool32: kind = QStringLiteral("bool"); break;
-    case Kind::ColorRgb: kind = QStringLiteral("color"); break;
-    case Kind::IPv4: kind = QStringLiteral("address"); break;
-    case Kind::Mac: kind = QStringLiteral("mac"); break;
-    default:
-      if (f.options != nullptr) {
-        kind = QStringLiteral("enum");
-        m.insert(QStringLiteral("options"), QString::fromLatin1(f.options));
-        break;
-      }
-      const bool isFloat = f.kind == Kind::F32 || f.scale != 0.0;
-      kind = isFloat ? QStringLiteral("float") : QStringLiteral("int");
-      m.insert(QStringLiteral("min"), lo);
-      m.insert(QStringLiteral("max"), hi);
-      m.insert(QStringLiteral("minOpen"), f.loOpen);
-      if (isFloat) {
-        int places = f.decimals;
-        if (places < 0) places = f.scale != 0.0 ? std::max(0, int(std::lround(-std::log10(f.scale)))) : 1;
-        m.insert(QStringLiteral("decimals"), places);
-      } else {
-        m.insert(QStringLiteral("decimals"), 0);
-      }
-  }
-  m.insert(QStringLiteral("kind"), kind);
-  return m;
-}
+QVariantMap CDeviceConfigBase::describeField(const Field& f) { return fields::describeField(f); }
 
 QVariantMap CDeviceConfigBase::fieldInfoIn(const Field* table, int count, const QString& property) {
-  for (int i = 0; i < count; ++i)
-    if (property == QLatin1String(table[i].property)) return describeField(table[i]);
-  return {};
+  return fields::fieldInfoIn(table, count, property);
 }
 
 QVariantList CDeviceConfigBase::fieldInfosIn(const Field* table, int count) {
-  QVariantList list;
-  for (int i = 0; i < count; ++i) list.append(describeField(table[i]));
-  return list;
+  return fields::fieldInfosIn(table, count);
 }
 
-bool CDeviceConfigBase::inRange(const Field& f, double v) {
-  double lo = 0, hi = 0;
-  fieldRange(f, &lo, &hi);
-  return std::isfinite(v) && (f.loOpen ? v > lo : v >= lo) && v <= hi;
-}
+bool CDeviceConfigBase::inRange(const Field& f, double v) { return fields::inRange(f, v); }
 
 const CDeviceConfigBase::Field* CDeviceConfigBase::findField(const Field* table, int count, const char* property) {
-  for (int i = 0; i < count; ++i)
-    if (std::strcmp(table[i].property, property) == 0) return &table[i];
-  return nullptr;
+  return fields::findField(table, count, property);
 }
 
 QVariantMap CDeviceConfigBase::fieldInfo(const QString& property) const {

@@ -1,7 +1,7 @@
 // Base of the device tool's channel classes. Each class describes its record once, as a
 // table {property, offset, kind, scale, writable} with how its editor shows each field (range,
-// decimals, read-only, option list); loading, storing and the editors' limits all follow that
-// table through the shared conversion rules (devicetool/ValueConvert.h). The panels read the
+// decimals, read-only, option list; fields/FieldInfo.h); loading and storing follow that table
+// through the shared conversion rules (devicetool/ValueConvert.h). The panels read the
 // editors' side through fieldInfo / fieldInfos and write no limit of their own.
 #pragma once
 
@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "fields/FieldInfo.h"
+
 class CDeviceConfigBase : public QObject {
   Q_OBJECT
   Q_PROPERTY(bool edit_isvalid READ edit_isvalid WRITE setEdit_isvalid NOTIFY edit_isvalidChanged)
@@ -22,72 +24,9 @@ class CDeviceConfigBase : public QObject {
   Q_PROPERTY(QStringList invalidFields READ invalidFields NOTIFY invalidFieldsChanged)
 
  public:
-  // IPv4: a u32 shown as dotted text; Mac: six bytes shown as colon-separated hex.
-  enum class Kind { Text, U8, I8, U16, I16, I32, U32, F32, Bool8, Bool16, Bool32, ColorRgb, IPv4, Mac };
-  struct Field {
-    const char* property;
-    int offset;
-    Kind kind;
-    int width;      // bytes of a text field
-    double scale;   // value = raw x scale for scaled integers (0: not scaled)
-    bool writable;  // false: shown, never written back (identities, sizes the camera sets)
-    // How the field's editor shows it; none of these changes a record byte.
-    double lo = 0, hi = 0;  // the editor's range when narrower than the field's (lo == hi: the field's)
-    bool loOpen = false;    // lo itself lies outside the editor's range (an emissivity of 0)
-    int decimals = -1;      // a float editor's decimals (-1: those of the scale, else 1)
-    bool readOnly = false;  // shown, never typed into (a writable field goes back as read)
-    const char* options = nullptr;  // the common manager's option list whose codes the field holds
-    bool address = false;           // a text field holding a dotted IPv4 address
-    // The record itself refuses a value outside the range, not only its editor: toRecord writes
-    // nothing (-8) while such a value would be written (one still as the record held it stays).
-    bool strict = false;
-    // The class loads and stores the field itself (fromRecord and toRecord leave it out); the
-    // table only describes its editor.
-    bool ownStore = false;
-
-    // Table helpers: the editor's range, decimals, read-only flag, option list, address check.
-    constexpr Field range(double min, double max) const {
-      Field f = *this;
-      f.lo = min;
-      f.hi = max;
-      return f;
-    }
-    constexpr Field aboveMin() const {
-      Field f = *this;
-      f.loOpen = true;
-      return f;
-    }
-    constexpr Field places(int n) const {
-      Field f = *this;
-      f.decimals = n;
-      return f;
-    }
-    constexpr Field shownOnly() const {
-      Field f = *this;
-      f.readOnly = true;
-      return f;
-    }
-    constexpr Field pick(const char* list) const {
-      Field f = *this;
-      f.options = list;
-      return f;
-    }
-    constexpr Field ipv4Text() const {
-      Field f = *this;
-      f.address = true;
-      return f;
-    }
-    constexpr Field refusedOutside() const {
-      Field f = *this;
-      f.strict = true;
-      return f;
-    }
-    constexpr Field storedByClass() const {
-      Field f = *this;
-      f.ownStore = true;
-      return f;
-    }
-  };
+  // The rows of a record's table: the one field vocabulary both programs share.
+  using Kind = fields::Kind;
+  using Field = fields::Field;
 
   CDeviceConfigBase(const Field* fields, int fieldCount, int recordSize, QObject* parent = nullptr);
 

@@ -29,7 +29,11 @@ int appliedChartLength() {
 
 }  // namespace
 
-CDevice::CDevice(QObject* parent) : QObject(parent) {
+CDevice::CDevice(QObject* parent)
+    : QObject(parent),
+      commands_(
+          [this](ControlInfo* c) { return controlReady() ? runControl(*c) : -7; },
+          [this](ControlInfoX* x) { return controlReady() ? runControlX(x) : -7; }) {
   netd_ = NETD_Create();
   // Both slots run on the GUI thread when the signal comes from a worker or the receiver.
   connect(this, &CDevice::frameRecved, this, &CDevice::onFrameRecved);
@@ -426,90 +430,68 @@ int CDevice::saveImage(QString) {
   return r;
 }
 
+// The commands check their arguments and lay out the records; the positions their replies carry
+// become properties here.
 int CDevice::ptzControl(int act, int arg) {
-  if (!controlReady()) return -7;
-  ControlInfoX x = control::requestPtz(control::Ptz(uint8_t(act)), uint8_t(arg));
-  return runControlX(&x);
+  return commands_.ptzControl(act, arg);
 }
 
 int CDevice::ptzGetPTZ() {
-  if (!controlReady()) return -7;
-  ControlInfoX x = control::requestPtz(control::kPtzPositionGet, 0);
-  const int r = runControlX(&x);
+  int pan = 0, tilt = 0;
+  const int r = commands_.ptzGetPTZ(&pan, &tilt);
   if (r < 0) return r;
-  setIntProperty(&ptzPan_, control::replyI32(x, 8), &CDevice::ptzPanChanged);
-  setIntProperty(&ptzTilt_, control::replyI32(x, 12), &CDevice::ptzTiltChanged);
+  setIntProperty(&ptzPan_, pan, &CDevice::ptzPanChanged);
+  setIntProperty(&ptzTilt_, tilt, &CDevice::ptzTiltChanged);
   return r;
 }
 
 int CDevice::ptzSetPTZ(int pan, int tilt, int zoom) {
-  if (!controlReady()) return -7;
-  ControlInfoX x = control::requestPtzPosition(pan, tilt, zoom);
-  return runControlX(&x);
+  return commands_.ptzSetPTZ(pan, tilt, zoom);
 }
 
 int CDevice::focusMFDelta(int delta) {
-  if (!controlReady()) return -7;
-  return runControl(control::oneWayI16(control::kFocusStep, int16_t(std::clamp(delta, -32768, 32767))));
+  return commands_.focusMFDelta(delta);
 }
 
 int CDevice::focusMFConti(int dir) {
-  if (!controlReady()) return -7;
-  return runControl(control::oneWayByte(control::kFocusConti, uint8_t(dir)));
+  return commands_.focusMFConti(dir);
 }
 
 int CDevice::focusAF(TempCanvasItemBase* mea) {
-  if (!controlReady()) return -7;
-  int x0, y0, x1, y1;
-  if (mea != nullptr && mea->def.meaType == 9) {
-    x0 = mea->def.points[0].x;
-    y0 = mea->def.points[0].y;
-    x1 = mea->def.points[1].x;
-    y1 = mea->def.points[1].y;
-  } else {
-    control::defaultFocusRegion(width_, height_, &x0, &y0, &x1, &y1);
-  }
-  ControlInfoX x = control::requestRegion(x0, y0, x1, y1);
-  return runControlX(&x);
+  return commands_.focusAF(mea != nullptr ? &mea->def : nullptr, width_, height_);
 }
 
-int CDevice::motorCommand(int type, int value, int* field, void (CDevice::*changed)(), bool fromReply) {
-  if (!controlReady()) return -7;
-  ControlInfoX x = control::requestI32(control::Request(type), value);
-  const int r = runControlX(&x);
-  if (r >= 0) setIntProperty(field, fromReply ? control::replyI32(x, 4) : 0, changed);
+int CDevice::motorResult(int r, int value, int* field, void (CDevice::*changed)()) {
+  if (r >= 0) setIntProperty(field, value, changed);
   return r;
 }
 
 int CDevice::focusXFRel(int step) {
-  return motorCommand(control::kMotorRel, step, &xfCur_, &CDevice::xfCurChanged, true);
+  int v = 0;
+  const int r = commands_.focusXFRel(step, &v);
+  return motorResult(r, v, &xfCur_, &CDevice::xfCurChanged);
 }
 
 int CDevice::focusXFAbs(int position) {
-  return motorCommand(control::kMotorAbs, position, &xfCur_, &CDevice::xfCurChanged, true);
+  int v = 0;
+  const int r = commands_.focusXFAbs(position, &v);
+  return motorResult(r, v, &xfCur_, &CDevice::xfCurChanged);
 }
 
 int CDevice::filterReset(int timeMax) {
-  // After a reset the wheel's position counts as 0.
-  return motorCommand(control::kFilterReset, timeMax, &filterCur_, &CDevice::filterCurChanged, false);
+  int v = 0;
+  const int r = commands_.filterReset(timeMax, &v);
+  return motorResult(r, v, &filterCur_, &CDevice::filterCurChanged);
 }
 
 int CDevice::filterGoto(int pos) {
-  return motorCommand(control::kFilterGoto, pos, &filterCur_, &CDevice::filterCurChanged, true);
+  int v = 0;
+  const int r = commands_.filterGoto(pos, &v);
+  return motorResult(r, v, &filterCur_, &CDevice::filterCurChanged);
 }
 
 QVariantMap CDevice::argumentRange(const QString& method, int act) const {
-  control::ArgRange r;
-  if (method == QLatin1String("filterGoto"))
-    r = control::kFilterPositions;
-  else if (method == QLatin1String("ptzControl"))
-    r = control::ptzArgRange(act);
-  else if (method == QLatin1String("focusXFAbs") || method == QLatin1String("focusXFRel") ||
-           method == QLatin1String("ptzSetPTZ"))
-    r = control::kI32Args;
-  else
-    return {};
-  return {{QStringLiteral("min"), r.min}, {QStringLiteral("max"), r.max}};
+  return control::CameraCommands::argumentRange(method, act);
 }
 
 void CDevice::resetChart() {

@@ -17,6 +17,7 @@
 #include <mutex>
 
 #include "CPtzPreset.h"
+#include "CameraCommands.h"
 #include "OstrelSDK.h"
 #include "TCSeries.h"
 #include "TempCanvas.h"
@@ -124,8 +125,9 @@ class CDevice : public QObject {
   Q_INVOKABLE int filterReset(int timeMax);
   Q_INVOKABLE int filterGoto(int pos);
   // The numbers the command method `method` takes as the argument the views type or slide (for
-  // ptzControl, that of the sub-command `act`), from the command's own limits (ControlCommands.h):
-  // {min, max}; empty for a method without such an argument.
+  // ptzControl, that of the sub-command `act`), from the commands' own limits (CameraCommands.h):
+  // {min, max}; empty for a method without such an argument. A command given a number outside
+  // returns -8 and sends nothing.
   Q_INVOKABLE QVariantMap argumentRange(const QString& method, int act = -1) const;
   // One-way commands: 0, 1 shutter open and close; 2 flat-field correction; 3 restart. -7 unless
   // working, idle and not recording; -8 for another kind.
@@ -207,11 +209,11 @@ class CDevice : public QObject {
   int runControl(const ControlInfo& c);
   int runControlX(ControlInfoX* x);
   bool controlReady() const;
-  // A lens or filter motor command with an i32 at 4; on success `field` takes the reply's i32 at 4
-  // (or 0 when `fromReply` is false).
-  int motorCommand(int type, int value, int* field, void (CDevice::*changed)(), bool fromReply);
+  // A motor command's result; on success `field` takes the position the command gave.
+  int motorResult(int r, int value, int* field, void (CDevice::*changed)());
   void setIntProperty(int* field, int value, void (CDevice::*changed)());
 
+  control::CameraCommands commands_;
   TempCanvas canvas_;
   TempImageConfig imageConfig_;
   TempDataState dataState_;

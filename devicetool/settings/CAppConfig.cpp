@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstring>
+#include <iterator>
 
 namespace calorset {
 
@@ -37,16 +38,35 @@ void CAppConfig::setTransType(int v) {
   if (storeInt(record_.transType, v)) emit transTypeChanged();
 }
 
+const fields::Field CAppConfig::kFields[4] = {
+    fields::Field{"chartUpdateInterval", offsetof(AppConfigRecord, chartUpdateInterval), fields::Kind::I32, 0, 0, true}
+        .range(1, 2147483647),
+    fields::Field{"chartFifoSize", offsetof(AppConfigRecord, chartFifoSize), fields::Kind::I32, 0, 0, true}.range(10, 9999),
+    fields::kDisplayFpsMax,
+    fields::Field{"saveDir", offsetof(AppConfigRecord, saveDir), fields::Kind::Text, fields::kPathWidth, 0, true},
+};
+static_assert(sizeof(AppConfigRecord::saveDir) == fields::kPathWidth, "saveDir is a path field");
+
+QVariantMap CAppConfig::fieldInfo(const QString& property) const {
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
+}
+
+namespace {
+bool takes(const char* property, int v) {
+  return fields::takes(CAppConfig::kFields, int(std::size(CAppConfig::kFields)), property, v);
+}
+}  // namespace
+
 void CAppConfig::setChartFifoSize(int v) {
-  if (storeInt(record_.chartFifoSize, v)) emit chartFifoSizeChanged();
+  if (takes("chartFifoSize", v) && storeInt(record_.chartFifoSize, v)) emit chartFifoSizeChanged();
 }
 
 void CAppConfig::setChartUpdateInterval(int v) {
-  if (storeInt(record_.chartUpdateInterval, v)) emit chartUpdateIntervalChanged();
+  if (takes("chartUpdateInterval", v) && storeInt(record_.chartUpdateInterval, v)) emit chartUpdateIntervalChanged();
 }
 
 void CAppConfig::setDisplayFpsMax(int v) {
-  if (storeInt(record_.displayFpsMax, v)) emit displayFpsMaxChanged();
+  if (takes("displayFpsMax", v) && storeInt(record_.displayFpsMax, v)) emit displayFpsMaxChanged();
 }
 
 void CAppConfig::cls2cls(CAppConfig* other) {
@@ -61,9 +81,10 @@ void CAppConfig::applyRecord(const AppConfigRecord& in) {
   rec.saveDir[sizeof rec.saveDir - 1] = 0;
   setSaveDir(QString::fromUtf8(rec.saveDir));
   setTransType(rec.transType);
-  setChartFifoSize(rec.chartFifoSize);
-  setChartUpdateInterval(rec.chartUpdateInterval);
-  setDisplayFpsMax(rec.displayFpsMax);
+  // The file's numbers load as they are, also outside the editors' ranges.
+  if (storeInt(record_.chartFifoSize, rec.chartFifoSize)) emit chartFifoSizeChanged();
+  if (storeInt(record_.chartUpdateInterval, rec.chartUpdateInterval)) emit chartUpdateIntervalChanged();
+  if (storeInt(record_.displayFpsMax, rec.displayFpsMax)) emit displayFpsMaxChanged();
 }
 
 }  // namespace calorset

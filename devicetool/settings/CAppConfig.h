@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <cstddef>
 #include <cstdint>
+
+#include "fields/FieldInfo.h"
 
 namespace calorset {
 
@@ -46,6 +49,14 @@ class CAppConfig : public QObject {
   int chartFifoSize() const { return record_.chartFifoSize; }
   int chartUpdateInterval() const { return record_.chartUpdateInterval; }
   int displayFpsMax() const { return record_.displayFpsMax; }
+
+  // The bounded numbers and the text of the settings panel (fields/FieldInfo.h): the chart's
+  // sampling interval (seconds, at least 1) and length (10..9999 samples, what the live chart
+  // keeps), the displayed frame rate (10..100), the save folder (1024-byte field). Their setters
+  // leave the property as it is when given a value outside; a record read from the file loads as
+  // it is (applyRecord) and is applied clamped.
+  static const fields::Field kFields[4];
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
 
   void setLanguage(int v);
   // A text of 1024 UTF-8 bytes or more does not fit the field and is ignored.

@@ -148,6 +148,24 @@ TEST_F(PtzModule, RecordsReachTheCameraByteByByteAndAnswersSetThePositions) {
   EXPECT_EQ(r[5], 200);
   EXPECT_TRUE(allZero(r, 6, 68));
 
+  // A typed light level or focus step outside what its command takes is refused (-8), never
+  // wrapped into a byte: nothing reaches the camera. 200 goes as 200.
+  const size_t requests = records(56).size(), oneWays = records(6).size();
+  EXPECT_EQ(ptz_->ptzControl(30, 999), -8);
+  EXPECT_EQ(ptz_->ptzControl(1, 0), -8);
+  EXPECT_EQ(ptz_->focusMFDelta(40000), -8);
+  EXPECT_EQ(ptz_->focusMFConti(3), -8);
+  EXPECT_EQ(ptz_->filterGoto(4), -8);
+  ASSERT_EQ(ptz_->ptzControl(30, 200), 0);
+  r = lastRecord(56);
+  EXPECT_EQ(records(56).size(), requests + 1);
+  EXPECT_EQ(r[4], 30);
+  EXPECT_EQ(r[5], 200);
+  EXPECT_EQ(records(6).size(), oneWays);
+  // The panel's limits are the ones the commands keep.
+  EXPECT_EQ(ptz_->argumentRange("ptzControl", 30), (QVariantMap{{"min", 0}, {"max", 255}}));
+  EXPECT_EQ(ptz_->argumentRange("focusMFDelta"), (QVariantMap{{"min", -32768}, {"max", 32767}}));
+
   ASSERT_EQ(ptz_->focusXFAbs(500), 0);
   r = lastRecord(56);
   EXPECT_EQ(i32(r, 0), 17);

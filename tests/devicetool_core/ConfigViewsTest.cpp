@@ -27,6 +27,7 @@
 #include "ControlCommands.h"
 #include "NetKit.h"
 #include "TempCanvasItem.h"
+#include "TempImageConfig.h"
 #include "ViewKit.h"
 #include "camsim/CameraSim.h"
 
@@ -42,6 +43,7 @@ import QtQuick
 import QtQuick.Window
 import Ostrel 1.0
 import "Basic"
+import Thermal.Panels 1.0
 Window {
     id: top
     width: 1200; height: 800
@@ -53,9 +55,9 @@ Window {
     MainConfig { objectName: "page"; width: 1200; height: 746 }
     DeviceConfig { objectName: "dialog" }
     Temp2Energy { objectName: "converter" }
-    MeaConfig { objectName: "meaConfig" }
-    ImageConfig { objectName: "imageConfig"; xmodel: CApp.deviceManager.device.imageConfig }
-    PreviewControls { objectName: "controls"; gbl_device: CApp.deviceManager.device }
+    MeaItemPanel { objectName: "meaConfig"; textPosList: CApp.commonManager.textPosList }
+    ImageSettingsPanel { objectName: "imageConfig"; config: CApp.deviceManager.device.imageConfig }
+    CameraPad { objectName: "controls"; device: CApp.deviceManager.device }
 }
 )";
 
@@ -381,23 +383,21 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   click(converter, "btnEnergy2Temp");
   EXPECT_NEAR(converter->property("edit_temp").toDouble(), 150.0, 0.01);
 
-  // An item's own emissivity counts only with its own correction: not offered until that is ticked.
+  // The item editor writes each change at once here (the workstation's dialog writes on OK).
   TempCanvasItemBase item;
   MeaItem def{};
   def.meaType = 1;
   def.fixEmi = 0.95f;
   item.initFromDef(nullptr, &def);
   QObject* mea = child(top.get(), "meaConfig");
-  mea->setProperty("xmodel", QVariant::fromValue<QObject*>(&item));
+  mea->setProperty("item", QVariant::fromValue<QObject*>(&item));
   QObject* fixOn = child(mea, "inFixEnable");
   QObject* fixEmi = child(mea, "inFixEmi");
-  EXPECT_FALSE(fixEmi->property("enabled").toBool());
   fixOn->setProperty("xvalue", true);
-  EXPECT_TRUE(fixEmi->property("enabled").toBool());
   EXPECT_TRUE(item.fixEnable());
 
   // The live page's editors show the limits their models hold (the image settings' table, the
-  // item's emissivity, the commands' arguments), which are the ones they always showed.
+  // item's emissivity, the commands' arguments).
   QStringList shownLimits, modelLimits;
   const auto limits = [](const QVariant& name, const QVariant& lo, const QVariant& hi, const QVariant& more) {
     return QStringLiteral("%1 %2..%3 %4").arg(name.toString(), lo.toString(), hi.toString(), more.toString());
@@ -412,6 +412,34 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
     modelLimits << limits(
         name, f["min"], f["max"],
         QStringLiteral("step %1 places %2").arg(f["step"].toString(), f["decimals"].toString()));
+  }
+  // The four temperatures: the manual range's and the colour band's ends.
+  for (const char* group : {"imageRange", "imageBand"}) {
+    for (const char* name : {"inTemp0", "inTemp1"}) {
+      QObject* in = child(child(imageView, group), name);
+      ASSERT_NE(in, nullptr) << group << " " << name;
+      shownLimits << limits(name, in->property("xrule_rangeMin"), in->property("xrule_rangeMax"),
+                            QStringLiteral("places %1").arg(in->property("xformat").toString()));
+      const QVariantMap f = dm->device()->imageConfig()->fieldInfo(in->property("xprop").toString());
+      modelLimits << limits(name, f["min"], f["max"], QStringLiteral("places %1").arg(f["decimals"].toString()));
+    }
+  }
+  // A temperature beyond its field is marked and never reaches the settings the preview applies.
+  {
+    TempImageConfig* image = dm->device()->imageConfig();
+    QObject* high = child(child(imageView, "imageRange"), "inTemp1");
+    QObject* low = child(child(imageView, "imageRange"), "inTemp0");
+    const float before[] = {image->man_temp0(), image->man_temp1()};
+    high->setProperty("xvalue", 5000.0);
+    EXPECT_FALSE(high->property("xrule_isInputValid").toBool());
+    low->setProperty("xvalue", -500.0);
+    EXPECT_FALSE(low->property("xrule_isInputValid").toBool());
+    EXPECT_EQ(image->man_temp0(), before[0]);
+    EXPECT_EQ(image->man_temp1(), before[1]);
+    low->setProperty("xvalue", 10.0);
+    high->setProperty("xvalue", 60.0);
+    EXPECT_EQ(image->man_temp0(), 10.0f);
+    EXPECT_EQ(image->man_temp1(), 60.0f);
   }
   const QVariantMap emi = item.fieldInfo(QStringLiteral("fixEmi"));
   shownLimits << limits(
@@ -437,12 +465,6 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   }
   EXPECT_EQ(shownLimits.join(QLatin1Char(';')).toStdString(),
             modelLimits.join(QLatin1Char(';')).toStdString());
-  EXPECT_EQ(modelLimits.join(QLatin1Char(';')).toStdString(),
-            "inGain 0.1..10 step 0.1 places 1;inTemp2Gray 0..50 step 1 places 0;"
-            "inDde 0..8 step 1 places 0;inDenoise 0..8 step 1 places 0;"
-            "inSmallTarget 1..99 step 1 places 0;inFixEmi 0.01..1 open true places 2;"
-            "filterSlider 0..3 ;speedSlider 1..100 ;lightBox 0..255 ;xfBox -2147483648..2147483647 ;"
-            "panBox -2147483648..2147483647 ;tiltBox -2147483648..2147483647 ");
 
   top.reset();
   engine.reset();

@@ -268,6 +268,19 @@ TEST(LiveCommands, EveryControlSendsItsBytesAndRepliesUpdateOnlyOnSuccess) {
   }
   EXPECT_EQ(live.dev.xfCur(), 1134);
   EXPECT_EQ(live.dev.filterCur(), 2);
+  // Numbers outside what a command takes are refused and never clamped: nothing is sent. The
+  // workstation's pan-tilt module answers from the same commands (CameraCommands).
+  live.sim->log().clear();
+  EXPECT_EQ(live.dev.focusMFDelta(40000), -8);
+  EXPECT_EQ(live.dev.ptzControl(30, 999), -8);
+  EXPECT_EQ(live.dev.filterGoto(9), -8);
+  ASSERT_EQ(live.dev.ptzControl(30, 200), 0);  // behind anything sent on the same channel
+  ASSERT_TRUE(live.sim->log().waitForType(56, kDeadlineMs));
+  EXPECT_TRUE(live.sent(6).empty());
+  ASSERT_EQ(live.sent(56).size(), 1u);
+  EXPECT_EQ(live.sent(56)[0].bytes[9], 200);
+  for (const char* m : {"ptzControl", "focusMFDelta", "focusMFConti", "focusXFAbs", "filterGoto", "ptzSetPTZ"})
+    EXPECT_EQ(live.dev.argumentRange(m, 30), control::CameraCommands::argumentRange(m, 30)) << m;
   // The head went back to preset 1, stored at 300, -40.
   EXPECT_EQ(live.dev.ptzPan(), 300);
   EXPECT_EQ(live.dev.ptzTilt(), -40);

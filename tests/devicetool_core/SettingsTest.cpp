@@ -10,6 +10,7 @@
 #include <QSignalSpy>
 #include <cstring>
 
+#include "OptionLists.h"
 #include "AppFolders.h"
 #include "CCameraBasicInfo.h"
 #include "CCommonManager.h"
@@ -83,23 +84,30 @@ TEST(DeviceToolSettings, NoFileGivesDefaultsAndWritesNothingTheWorkstationFileIs
   QSignalSpy capSpy(m.config(), &calorset::CAppConfig::displayFpsMaxChanged);
   edited.setLanguage(1);
   edited.setSaveDir(QStringLiteral("/tmp/caméra"));
-  edited.setDisplayFpsMax(5);
+  edited.setDisplayFpsMax(5);  // below the panel's range: refused, nothing stored
+  EXPECT_EQ(edited.displayFpsMax(), 100);
+  edited.setDisplayFpsMax(10);
   edited.setChartFifoSize(200);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(capSpy.count(), 1);
-  EXPECT_EQ(m.config()->displayFpsMax(), 5);  // shown as stored,
-  EXPECT_EQ(calorset::displayFpsCap.load(), 10);  // applied at the lower bound
-  EXPECT_EQ(readAll(file), pythonGolden(QStringLiteral("1|/tmp/caméra|0|200|1|5")));
+  EXPECT_EQ(m.config()->displayFpsMax(), 10);
+  EXPECT_EQ(calorset::displayFpsCap.load(), 10);
+  EXPECT_EQ(readAll(file), pythonGolden(QStringLiteral("1|/tmp/caméra|0|200|1|10")));
   EXPECT_EQ(m.save(&edited), 0);
-  // A chart length of 0 and an interval of 0 are kept as typed but applied as 10 and 1 s; a length
-  // of 10000 or more as 9999.
-  edited.setChartFifoSize(0);
-  edited.setChartUpdateInterval(0);
+  // A file's chart length of 0 and interval of 0 load as they are but apply as 10 and 1 s; a
+  // length of 10000 or more as 9999. The setters refuse them.
+  calorset::AppConfigRecord rec = edited.record();
+  rec.chartFifoSize = 0;
+  rec.chartUpdateInterval = 0;
+  edited.applyRecord(rec);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(m.config()->chartFifoSize(), 0);
   EXPECT_EQ(calorset::chartLength.load(), 10);
   EXPECT_EQ(calorset::chartSampleInterval.load(), 10000000);
   edited.setChartFifoSize(20000);
+  EXPECT_EQ(edited.chartFifoSize(), 0);
+  rec.chartFifoSize = 20000;
+  edited.applyRecord(rec);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(calorset::chartLength.load(), 9999);
   // A second manager loads what was saved.
@@ -136,15 +144,15 @@ TEST(DeviceToolOptionLists, ListsAndTheirValues) {
     for (const CNameValue* e : m.nameValueList(list)) out.append(e->value());
     return out;
   };
-  EXPECT_EQ(values(4), (QList<int>{1, 2, 3, 4}));  // stretch: no 0
+  // The device tool's own lists: the codes the camera records hold.
   EXPECT_EQ(values(21), (QList<int>{0, 1, 3}));    // modbus: no 2
   EXPECT_EQ(values(17), (QList<int>{0, 1}));       // stop bits "1", "2"
-  EXPECT_EQ(m.nameValueList(17)[1]->name(), QStringLiteral("2"));
   EXPECT_EQ(values(16), (QList<int>{5, 6, 7, 8}));
-  EXPECT_EQ(values(11).size(), 8);
-  EXPECT_EQ(m.meaTools().size(), 14);
-  EXPECT_EQ(m.meaTools()[13]->icon(), QStringLiteral("qrc:/Icons/eye.svg"));
-  EXPECT_EQ(m.nameValueList(23)[1]->name(), QStringLiteral("MWIR, 3~5 um"));
+  // The shared lists are built from the one table.
+  QList<int> stretch;
+  for (const auto& e : options::strechList()) stretch.append(e.value);
+  EXPECT_EQ(values(4), stretch);
+  EXPECT_EQ(m.meaTools().size(), qsizetype(options::meaToolList().size()));
 }
 
 TEST(DeviceToolCommands, TableAndRecordLayouts) {

@@ -19,6 +19,9 @@ by a valid one on the same button, and the log then holds exactly the valid one'
   stays open); then the typed valid values, each checked in the record sent. Each refusal's notice
   lies clear of the marked field; the transmittance typed as 0.955 reads the same
   when its panel is read again.
+- The live page's image settings, manual range on: a high end of 5000 and a low end of -500 are
+  marked (the settings keep their range: the device tool's view check). The settings' display
+  rate 5 is refused and marked and AppConfig.bin (read with struct) keeps its rate; 30 is stored.
 - The live page's detector utility: an offset of 99 V (a count beyond the command's 16 bits) sends
   nothing and is marked; 1 V is sent as 819 counts.
 - The configuration page's firmware upload with the file name typed and "Upload .bin" clicked.
@@ -217,6 +220,42 @@ def live_page(sc, address):
     p.click("btnSetLight")
     e2e.wait_until("the light's request", light_sets, 30)
     assert light_sets() == [200], f"light levels sent: {light_sets()}"
+
+
+def image_range_and_rate(sc):
+    """The stretch temperatures and the display rate: refused values are marked and take no effect."""
+    w, p = sc.w, sc.p
+    p.click("tab0", "sideTabs")
+    low, high = ("xvalueField", "imageRange", "inTemp0"), ("xvalueField", "imageRange", "inTemp1")
+    p.click("xcheckBox", "imageRange", "inEnable")
+    for field, other, bad in ((high, low, "5000"), (low, high, "-500")):
+        sc.type_at(field, bad)
+        p.click(*other)
+        sc.marked(f"the range's end after {bad}", p.control("xpanelValue", *field[1:]).right())
+    p.click("xcheckBox", "imageRange", "inEnable")
+
+    # The display rate: 5 is refused where it was typed and the file keeps its rate.
+    conf = os.path.join(p.config_dir, "AppConfig.bin")
+
+    def stored_rate():
+        if not os.path.exists(conf):
+            return None
+        with open(conf, "rb") as f:
+            data = f.read()
+        assert len(data) == 1048, f"AppConfig.bin holds {len(data)} bytes"
+        return struct.unpack_from("<i", data, 1044)[0]
+
+    before = stored_rate()
+    p.click("btnAppConfig")
+    rate = ("xvalueField", "appConfig", "inputDisplayFpsMax")
+    sc.type_at(rate, "5")
+    p.click("btnAppConfigSave")
+    sc.marked("the display rate after 5", p.control("xpanelValue", *rate[1:]).right())
+    assert stored_rate() == before, f"AppConfig.bin's rate {stored_rate()} after 5, {before} before"
+    sc.type_at(rate, "30")
+    p.click("btnAppConfigSave")
+    e2e.wait_until("the stored display rate", lambda: stored_rate() == 30, 30)
+    p.gone("btnAppConfigSave")
 
 
 def detector_offset(sc):
@@ -425,6 +464,7 @@ def main():
         sc = Scenario(p, e2e.Window.screen(), observe, shots)
         p.control("deviceRow", "deviceList", timeout=e2e.START_TIMEOUT)
         live_page(sc, address)
+        image_range_and_rate(sc)
         detector_offset(sc)
         device_config(sc)
         editors(sc, firmware)

@@ -38,7 +38,8 @@ from PIL import Image
 START_TIMEOUT = 180.0
 
 # Names the file in which a program keeps the screen rectangles of its shown named Qt Quick items
-# (a test mode: unset, the program writes nothing). Rewritten five times a second with a new "seq".
+# (a test mode: unset, the program writes nothing), as the frame last put on the screen shows them.
+# Rewritten with a new "seq" after each frame; each window draws one five times a second.
 GEOMETRY_VARIABLE = "OSTREL_E2E_GEOMETRY"
 
 # Both programs' version, which their windows' titles carry ("Calorvue v1.6.0.0330").

@@ -139,27 +139,11 @@ TEST_F(ImageConfig, ReadsTenthsColoursAndFlags) {
 }
 
 TEST_F(ImageConfig, TemperaturesOutside16BitsClampInsteadOfWrapping) {
-  TempImageConfig c;
+  // The setters refuse such temperatures; the conversion still never wraps one.
   const std::vector<std::pair<float, int>> cases = {
-      {4000.0f, 32767}, {3276.8f, 32767}, {-3276.8f, -32768},
-      {-4000.0f, -32768}, {1e30f, 32767}, {-1e30f, -32768}, {std::numeric_limits<float>::infinity(), 32767}};
-  for (const auto &[v, want] : cases) {
-    c.setMan_temp0(v);
-    c.setMan_temp1(-v);
-    c.setCt_temp0(v);
-    c.setCt_temp1(-v);
-    StretchCtl r{};
-    c.toParams(&r);
-    EXPECT_EQ(i16At(r, 12), want) << v;
-    EXPECT_EQ(i16At(r, 20), want) << v;
-    const int neg = want == 32767 ? -32768 : (want == -32768 ? 32767 : -want);
-    EXPECT_EQ(i16At(r, 14), neg) << -v;
-    EXPECT_EQ(i16At(r, 22), neg) << -v;
-  }
-  c.setMan_temp0(std::numeric_limits<float>::quiet_NaN());
-  StretchCtl r{};
-  c.toParams(&r);
-  EXPECT_EQ(i16At(r, 12), 0);
+      {4000.0f, 32767}, {3276.8f, 32767}, {-3276.8f, -32768}, {-4000.0f, -32768}, {1e30f, 32767},
+      {-1e30f, -32768}, {std::numeric_limits<float>::infinity(), 32767}, {std::numeric_limits<float>::quiet_NaN(), 0}};
+  for (const auto &[v, want] : cases) EXPECT_EQ(TempImageConfig::toTenths(v), want) << v;
 }
 
 TEST_F(ImageConfig, SignalsOnlyForChangedProperties) {
@@ -196,30 +180,40 @@ TEST_F(ImageConfig, SettersKeepTheLimitsAndARecordLoadsWhole) {
   TempImageConfig c;
   AllSpies spies(&c);
   // Just outside every limit of the table, and a gain that is no number: nothing is taken.
-  for (const TempImageConfig::Limit &l : TempImageConfig::kLimits)
-    for (const double v : {l.min - l.step, l.max + l.step})
+  for (const fields::Field &l : TempImageConfig::kFields) {
+    const QVariantMap info = c.fieldInfo(QString::fromLatin1(l.property));
+    for (const double v : {l.lo - info.value("step").toDouble(), l.hi + info.value("step").toDouble()})
       EXPECT_TRUE(c.setProperty(l.property, v)) << l.property;
+  }
   c.setGain(std::numeric_limits<float>::quiet_NaN());
   EXPECT_EQ(spies.total(), 0);
   EXPECT_FLOAT_EQ(c.gain(), 2.0f);
   // The limits themselves are taken, and fieldInfo tells them.
-  for (const TempImageConfig::Limit &l : TempImageConfig::kLimits) {
-    c.setProperty(l.property, l.max);
-    EXPECT_DOUBLE_EQ(c.property(l.property).toDouble(), l.max) << l.property;
-    EXPECT_EQ(c.fieldInfo(QString::fromLatin1(l.property)).value("max").toDouble(), l.max);
+  for (const fields::Field &l : TempImageConfig::kFields) {
+    c.setProperty(l.property, l.hi);
+    EXPECT_NEAR(c.property(l.property).toDouble(), l.hi, 1e-4) << l.property;
+    EXPECT_EQ(c.fieldInfo(QString::fromLatin1(l.property)).value("max").toDouble(), l.hi);
   }
-  EXPECT_TRUE(c.fieldInfo(QStringLiteral("man_temp0")).isEmpty());
+  // The temperatures are those a stretch record holds, none below absolute zero: 5000 and -500
+  // are refused.
+  c.setMan_temp1(5000.0f);
+  c.setMan_temp0(-500.0f);
+  EXPECT_FLOAT_EQ(c.man_temp1(), float(TempImageConfig::kTempMax));
+  EXPECT_FLOAT_EQ(c.man_temp0(), float(TempImageConfig::kTempMax));
+  EXPECT_TRUE(c.fieldInfo(QStringLiteral("paletteType")).isEmpty());
   // A stored record's values outside the limits load and go back unchanged.
   StretchCtl r{};
   r.gain = 0.08f;
   r.temp2gray = 5;
   r.denoise = 12;
+  r.man_temp0 = -32768;
   c.fromParams(&r);
   StretchCtl back{};
   c.toParams(&back);
   EXPECT_EQ(back.gain, 0.08f);
   EXPECT_EQ(back.temp2gray, 5);
   EXPECT_EQ(back.denoise, 12);
+  EXPECT_EQ(back.man_temp0, -32768);
   EXPECT_EQ(back.smalltarget_bg, 0);
 }
 

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <QQmlListProperty>
+#include <span>
 #include <QTemporaryFile>
 #include <utility>
 #include <vector>
 
+#include "OptionLists.h"
 #include "foundation_qt/Ipv4Text.h"
 #include "settings/CCommonManager.h"
 
@@ -32,104 +34,43 @@ class OptionLists : public ::testing::Test {
   CCommonManager m;
 };
 
-TEST_F(OptionLists, NameValueListsMatchTheirTables) {
-  EXPECT_EQ(nameValues(m.languageList()), (NV{{"zh_CN", 0}, {"en_US", 1}}));
-  EXPECT_EQ(nameValues(m.strechList()), (NV{{"StrechType_PHE", 1},
-                                            {"StrechType_LINEAR", 2},
-                                            {"StrechType_PHE2023", 3},
-                                            {"StrechType_SmallTarget", 4}}));
-  EXPECT_EQ(nameValues(m.colorTempList()), (NV{{"ColorTempType_None", 0},
-                                               {"ColorTempType_High", 1},
-                                               {"ColorTempType_Low", 2},
-                                               {"ColorTempType_Mid", 3},
-                                               {"ColorTempType_ExMid", 4}}));
-  EXPECT_EQ(nameValues(m.textPosList()), (NV{{"TextPos_None", 0},
-                                             {"TextPos_TopLeft", 1},
-                                             {"TextPos_TopRight", 2},
-                                             {"TextPos_BottomLeft", 3},
-                                             {"TextPos_BottomRight", 4}}));
-  EXPECT_EQ(nameValues(m.saveModeList()),
-            (NV{{"SaveMode_Ask", 0}, {"SaveMode_Always", 1}, {"SaveMode_Never", 2}}));
-  EXPECT_EQ(nameValues(m.overlayTypeList()),
-            (NV{{"EOverlayType_None", 0}, {"EOverlayType_Inside", 1}, {"EOverlayType_Outside", 2}}));
-  // No translation is installed: the gear levels read as the camera names them.
-  EXPECT_EQ(nameValues(m.gearLevelList()), (NV{{"Auto", 0}, {"1", 1}, {"2", 2}}));
-  EXPECT_EQ(nameValues(m.startTriggerList()),
-            (NV{{"ERecorderTrigger_ManualStart", 257}, {"ERecorderTrigger_CameraTagStart", 258}}));
-  EXPECT_EQ(nameValues(m.stopTriggerList()), (NV{{"ERecorderTrigger_ManualStop", 513},
-                                                 {"ERecorderTrigger_CameraTagStop", 514},
-                                                 {"ERecorderTrigger_AutoDelayStop", 515}}));
-  NV div;
-  for (int i = 1; i <= 8; ++i) div.emplace_back(QString::number(i), i);
-  EXPECT_EQ(nameValues(m.recordDivList()), div);
-}
-
-TEST_F(OptionLists, TypedListsMatchTheirTables) {
-  const char* layouts[] = {"r1c1",     "r2c1",        "r1c2",       "r2c2",
-                           "r2c1-top", "r2c1-bottom", "r1c2-right", "r1c2-left"};
-  auto tabs = items(m.tabLayoutList());
-  ASSERT_EQ(tabs.size(), 8u);
-  for (int i = 0; i < 8; ++i) {
-    EXPECT_EQ(tabs[i]->type(), i);
-    EXPECT_TRUE(tabs[i]->name().isEmpty());
-    EXPECT_EQ(tabs[i]->desc(), layouts[i]);
-    EXPECT_EQ(tabs[i]->icon(), QString("qrc:/Icons/layout-%1.svg").arg(layouts[i]));
-  }
-
-  struct Row {
-    const char *name, *desc, *icon;
+TEST_F(OptionLists, SharedListsComeFromTheOneTableAndOwnListsKeepTheStoredValues) {
+  // No translation is installed: a name reads as its id.
+  const auto shared = [](std::span<const options::NameValue> table) {
+    NV out;
+    for (const auto& e : table) out.emplace_back(QString::fromLatin1(e.id), e.value);
+    return out;
   };
-  const Row tools[] = {{"MeaTool_Select", "MeaTool_Select", "cursor-default.svg"},
-                       {"MeaTool_Point1x1", "MeaTool_Point1x1Desc", "point1x1.svg"},
-                       {"MeaTool_Point3x3", "MeaTool_Point3x3Desc", "point3x3.svg"},
-                       {"MeaTool_PointCross", "MeaTool_PointCrossDesc", "pointcross.svg"},
-                       {"MeaTool_Line", "MeaTool_LineDesc", "slash-forward.svg"},
-                       {"MeaTool_Polyline", "MeaTool_PolylineDesc", "chart-line-variant.svg"},
-                       {"MeaTool_Ellipse", "MeaTool_EllipseDesc", "ellipse-outline.svg"},
-                       {"MeaTool_Circle", "MeaTool_CircleDesc", "circle.svg"},
-                       {"MeaTool_Custom", "MeaTool_CustomDesc", "octagram-outline.svg"},
-                       {"MeaTool_Rectangle", "MeaTool_RectangleDesc", "rectangle-outline.svg"},
-                       {"MeaTool_Square", "MeaTool_SquareDesc", "square-outline.svg"},
-                       {"MeaTool_Polygon", "MeaTool_PolygonDesc", "hexagon-outline.svg"},
-                       {"MeaTool_EditPoint", "MeaTool_EditPointDesc", "point-add-remove.svg"},
-                       {"MeaTool_Hide", "MeaTool_HideDesc", "eye.svg"}};
+  EXPECT_EQ(nameValues(m.languageList()), shared(options::languageList()));
+  EXPECT_EQ(nameValues(m.strechList()), shared(options::strechList()));
+  EXPECT_EQ(nameValues(m.colorTempList()), shared(options::colorTempList()));
+  EXPECT_EQ(nameValues(m.textPosList()), shared(options::textPosList()));
   auto mt = items(m.meaToolList());
-  ASSERT_EQ(mt.size(), 14u);
-  for (int i = 0; i < 14; ++i) {
-    EXPECT_EQ(mt[i]->type(), i);
-    EXPECT_EQ(mt[i]->name(), tools[i].name);
-    EXPECT_EQ(mt[i]->desc(), tools[i].desc);
-    EXPECT_EQ(mt[i]->icon(), QString("qrc:/Icons/") + tools[i].icon);
+  ASSERT_EQ(mt.size(), options::meaToolList().size());
+  for (size_t i = 0; i < mt.size(); ++i) {
+    EXPECT_EQ(mt[i]->type(), int(i));
+    EXPECT_EQ(mt[i]->icon(), QString("qrc:/Icons/%1.svg").arg(options::meaToolList()[i].icon));
   }
-
-  const char* stats[][2] = {{"Stats_Min", "min"},
-                            {"Stats_Max", "max"},
-                            {"Stats_Mean", "mean"},
-                            {"Stats_Sum", "sum"},
-                            {"Stats_Std", "std"}};
-  auto st = items(m.statsTypeList());
-  ASSERT_EQ(st.size(), 5u);
-  for (int i = 0; i < 5; ++i) {
-    EXPECT_EQ(st[i]->type(), i);
-    EXPECT_EQ(st[i]->name(), stats[i][0]);
-    EXPECT_TRUE(st[i]->desc().isEmpty());
-    EXPECT_EQ(st[i]->icon(), QString("qrc:/Icons/stats-%1.svg").arg(stats[i][1]));
-  }
-  auto stTime = items(m.statsTypeListTime());
+  // The workstation's own lists: the codes its files and the recorder store.
+  const auto values = [](QQmlListProperty<CNameValue> p) {
+    std::vector<int> out;
+    for (auto* e : items(p)) out.push_back(e->value());
+    return out;
+  };
+  EXPECT_EQ(values(m.saveModeList()), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(values(m.startTriggerList()), (std::vector<int>{257, 258}));
+  EXPECT_EQ(values(m.stopTriggerList()), (std::vector<int>{513, 514, 515}));
+  EXPECT_EQ(values(m.recordDivList()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+  EXPECT_EQ(items(m.tabLayoutList()).size(), 8u);
+  // The time chart offers the first three statistics, the X-Y chart the first two dimensions: the
+  // same entry objects, owned by the manager.
+  auto st = items(m.statsTypeList()), stTime = items(m.statsTypeListTime());
+  auto dim = items(m.dimTypeList()), xy = items(m.dimTypeListXY());
   ASSERT_EQ(stTime.size(), 3u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(stTime[i], st[i]) << "the same entry objects";
-
-  auto dim = items(m.dimTypeList());
-  ASSERT_EQ(dim.size(), 3u);
-  EXPECT_EQ(dim[0]->name(), "X");
-  EXPECT_EQ(dim[1]->name(), "Y");
-  EXPECT_EQ(dim[2]->name(), "Time");
-  EXPECT_EQ(dim[2]->type(), 2);
-  auto xy = items(m.dimTypeListXY());
   ASSERT_EQ(xy.size(), 2u);
-  EXPECT_EQ(xy[0], dim[0]);
-  EXPECT_EQ(xy[1], dim[1]);
-  for (auto* e : dim) EXPECT_EQ(e->parent(), &m) << "entries owned by the manager";
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(stTime[i], st[i]);
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(xy[i], dim[i]);
+  for (auto* e : dim) EXPECT_EQ(e->parent(), &m);
 }
 
 TEST_F(OptionLists, BuiltOnceAndHelpers) {

@@ -209,9 +209,7 @@ def main():
         # A new folder, then letters typed and Save clicked at once: nothing is written, not even
         # the folder, and the dialog stays open saying why.
         sc.pick_folder(chosen, "btnSaveDir", SETTINGS)
-        # The screen follows the map a frame or more later: wait for the dialog to be drawn gone.
-        # Had Return taken the letters, nothing would mark the field again.
-        sc.wait("abc-kept", sc.fps_marked)
+        assert sc.fps_marked(sc.shot("abc-kept")), "Return took the letters out of DisplayFpsMax"
         stat = os.stat(conf)
         with open(conf, "rb") as f:
             kept = f.read()

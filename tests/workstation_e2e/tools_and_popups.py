@@ -256,10 +256,9 @@ def main():
         # by itself.
         e2e.wait_until("the invalid-input notice", lambda: p.log_contains("notice Invalid input"))
         p.gone("notice")
-        # The screen follows the map a frame or more later; boxes the range had changed would stay
-        # changed.
-        sc.wait("notice-closed", lambda s: all(box_crop(before_apply, box) == box_crop(s, box)
-                                               for box in (sc.top_box, sc.bottom_box)))
+        calm = sc.shot("notice-closed")
+        for box in (sc.top_box, sc.bottom_box):
+            assert box_crop(before_apply, box) == box_crop(calm, box), f"palette box {box} changed"
 
         # 4. The store on our folder.
         sc.pick_folder(folder, "btnFolder", "pageDir")

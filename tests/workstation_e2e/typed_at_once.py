@@ -18,6 +18,9 @@ typed_at_once.py <source root> <Calorvue> <ostrel-camsim> <address>; run under x
    refresh button does (the search's log lines; no simulator here answers a search).
 4b. The manual-range popup: "-500" typed as the low end and Apply clicked at once: the end is
    marked and a notice says why.
+4c. The camera's pan-tilt module placed in the second frame: "999" typed as the light's level and
+   "Set light" clicked at once: the box is marked and nothing reaches the camera (the simulator's
+   observation log); "200" typed and clicked: the camera receives exactly one light command, 200.
 5. The frame's close button, "Save": the camera's file holds "typed-once" as the rectangle's name
    (the item's 64-byte name field, read with struct) and the manual range it held before 4b.
 6. AppInfo from the cog menu: Escape right after it opens closes it.
@@ -55,6 +58,8 @@ def main():
     shots = os.environ.get("E2E_SHOTS_DIR") or os.path.join(p.work, "shots")
     os.makedirs(shots, exist_ok=True)
     conf = os.path.join(p.config_dir, "Device-CAMSIM-0001.conf")
+    observe = os.path.join(p.work, "observed.hex")
+    p.env["OSTREL_CAMSIM_ARGS"] = "--observe " + observe
     data_dir = os.path.join(p.work, "Calorvue-Data")
     typed_dir = os.path.join(p.work, "typed dir")
     os.makedirs(typed_dir)
@@ -138,6 +143,28 @@ def main():
         x0, y0, x1, y1 = p.control("xpanelValue", MT, "inTemp0").box
         sc.wait("mt-refused", lambda s: len(s.columns(x0 - 4, x1 + 6, y0, y1 - 1, e2e.is_red)) >= 2)
         sc.w.escape_until("mt-closed", os.path.join(shots, "mt-closed.png"), lambda s: not p.controls("inTemp0", MT))
+
+        # 4c. The pan-tilt module's light: the level travels in one byte, so 999 is refused where it
+        # was typed and only the 200 typed next goes out.
+        def light_levels():
+            # Control command (56), pan-tilt request (14), act 30 (light) and its one-byte level.
+            return [d[9] for t, d in e2e.observed(observe)
+                    if t == 56 and struct.unpack_from("<i", d, 4)[0] == 14 and d[8] == 30]
+        notices = p.log_text().count("notice Invalid input")
+        p.click("btnPtz", "frame0")
+        p.click("btnPlace", "frame1")
+        sc.type_into("lightBox", "frame1", text="999")
+        p.click("btnSetLight", "frame1")
+        light = p.control("lightBox", "frame1")
+        x0, y0, x1, y1 = light.box
+        sc.wait("light-refused", lambda s: len(s.columns(x0 - 2, x1 + 2, y0 + 2, y1 - 2, e2e.is_red)) >= 2)
+        e2e.wait_until("the light's invalid-input notice",
+                       lambda: p.log_text().count("notice Invalid input") > notices)
+        assert light_levels() == [], f"light levels sent after 999: {light_levels()}"
+        sc.type_into("lightBox", "frame1", text="200")
+        p.click("btnSetLight", "frame1")
+        e2e.wait_until("the light's command", light_levels, 30)
+        assert light_levels() == [200], f"light levels sent: {light_levels()}"
 
         # 5. Closed with Save: the typed name in the camera's file.
         sc.close_frame_module("btnSave")

@@ -327,5 +327,269 @@
         <source></source>
         <translation>Show or hide the measurements</translation>
     </message>
+    <message id="Apply">
+        <source></source>
+        <translation>Apply</translation>
+    </message>
+    <message id="Chart">
+        <source></source>
+        <translation>Chart</translation>
+    </message>
+    <message id="Close">
+        <source></source>
+        <translation>Close</translation>
+    </message>
+    <message id="Config">
+        <source></source>
+        <translation>Settings</translation>
+    </message>
+    <message id="Delete">
+        <source></source>
+        <translation>Delete</translation>
+    </message>
+    <message id="DisplayFpsMax">
+        <source></source>
+        <translation>Max display FPS</translation>
+    </message>
+    <message id="FilterIR">
+        <source></source>
+        <translation>IR filter</translation>
+    </message>
+    <message id="FixEmi">
+        <source></source>
+        <translation>Emissivity</translation>
+    </message>
+    <message id="FixEnable">
+        <source></source>
+        <translation>Own emis.</translation>
+    </message>
+    <message id="FocusAF">
+        <source></source>
+        <translation>Auto focus</translation>
+    </message>
+    <message id="FocusContiFar">
+        <source></source>
+        <translation>Focus far (hold)</translation>
+    </message>
+    <message id="FocusContiNear">
+        <source></source>
+        <translation>Focus near (hold)</translation>
+    </message>
+    <message id="FocusContiStop">
+        <source></source>
+        <translation>Stop focusing</translation>
+    </message>
+    <message id="FocusDeltaFar">
+        <source></source>
+        <translation>Focus far step</translation>
+    </message>
+    <message id="FocusDeltaNear">
+        <source></source>
+        <translation>Focus near step</translation>
+    </message>
+    <message id="FocusMF">
+        <source></source>
+        <translation>Manual focus</translation>
+    </message>
+    <message id="FocusXF">
+        <source></source>
+        <translation>Focus position</translation>
+    </message>
+    <message id="Get">
+        <source></source>
+        <translation>Get</translation>
+    </message>
+    <message id="IRImage">
+        <source></source>
+        <translation>Image settings</translation>
+    </message>
+    <message id="IRImage_CT">
+        <source></source>
+        <translation>Colour band</translation>
+    </message>
+    <message id="IRImage_CTColor0">
+        <source></source>
+        <translation>Colour 1</translation>
+    </message>
+    <message id="IRImage_CTColor1">
+        <source></source>
+        <translation>Colour 2</translation>
+    </message>
+    <message id="IRImage_CTTemp0">
+        <source></source>
+        <translation>Band low</translation>
+    </message>
+    <message id="IRImage_CTTemp1">
+        <source></source>
+        <translation>Band high</translation>
+    </message>
+    <message id="IRImage_CTType">
+        <source></source>
+        <translation>Band mode</translation>
+    </message>
+    <message id="IRImage_DDELevel">
+        <source></source>
+        <translation>Detail</translation>
+    </message>
+    <message id="IRImage_Denoise">
+        <source></source>
+        <translation>Noise filter</translation>
+    </message>
+    <message id="IRImage_Gain">
+        <source></source>
+        <translation>Gain</translation>
+    </message>
+    <message id="IRImage_MT">
+        <source></source>
+        <translation>Manual range</translation>
+    </message>
+    <message id="IRImage_MTEnable">
+        <source></source>
+        <translation>Fixed range</translation>
+    </message>
+    <message id="IRImage_MTTemp0">
+        <source></source>
+        <translation>Range low</translation>
+    </message>
+    <message id="IRImage_MTTemp1">
+        <source></source>
+        <translation>Range high</translation>
+    </message>
+    <message id="IRImage_SmallTarget_BG">
+        <source></source>
+        <translation>BG level</translation>
+    </message>
+    <message id="IRImage_StrechType">
+        <source></source>
+        <translation>Stretch</translation>
+    </message>
+    <message id="IRImage_Temp2Gray">
+        <source></source>
+        <translation>Grey map</translation>
+    </message>
+    <message id="Input">
+        <source></source>
+        <translation>Input</translation>
+    </message>
+    <message id="InvalidFile">
+        <source></source>
+        <translation>Wrong file type</translation>
+    </message>
+    <message id="InvalidInput">
+        <source></source>
+        <translation>Invalid input: correct the marked fields</translation>
+    </message>
+    <message id="Language">
+        <source></source>
+        <translation>Language</translation>
+    </message>
+    <message id="MeaColor">
+        <source></source>
+        <translation>Colour</translation>
+    </message>
+    <message id="MeaName">
+        <source></source>
+        <translation>Name</translation>
+    </message>
+    <message id="More">
+        <source></source>
+        <translation>More</translation>
+    </message>
+    <message id="OpenFile">
+        <source></source>
+        <translation>Open file</translation>
+    </message>
+    <message id="PTZ">
+        <source></source>
+        <translation>Pan-tilt</translation>
+    </message>
+    <message id="Play">
+        <source></source>
+        <translation>Play</translation>
+    </message>
+    <message id="Preset">
+        <source></source>
+        <translation>Preset </translation>
+    </message>
+    <message id="Ptz_panHead">
+        <source></source>
+        <translation>Pan×0.01</translation>
+    </message>
+    <message id="Ptz_tiltHead">
+        <source></source>
+        <translation>Tilt×0.01</translation>
+    </message>
+    <message id="RecordBegin">
+        <source></source>
+        <translation>Start recording</translation>
+    </message>
+    <message id="RecordEnd">
+        <source></source>
+        <translation>Stop recording</translation>
+    </message>
+    <message id="Reset">
+        <source></source>
+        <translation>Reset</translation>
+    </message>
+    <message id="SaveDir">
+        <source></source>
+        <translation>Save folder</translation>
+    </message>
+    <message id="SelectFolder">
+        <source></source>
+        <translation>Choose folder</translation>
+    </message>
+    <message id="Set">
+        <source></source>
+        <translation>Set</translation>
+    </message>
+    <message id="SetLight">
+        <source></source>
+        <translation>Set light</translation>
+    </message>
+    <message id="Settings">
+        <source></source>
+        <translation>Settings</translation>
+    </message>
+    <message id="Snap">
+        <source></source>
+        <translation>Snapshot</translation>
+    </message>
+    <message id="Stop">
+        <source></source>
+        <translation>Stop</translation>
+    </message>
+    <message id="Temp">
+        <source></source>
+        <translation>Temp.</translation>
+    </message>
+    <message id="TextPos">
+        <source></source>
+        <translation>Label</translation>
+    </message>
+    <message id="TrackHigh">
+        <source></source>
+        <translation>Track max</translation>
+    </message>
+    <message id="TrackLow">
+        <source></source>
+        <translation>Track min</translation>
+    </message>
+    <message id="Unit_Celsius">
+        <source></source>
+        <translation>°C</translation>
+    </message>
+    <message id="Use3x3">
+        <source></source>
+        <translation>3x3 mean</translation>
+    </message>
+    <message id="IRImage_PaletteType">
+        <source></source>
+        <translation>Palette</translation>
+    </message>
+    <message id="SaveDirTooLong">
+        <source></source>
+        <translation>Folder path is too long</translation>
+    </message>
 </context>
 </TS>

@@ -327,5 +327,269 @@
         <source></source>
         <translation>显示或隐藏测温对象</translation>
     </message>
+    <message id="Apply">
+        <source></source>
+        <translation>应用</translation>
+    </message>
+    <message id="Chart">
+        <source></source>
+        <translation>图表</translation>
+    </message>
+    <message id="Close">
+        <source></source>
+        <translation>关闭</translation>
+    </message>
+    <message id="Config">
+        <source></source>
+        <translation>设置</translation>
+    </message>
+    <message id="Delete">
+        <source></source>
+        <translation>删除</translation>
+    </message>
+    <message id="DisplayFpsMax">
+        <source></source>
+        <translation>最大显示帧率</translation>
+    </message>
+    <message id="FilterIR">
+        <source></source>
+        <translation>红外滤光片</translation>
+    </message>
+    <message id="FixEmi">
+        <source></source>
+        <translation>发射率</translation>
+    </message>
+    <message id="FixEnable">
+        <source></source>
+        <translation>独立修正</translation>
+    </message>
+    <message id="FocusAF">
+        <source></source>
+        <translation>自动对焦</translation>
+    </message>
+    <message id="FocusContiFar">
+        <source></source>
+        <translation>持续远焦</translation>
+    </message>
+    <message id="FocusContiNear">
+        <source></source>
+        <translation>持续近焦</translation>
+    </message>
+    <message id="FocusContiStop">
+        <source></source>
+        <translation>停止对焦</translation>
+    </message>
+    <message id="FocusDeltaFar">
+        <source></source>
+        <translation>远焦步进</translation>
+    </message>
+    <message id="FocusDeltaNear">
+        <source></source>
+        <translation>近焦步进</translation>
+    </message>
+    <message id="FocusMF">
+        <source></source>
+        <translation>手动对焦</translation>
+    </message>
+    <message id="FocusXF">
+        <source></source>
+        <translation>对焦位置</translation>
+    </message>
+    <message id="Get">
+        <source></source>
+        <translation>读取</translation>
+    </message>
+    <message id="IRImage">
+        <source></source>
+        <translation>图像设置</translation>
+    </message>
+    <message id="IRImage_CT">
+        <source></source>
+        <translation>温度着色</translation>
+    </message>
+    <message id="IRImage_CTColor0">
+        <source></source>
+        <translation>着色颜色 1</translation>
+    </message>
+    <message id="IRImage_CTColor1">
+        <source></source>
+        <translation>着色颜色 2</translation>
+    </message>
+    <message id="IRImage_CTTemp0">
+        <source></source>
+        <translation>着色下限</translation>
+    </message>
+    <message id="IRImage_CTTemp1">
+        <source></source>
+        <translation>着色上限</translation>
+    </message>
+    <message id="IRImage_CTType">
+        <source></source>
+        <translation>着色方式</translation>
+    </message>
+    <message id="IRImage_DDELevel">
+        <source></source>
+        <translation>细节增强</translation>
+    </message>
+    <message id="IRImage_Denoise">
+        <source></source>
+        <translation>降噪</translation>
+    </message>
+    <message id="IRImage_Gain">
+        <source></source>
+        <translation>增益</translation>
+    </message>
+    <message id="IRImage_MT">
+        <source></source>
+        <translation>手动范围</translation>
+    </message>
+    <message id="IRImage_MTEnable">
+        <source></source>
+        <translation>固定范围</translation>
+    </message>
+    <message id="IRImage_MTTemp0">
+        <source></source>
+        <translation>范围下限</translation>
+    </message>
+    <message id="IRImage_MTTemp1">
+        <source></source>
+        <translation>范围上限</translation>
+    </message>
+    <message id="IRImage_SmallTarget_BG">
+        <source></source>
+        <translation>小目标背景</translation>
+    </message>
+    <message id="IRImage_StrechType">
+        <source></source>
+        <translation>对比度拉伸</translation>
+    </message>
+    <message id="IRImage_Temp2Gray">
+        <source></source>
+        <translation>温度映射灰度</translation>
+    </message>
+    <message id="Input">
+        <source></source>
+        <translation>输入</translation>
+    </message>
+    <message id="InvalidFile">
+        <source></source>
+        <translation>文件类型不符</translation>
+    </message>
+    <message id="InvalidInput">
+        <source></source>
+        <translation>输入无效：请更正标红的字段</translation>
+    </message>
+    <message id="Language">
+        <source></source>
+        <translation>语言</translation>
+    </message>
+    <message id="MeaColor">
+        <source></source>
+        <translation>颜色</translation>
+    </message>
+    <message id="MeaName">
+        <source></source>
+        <translation>名称</translation>
+    </message>
+    <message id="More">
+        <source></source>
+        <translation>更多</translation>
+    </message>
+    <message id="OpenFile">
+        <source></source>
+        <translation>打开文件</translation>
+    </message>
+    <message id="PTZ">
+        <source></source>
+        <translation>云台</translation>
+    </message>
+    <message id="Play">
+        <source></source>
+        <translation>播放</translation>
+    </message>
+    <message id="Preset">
+        <source></source>
+        <translation>预置位 </translation>
+    </message>
+    <message id="Ptz_panHead">
+        <source></source>
+        <translation>水平×0.01</translation>
+    </message>
+    <message id="Ptz_tiltHead">
+        <source></source>
+        <translation>俯仰×0.01</translation>
+    </message>
+    <message id="RecordBegin">
+        <source></source>
+        <translation>开始录像</translation>
+    </message>
+    <message id="RecordEnd">
+        <source></source>
+        <translation>停止录像</translation>
+    </message>
+    <message id="Reset">
+        <source></source>
+        <translation>复位</translation>
+    </message>
+    <message id="SaveDir">
+        <source></source>
+        <translation>保存目录</translation>
+    </message>
+    <message id="SelectFolder">
+        <source></source>
+        <translation>选择文件夹</translation>
+    </message>
+    <message id="Set">
+        <source></source>
+        <translation>设置</translation>
+    </message>
+    <message id="SetLight">
+        <source></source>
+        <translation>设置补光</translation>
+    </message>
+    <message id="Settings">
+        <source></source>
+        <translation>设置</translation>
+    </message>
+    <message id="Snap">
+        <source></source>
+        <translation>抓图</translation>
+    </message>
+    <message id="Stop">
+        <source></source>
+        <translation>停止</translation>
+    </message>
+    <message id="Temp">
+        <source></source>
+        <translation>温度</translation>
+    </message>
+    <message id="TextPos">
+        <source></source>
+        <translation>标签位置</translation>
+    </message>
+    <message id="TrackHigh">
+        <source></source>
+        <translation>标记最高温</translation>
+    </message>
+    <message id="TrackLow">
+        <source></source>
+        <translation>标记最低温</translation>
+    </message>
+    <message id="Unit_Celsius">
+        <source></source>
+        <translation>°C</translation>
+    </message>
+    <message id="Use3x3">
+        <source></source>
+        <translation>3x3 平均</translation>
+    </message>
+    <message id="IRImage_PaletteType">
+        <source></source>
+        <translation>调色板</translation>
+    </message>
+    <message id="SaveDirTooLong">
+        <source></source>
+        <translation>目录路径过长</translation>
+    </message>
 </context>
 </TS>

@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "OstrelFfmpeg.h"
+#include "fields/FieldInfo.h"
 #include "foundation/Helpers.h"
 #include "foundation/Logger.h"
 
@@ -68,6 +70,17 @@ ExportJob* exportJobNew(int w, int h) {
 
 void exportJobFree(ExportJob* job) { std::free(job); }
 
+
+QVariantMap ImageExporterConfig::fieldInfo(const QString& property) const {
+  using F = fields::Field;
+  constexpr double kMost = 2147483647;
+  static const F kFields[] = {
+      F{"streamBegin", 0, fields::Kind::I32, 0, 0, true}.range(1, kMost),
+      F{"streamEnd", 0, fields::Kind::I32, 0, 0, true}.range(1, kMost),
+      F{"streamInterval", 0, fields::Kind::I32, 0, 0, true}.range(1, kMost),
+  };
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
+}
 
 void ImageExporterConfig::setFn(const QString& v) {
   if (fn_ == v) return;

@@ -10,6 +10,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <QThread>
 
 #include "exporter/ExportCanvas.h"
@@ -54,6 +55,11 @@ class ImageExporterConfig : public QObject {
   void setSplitAsJpg(bool v);
 
   ExportSettings settings() const { return ExportSettings{colorbar_, withRoi_, withTemp_}; }
+
+  // How the range inputs show a stream's begin, end and interval (fields/FieldInfo.h): frames as
+  // the user counts them, from 1; empty for any other property. The end of a range is the
+  // recording's frame count, which the view knows.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
 
  signals:
   void fnChanged();

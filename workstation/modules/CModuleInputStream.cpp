@@ -1,9 +1,11 @@
 #include "modules/CModuleInputStream.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "fields/FieldInfo.h"
 #include "foundation/Logger.h"
 #include "inputs/CInputManager.h"
 
@@ -55,6 +57,15 @@ void CModuleInputStream::release() {
   if (CInputStream* s = stream()) s->setConsumer(nullptr, nullptr, nullptr);
   detachBase();
   if (CInputManager* m = managers().inputs; m != nullptr && !in.isNull()) m->file_delete(in.data());
+}
+
+QVariantMap CModuleInputStream::fieldInfo(const QString& property) const {
+  if (property != QLatin1String("frame")) return {};
+  const int last = std::max(frameCount(), 1);
+  QVariantMap m = fields::describeField(fields::Field{"frame", 0, fields::Kind::I32, 0, 0, true}.range(1, last + 1));
+  // Set apart: a table's equal ends (a recording of one frame) would mean the whole field.
+  m.insert(QStringLiteral("max"), last);
+  return m;
 }
 
 int CModuleInputStream::frameCount() const {

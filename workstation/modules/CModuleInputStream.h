@@ -8,6 +8,7 @@
 // frame slot the player has refilled.
 #pragma once
 
+#include <QVariantMap>
 #include <QList>
 #include <QPointer>
 #include <atomic>
@@ -47,6 +48,9 @@ class CModuleInputStream : public CModuleInputFileBase {
   Q_INVOKABLE int applyImageConfig();
   // The player shows frame `index` at its next step; outside 0..frameCount-1 ignored.
   Q_INVOKABLE void seek(int index);
+  // The numbers a view offers for `property` (fields/FieldInfo.h): "frame", the frames as the user
+  // counts them, 1 .. frameCount (at least 1); empty for any other property.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
 
   int frameCount() const;
   int frameCurrent() const { return frameCurrent_; }

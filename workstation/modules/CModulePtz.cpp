@@ -16,8 +16,6 @@ namespace {
 
 std::atomic<int> g_alive{0};
 
-using control::replyI32;
-
 // What a pool task and its waiting caller share. The task writes the result, then marks the
 // job done (release); the caller reads the result after seeing it done (acquire).
 struct Job {
@@ -27,7 +25,9 @@ struct Job {
 
 }  // namespace
 
-CModulePtz::CModulePtz(QObject* parent) : CModule(TypePtz, parent) {
+CModulePtz::CModulePtz(QObject* parent)
+    : CModule(TypePtz, parent),
+      commands_([this](ControlInfo* c) { return sendControl(c); }, [this](ControlInfoX* x) { return sendControlX(x); }) {
   g_alive.fetch_add(1);
   const QString prefix = qtTrId("Preset");
   presets_.reserve(kPresetCount);
@@ -154,80 +154,69 @@ void CModulePtz::setInt(int* field, int v, void (CModulePtz::*changed)()) {
   emit(this->*changed)();
 }
 
+// The commands check their arguments and lay out the records; the positions their replies carry
+// become properties here.
 int CModulePtz::ptzControl(int action, int value) {
-  ControlInfoX r = control::requestPtz(control::Ptz(uint8_t(action)), uint8_t(value));
-  return sendControlX(&r);
+  return commands_.ptzControl(action, value);
 }
 
 int CModulePtz::ptzGetPTZ() {
-  ControlInfoX r = control::requestPtz(control::kPtzPositionGet, 0);
-  const int rc = sendControlX(&r);
+  int pan = 0, tilt = 0;
+  const int rc = commands_.ptzGetPTZ(&pan, &tilt);
   if (rc < 0) return rc;
-  setInt(&ptzPan_, replyI32(r, 8), &CModulePtz::ptzPanChanged);
-  setInt(&ptzTilt_, replyI32(r, 12), &CModulePtz::ptzTiltChanged);
+  setInt(&ptzPan_, pan, &CModulePtz::ptzPanChanged);
+  setInt(&ptzTilt_, tilt, &CModulePtz::ptzTiltChanged);
   return rc;
 }
 
 int CModulePtz::ptzSetPTZ(int pan, int tilt, int zoom) {
-  ControlInfoX r = control::requestPtzPosition(pan, tilt, zoom);
-  return sendControlX(&r);
+  return commands_.ptzSetPTZ(pan, tilt, zoom);
 }
 
 int CModulePtz::focusAF(QObject* item) {
-  int x1, y1, x2, y2;
   auto* mea = qobject_cast<TempCanvasItemBase*>(item);
-  if (mea != nullptr && mea->def.meaType == 9) {
-    x1 = mea->def.points[0].x;
-    y1 = mea->def.points[0].y;
-    x2 = mea->def.points[1].x;
-    y2 = mea->def.points[1].y;
-  } else {
-    CInputBase* in = ir_ ? ir_->input() : nullptr;
-    const int w = in != nullptr ? in->dataWidth() : 0;
-    const int h = in != nullptr ? in->dataHeight() : 0;
-    x1 = w / 4;
-    y1 = h / 4;
-    x2 = w * 3 / 4;
-    y2 = h * 3 / 4;
-  }
-  ControlInfoX r = control::requestRegion(x1, y1, x2, y2);
-  return sendControlX(&r);
+  CInputBase* in = ir_ ? ir_->input() : nullptr;
+  const int w = in != nullptr ? in->dataWidth() : 0;
+  const int h = in != nullptr ? in->dataHeight() : 0;
+  return commands_.focusAF(mea != nullptr ? &mea->def : nullptr, w, h);
 }
 
 int CModulePtz::focusXFAbs(int v) {
-  ControlInfoX r = control::requestI32(control::kMotorAbs, v);
-  const int rc = sendControlX(&r);
-  if (rc >= 0) setInt(&xfCur_, replyI32(r, 4), &CModulePtz::xfCurChanged);
+  int cur = 0;
+  const int rc = commands_.focusXFAbs(v, &cur);
+  if (rc >= 0) setInt(&xfCur_, cur, &CModulePtz::xfCurChanged);
   return rc;
 }
 
 int CModulePtz::focusXFRel(int v) {
-  ControlInfoX r = control::requestI32(control::kMotorRel, v);
-  const int rc = sendControlX(&r);
-  if (rc >= 0) setInt(&xfCur_, replyI32(r, 4), &CModulePtz::xfCurChanged);
+  int cur = 0;
+  const int rc = commands_.focusXFRel(v, &cur);
+  if (rc >= 0) setInt(&xfCur_, cur, &CModulePtz::xfCurChanged);
   return rc;
 }
 
 int CModulePtz::filterReset(int v) {
-  ControlInfoX r = control::requestI32(control::kFilterReset, v);
-  const int rc = sendControlX(&r);
-  if (rc >= 0) setInt(&filterCur_, 0, &CModulePtz::filterCurChanged);
+  int cur = 0;
+  const int rc = commands_.filterReset(v, &cur);
+  if (rc >= 0) setInt(&filterCur_, cur, &CModulePtz::filterCurChanged);
   return rc;
 }
 
 int CModulePtz::filterGoto(int v) {
-  ControlInfoX r = control::requestI32(control::kFilterGoto, v);
-  const int rc = sendControlX(&r);
-  if (rc >= 0) setInt(&filterCur_, replyI32(r, 4), &CModulePtz::filterCurChanged);
+  int cur = 0;
+  const int rc = commands_.filterGoto(v, &cur);
+  if (rc >= 0) setInt(&filterCur_, cur, &CModulePtz::filterCurChanged);
   return rc;
 }
 
 int CModulePtz::focusMFConti(int v) {
-  ControlInfo r = control::oneWayByte(control::kFocusConti, uint8_t(v));
-  return sendControl(&r);
+  return commands_.focusMFConti(v);
 }
 
 int CModulePtz::focusMFDelta(int v) {
-  ControlInfo r = control::oneWayI16(control::kFocusStep, int16_t(v));
-  return sendControl(&r);
+  return commands_.focusMFDelta(v);
+}
+
+QVariantMap CModulePtz::argumentRange(const QString& method, int act) const {
+  return control::CameraCommands::argumentRange(method, act);
 }

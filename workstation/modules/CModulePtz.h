@@ -10,9 +10,11 @@
 
 #include <QList>
 #include <QPointer>
+#include <QVariantMap>
 #include <atomic>
 
 #include "CPtzPreset.h"
+#include "CameraCommands.h"
 #include "modules/CModule.h"
 
 class CModuleInputIr;
@@ -56,8 +58,9 @@ class CModulePtz : public CModule {
   Q_INVOKABLE void ir_create(QObject* module);
   Q_INVOKABLE void ir_delete(QObject* module = nullptr);
 
-  // Each returns -7 without sending while a command runs or when no open camera is bound,
-  // else the SDK's result (negative on failure; positions change only on success).
+  // Each returns -8 without sending for an argument outside argumentRange, -7 without sending
+  // while a command runs or when no open camera is bound, else the SDK's result (negative on
+  // failure; positions change only on success).
   Q_INVOKABLE int ptzControl(int action, int value);
   Q_INVOKABLE int ptzGetPTZ();
   Q_INVOKABLE int ptzSetPTZ(int pan, int tilt, int zoom);
@@ -68,6 +71,9 @@ class CModulePtz : public CModule {
   Q_INVOKABLE int filterGoto(int v);
   Q_INVOKABLE int focusMFConti(int v);
   Q_INVOKABLE int focusMFDelta(int v);
+  // The numbers the command method `method` takes as the argument the views type or slide (for
+  // ptzControl, that of the sub-command `act`): {min, max}; empty for a method without one.
+  Q_INVOKABLE QVariantMap argumentRange(const QString& method, int act = -1) const;
 
  signals:
   void irChanged();
@@ -91,6 +97,7 @@ class CModulePtz : public CModule {
   void setInt(int* field, int v, void (CModulePtz::*changed)());
   void unbind();
 
+  control::CameraCommands commands_;
   QPointer<CModuleInputIr> ir_;
   QList<QObject*> presets_;
   std::atomic<int> qtcFlags_{0};

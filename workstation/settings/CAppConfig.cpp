@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <cstring>
+#include <iterator>
 
 CAppConfig::CAppConfig(QObject* parent) : QObject(parent) {
   std::memset(&record_, 0, sizeof record_);
@@ -44,7 +45,19 @@ void CAppConfig::setWorkspaceSaveMode(int v) {
   emit workspaceSaveModeChanged();
 }
 
+const fields::Field CAppConfig::kFields[3] = {
+    fields::kDisplayFpsMax,
+    fields::Field{"saveDir", offsetof(AppConfigRecord, saveDir), fields::Kind::Text, fields::kPathWidth, 0, true},
+    fields::Field{"workspaceLast", offsetof(AppConfigRecord, workspaceLast), fields::Kind::Text, fields::kPathWidth, 0, true},
+};
+static_assert(sizeof(AppConfigRecord::saveDir) == fields::kPathWidth, "saveDir is a path field");
+
+QVariantMap CAppConfig::fieldInfo(const QString& property) const {
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
+}
+
 void CAppConfig::setDisplayFpsMax(int v) {
+  if (!fields::inRange(fields::kDisplayFpsMax, v)) return;
   if (record_.displayFpsMax == v) return;
   record_.displayFpsMax = v;
   emit displayFpsMaxChanged();
@@ -66,7 +79,11 @@ void CAppConfig::applyRecord(const AppConfigRecord& in) {
       QString::fromUtf8(rec.workspaceLast, static_cast<qsizetype>(strnlen(rec.workspaceLast, 1023))));
   setWorkspaceSaveMode(rec.workspaceSaveMode);
   setFileSaveMode(rec.fileSaveMode);
-  setDisplayFpsMax(rec.displayFpsMax);
+  // The file's frame rate loads as it is, also outside the editor's range.
+  if (record_.displayFpsMax != rec.displayFpsMax) {
+    record_.displayFpsMax = rec.displayFpsMax;
+    emit displayFpsMaxChanged();
+  }
 }
 
 bool CAppConfig::saveDirFits(const QString& v) const {

@@ -4,8 +4,11 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <cstddef>
 #include <cstdint>
+
+#include "fields/FieldInfo.h"
 
 // "AppConfig.bin": 2068 bytes, little-endian, no header beyond the magic.
 struct AppConfigRecord {
@@ -45,6 +48,12 @@ class CAppConfig : public QObject {
   int fileSaveMode() const { return record_.fileSaveMode; }
   int workspaceSaveMode() const { return record_.workspaceSaveMode; }
   int displayFpsMax() const { return record_.displayFpsMax; }
+
+  // The bounded number and the texts of the settings panel (fields/FieldInfo.h): the displayed
+  // frame rate (10..100; setDisplayFpsMax leaves the property as it is outside, a record loads as
+  // it is and is applied clamped), the save folder and the last workspace (1024-byte fields).
+  static const fields::Field kFields[3];
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
 
   void setLanguage(int v);
   // A text whose UTF-8 form is 1024 bytes or longer does not fit its field: it is dropped and the

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
 import "Basic"
+import Thermal.Panels 1.0
 import "Basic/Checks.js" as Checks
 
 // The live page: the camera list and its controls, the live canvas with its tool bar and values,
@@ -305,8 +306,11 @@ Rectangle {
         width: root.width - 240 - 280 - 16
         height: root.height - 8
         enabled: root._working
-        MeaToolList {
+        MeaToolBar {
             y: 5
+            height: 40
+            canvasManager: CApp.tempCanvasManager
+            tools: CApp.commonManager.meaToolList
         }
         DataState {
             anchors.right: parent.right
@@ -383,13 +387,14 @@ Rectangle {
                     xtext: qsTrId("ImageConfig")
                     xfontSize: 14
                 }
-                ImageConfig {
+                ImageSettingsPanel {
                     id: imageConfigPanel
-                    xmodel: root.gbl_imageConfig
-                    onXvalueChanged: {
-                        view2model()
-                        root.gbl_device.setImageConfig()
-                    }
+                    objectName: "imageConfig"
+                    config: root.gbl_imageConfig
+                    paletteList: CApp.commonManager.paletteList
+                    strechList: CApp.commonManager.strechList
+                    colorTempList: CApp.commonManager.colorTempList
+                    onEdited: root.gbl_device.setImageConfig()
                 }
                 XHead {
                     width: 280
@@ -397,12 +402,13 @@ Rectangle {
                     xtext: qsTrId("MeaConfig")
                     xfontSize: 14
                 }
-                MeaConfig {
-                    xmodel: root.gbl_deviceCanvas.itemSelected
+                MeaItemPanel {
+                    item: root.gbl_deviceCanvas.itemSelected
+                    textPosList: CApp.commonManager.textPosList
                 }
             }
         }
-        PreviewControls {
+        CameraPad {
             id: controlPage
             objectName: "controlPage"
             y: 50
@@ -410,14 +416,15 @@ Rectangle {
             height: parent.height - 50
             visible: root.m_panel2Sub === controlPage
             enabled: root._controlsReady
-            gbl_device: root.gbl_device
-            gbl_deviceCanvas: root.gbl_deviceCanvas
+            device: root.gbl_device
+            focusItem: root.gbl_deviceCanvas ? root.gbl_deviceCanvas.itemSelected : null
             m_ptzSpeed: root.m_ptzSpeed
             m_ptzLight: root.m_ptzLight
             m_filterCur: root.m_filterCur
             onM_ptzSpeedChanged: root.m_ptzSpeed = m_ptzSpeed
             onM_ptzLightChanged: root.m_ptzLight = m_ptzLight
             onM_filterCurChanged: root.m_filterCur = m_filterCur
+            onInvalidInput: App.notifyError(2, qsTrId("InvalidInput"))
         }
     }
 }

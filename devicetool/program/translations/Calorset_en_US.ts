@@ -7,26 +7,6 @@
             <source>Save file</source>
             <translation>Save file</translation>
         </message>
-        <message id="OpenFile">
-            <source>Open file</source>
-            <translation>Open file</translation>
-        </message>
-        <message id="SelectFolder">
-            <source>Select folder</source>
-            <translation>Select folder</translation>
-        </message>
-        <message id="Settings">
-            <source>Settings</source>
-            <translation>Settings</translation>
-        </message>
-        <message id="Language">
-            <source>Language</source>
-            <translation>Language</translation>
-        </message>
-        <message id="SaveDir">
-            <source>Save folder</source>
-            <translation>Save folder</translation>
-        </message>
         <message id="ChartUpdateInterval">
             <source>Chart interval (s)</source>
             <translation>Chart interval (s)</translation>
@@ -34,18 +14,6 @@
         <message id="ChartFifoSize">
             <source>Chart samples</source>
             <translation>Chart samples</translation>
-        </message>
-        <message id="DisplayFpsMax">
-            <source>Max display FPS</source>
-            <translation>Max display FPS</translation>
-        </message>
-        <message id="Get">
-            <source>Get</source>
-            <translation>Get</translation>
-        </message>
-        <message id="Set">
-            <source>Set</source>
-            <translation>Set</translation>
         </message>
         <message id="Load">
             <source>Load</source>
@@ -250,10 +218,6 @@
         <message id="Blackbody">
             <source>Blackbody</source>
             <translation>Blackbody</translation>
-        </message>
-        <message id="Temp">
-            <source>Temp.</source>
-            <translation>Temp.</translation>
         </message>
         <message id="FPS">
             <source>FPS</source>
@@ -463,161 +427,9 @@
             <source>Keep-alive interval (s)</source>
             <translation>Keep-alive interval (s)</translation>
         </message>
-        <message id="Input">
-            <source>Input</source>
-            <translation>Input</translation>
-        </message>
         <message id="Output">
             <source>Output</source>
             <translation>Output</translation>
-        </message>
-        <message id="IRImage_PaletteType">
-            <source>Palette</source>
-            <translation>Palette</translation>
-        </message>
-        <message id="IRImage_StrechType">
-            <source>Stretch</source>
-            <translation>Stretch</translation>
-        </message>
-        <message id="IRImage_Gain">
-            <source>Gain</source>
-            <translation>Gain</translation>
-        </message>
-        <message id="IRImage_Temp2Gray">
-            <source>Gray map</source>
-            <translation>Gray map</translation>
-        </message>
-        <message id="IRImage_DDELevel">
-            <source>Detail</source>
-            <translation>Detail</translation>
-        </message>
-        <message id="IRImage_Denoise">
-            <source>Denoise</source>
-            <translation>Denoise</translation>
-        </message>
-        <message id="IRImage_MTEnable">
-            <source>Fixed range</source>
-            <translation>Fixed range</translation>
-        </message>
-        <message id="IRImage_MTTemp0">
-            <source>Range low</source>
-            <translation>Range low</translation>
-        </message>
-        <message id="IRImage_MTTemp1">
-            <source>Range high</source>
-            <translation>Range high</translation>
-        </message>
-        <message id="IRImage_CTType">
-            <source>Color band</source>
-            <translation>Color band</translation>
-        </message>
-        <message id="IRImage_CTTemp0">
-            <source>Band low</source>
-            <translation>Band low</translation>
-        </message>
-        <message id="IRImage_CTTemp1">
-            <source>Band high</source>
-            <translation>Band high</translation>
-        </message>
-        <message id="IRImage_CTColor0">
-            <source>Color 1</source>
-            <translation>Color 1</translation>
-        </message>
-        <message id="IRImage_CTColor1">
-            <source>Color 2</source>
-            <translation>Color 2</translation>
-        </message>
-        <message id="IRImage_SmallTarget_BG">
-            <source>BG level</source>
-            <translation>BG level</translation>
-        </message>
-        <message id="MeaName">
-            <source>Name</source>
-            <translation>Name</translation>
-        </message>
-        <message id="MeaColor">
-            <source>Color</source>
-            <translation>Color</translation>
-        </message>
-        <message id="TextPos">
-            <source>Label</source>
-            <translation>Label</translation>
-        </message>
-        <message id="TrackHigh">
-            <source>Track max</source>
-            <translation>Track max</translation>
-        </message>
-        <message id="TrackLow">
-            <source>Track min</source>
-            <translation>Track min</translation>
-        </message>
-        <message id="FixEnable">
-            <source>Own emis.</source>
-            <translation>Own emis.</translation>
-        </message>
-        <message id="FixEmi">
-            <source>Emissivity</source>
-            <translation>Emissivity</translation>
-        </message>
-        <message id="Use3x3">
-            <source>3x3 mean</source>
-            <translation>3x3 mean</translation>
-        </message>
-        <message id="FocusMF">
-            <source>Manual focus</source>
-            <translation>Manual focus</translation>
-        </message>
-        <message id="FocusDeltaNear">
-            <source>Step near</source>
-            <translation>Step near</translation>
-        </message>
-        <message id="FocusDeltaFar">
-            <source>Step far</source>
-            <translation>Step far</translation>
-        </message>
-        <message id="FocusContiNear">
-            <source>Focus near</source>
-            <translation>Focus near</translation>
-        </message>
-        <message id="FocusContiStop">
-            <source>Stop focus</source>
-            <translation>Stop focus</translation>
-        </message>
-        <message id="FocusContiFar">
-            <source>Focus far</source>
-            <translation>Focus far</translation>
-        </message>
-        <message id="FocusAF">
-            <source>Autofocus</source>
-            <translation>Autofocus</translation>
-        </message>
-        <message id="FocusXF">
-            <source>Focus</source>
-            <translation>Focus</translation>
-        </message>
-        <message id="FilterIR">
-            <source>IR filter</source>
-            <translation>IR filter</translation>
-        </message>
-        <message id="Reset">
-            <source>Reset</source>
-            <translation>Reset</translation>
-        </message>
-        <message id="PTZ">
-            <source>Pan-tilt</source>
-            <translation>Pan-tilt</translation>
-        </message>
-        <message id="SetLight">
-            <source>Set light</source>
-            <translation>Set light</translation>
-        </message>
-        <message id="Ptz_panHead">
-            <source>Pan×0.01</source>
-            <translation>Pan×0.01</translation>
-        </message>
-        <message id="Ptz_tiltHead">
-            <source>Tilt×0.01</source>
-            <translation>Tilt×0.01</translation>
         </message>
         <message id="sp_usage">
             <source>Usage</source>
@@ -695,10 +507,6 @@
             <source>Shutter</source>
             <translation>Shutter</translation>
         </message>
-        <message id="Close">
-            <source>Close</source>
-            <translation>Close</translation>
-        </message>
         <message id="Tvout">
             <source>Video output</source>
             <translation>Video output</translation>
@@ -710,18 +518,6 @@
         <message id="DisplayFlags">
             <source>Display flags</source>
             <translation>Display flags</translation>
-        </message>
-        <message id="IRImage">
-            <source>IR image</source>
-            <translation>IR image</translation>
-        </message>
-        <message id="IRImage_MT">
-            <source>Manual range</source>
-            <translation>Manual range</translation>
-        </message>
-        <message id="IRImage_CT">
-            <source>Color band</source>
-            <translation>Color band</translation>
         </message>
         <message id="H264">
             <source>H.264</source>
@@ -751,10 +547,6 @@
             <source>Housing sensor</source>
             <translation>Housing sensor</translation>
         </message>
-        <message id="Unit_Celsius">
-            <source>°C</source>
-            <translation>°C</translation>
-        </message>
         <message id="Chart_Sample">
             <source>Sample</source>
             <translation>Sample</translation>
@@ -782,10 +574,6 @@
         <message id="Add">
             <source>Add</source>
             <translation>Add</translation>
-        </message>
-        <message id="Delete">
-            <source>Delete</source>
-            <translation>Delete</translation>
         </message>
         <message id="DeviceConfig">
             <source>Configure</source>
@@ -870,10 +658,6 @@
         <message id="TestInfo">
             <source>Test outputs</source>
             <translation>Test outputs</translation>
-        </message>
-        <message id="Apply">
-            <source>Apply</source>
-            <translation>Apply</translation>
         </message>
         <message id="ApplyAndClose">
             <source>Apply and close</source>
@@ -1163,10 +947,6 @@
             <source>Preview</source>
             <translation>Preview</translation>
         </message>
-        <message id="Config">
-            <source>Configuration</source>
-            <translation>Configuration</translation>
-        </message>
         <message id="DeviceCali">
             <source>Calibration</source>
             <translation>Calibration</translation>
@@ -1186,10 +966,6 @@
         <message id="NoFile">
             <source>No file chosen</source>
             <translation>No file chosen</translation>
-        </message>
-        <message id="InvalidFile">
-            <source>Wrong file type</source>
-            <translation>Wrong file type</translation>
         </message>
         <message id="DeviceIp">
             <source>Camera IP</source>
@@ -1243,30 +1019,6 @@
             <source>Not a valid IP address</source>
             <translation>Not a valid IP address</translation>
         </message>
-        <message id="Play">
-            <source>Play</source>
-            <translation>Play</translation>
-        </message>
-        <message id="Stop">
-            <source>Stop</source>
-            <translation>Stop</translation>
-        </message>
-        <message id="Snap">
-            <source>Snapshot</source>
-            <translation>Snapshot</translation>
-        </message>
-        <message id="RecordEnd">
-            <source>Stop recording</source>
-            <translation>Stop recording</translation>
-        </message>
-        <message id="RecordBegin">
-            <source>Record</source>
-            <translation>Record</translation>
-        </message>
-        <message id="Chart">
-            <source>Chart</source>
-            <translation>Chart</translation>
-        </message>
         <message id="Image">
             <source>Image</source>
             <translation>Image</translation>
@@ -1282,10 +1034,6 @@
         <message id="MeaConfig">
             <source>Measurement settings</source>
             <translation>Measurement settings</translation>
-        </message>
-        <message id="More">
-            <source>More</source>
-            <translation>More</translation>
         </message>
         <message id="TCP">
             <source>TCP</source>
@@ -1403,10 +1151,6 @@
             <source>Lens 2, stage 2</source>
             <translation>Lens 2, stage 2</translation>
         </message>
-        <message id="Preset">
-            <source>Preset </source>
-            <translation>Preset </translation>
-        </message>
         <message id="FirmwareNameRule">
             <source>Firmware names begin with "%1" or "%2"</source>
             <translation>Firmware names begin with "%1" or "%2"</translation>
@@ -1414,10 +1158,6 @@
         <message id="FirmwareNameRuleMaker">
             <source>Firmware names begin with "%1"</source>
             <translation>Firmware names begin with "%1"</translation>
-        </message>
-        <message id="InvalidInput">
-            <source></source>
-            <translation>Invalid input: correct the marked fields</translation>
         </message>
         <message id="ImportNoRows">
             <source></source>

@@ -7,26 +7,6 @@
             <source>Save file</source>
             <translation>保存文件</translation>
         </message>
-        <message id="OpenFile">
-            <source>Open file</source>
-            <translation>打开文件</translation>
-        </message>
-        <message id="SelectFolder">
-            <source>Select folder</source>
-            <translation>选择文件夹</translation>
-        </message>
-        <message id="Settings">
-            <source>Settings</source>
-            <translation>设置</translation>
-        </message>
-        <message id="Language">
-            <source>Language</source>
-            <translation>语言</translation>
-        </message>
-        <message id="SaveDir">
-            <source>Save folder</source>
-            <translation>保存目录</translation>
-        </message>
         <message id="ChartUpdateInterval">
             <source>Chart interval (s)</source>
             <translation>曲线采样间隔(秒)</translation>
@@ -34,18 +14,6 @@
         <message id="ChartFifoSize">
             <source>Chart samples</source>
             <translation>曲线点数</translation>
-        </message>
-        <message id="DisplayFpsMax">
-            <source>Max display FPS</source>
-            <translation>最大显示帧率</translation>
-        </message>
-        <message id="Get">
-            <source>Get</source>
-            <translation>读取</translation>
-        </message>
-        <message id="Set">
-            <source>Set</source>
-            <translation>设置</translation>
         </message>
         <message id="Load">
             <source>Load</source>
@@ -250,10 +218,6 @@
         <message id="Blackbody">
             <source>Blackbody</source>
             <translation>黑体</translation>
-        </message>
-        <message id="Temp">
-            <source>Temp.</source>
-            <translation>温度</translation>
         </message>
         <message id="FPS">
             <source>FPS</source>
@@ -463,161 +427,9 @@
             <source>Keep-alive interval (s)</source>
             <translation>心跳间隔(秒)</translation>
         </message>
-        <message id="Input">
-            <source>Input</source>
-            <translation>输入</translation>
-        </message>
         <message id="Output">
             <source>Output</source>
             <translation>输出</translation>
-        </message>
-        <message id="IRImage_PaletteType">
-            <source>Palette</source>
-            <translation>调色板</translation>
-        </message>
-        <message id="IRImage_StrechType">
-            <source>Stretch</source>
-            <translation>对比度拉伸</translation>
-        </message>
-        <message id="IRImage_Gain">
-            <source>Gain</source>
-            <translation>增益</translation>
-        </message>
-        <message id="IRImage_Temp2Gray">
-            <source>Gray map</source>
-            <translation>温度映射灰度</translation>
-        </message>
-        <message id="IRImage_DDELevel">
-            <source>Detail</source>
-            <translation>细节增强</translation>
-        </message>
-        <message id="IRImage_Denoise">
-            <source>Denoise</source>
-            <translation>降噪</translation>
-        </message>
-        <message id="IRImage_MTEnable">
-            <source>Fixed range</source>
-            <translation>手动温度范围</translation>
-        </message>
-        <message id="IRImage_MTTemp0">
-            <source>Range low</source>
-            <translation>范围下限</translation>
-        </message>
-        <message id="IRImage_MTTemp1">
-            <source>Range high</source>
-            <translation>范围上限</translation>
-        </message>
-        <message id="IRImage_CTType">
-            <source>Color band</source>
-            <translation>温度着色方式</translation>
-        </message>
-        <message id="IRImage_CTTemp0">
-            <source>Band low</source>
-            <translation>着色下限</translation>
-        </message>
-        <message id="IRImage_CTTemp1">
-            <source>Band high</source>
-            <translation>着色上限</translation>
-        </message>
-        <message id="IRImage_CTColor0">
-            <source>Color 1</source>
-            <translation>着色颜色 1</translation>
-        </message>
-        <message id="IRImage_CTColor1">
-            <source>Color 2</source>
-            <translation>着色颜色 2</translation>
-        </message>
-        <message id="IRImage_SmallTarget_BG">
-            <source>BG level</source>
-            <translation>小目标背景</translation>
-        </message>
-        <message id="MeaName">
-            <source>Name</source>
-            <translation>名称</translation>
-        </message>
-        <message id="MeaColor">
-            <source>Color</source>
-            <translation>颜色</translation>
-        </message>
-        <message id="TextPos">
-            <source>Label</source>
-            <translation>标签位置</translation>
-        </message>
-        <message id="TrackHigh">
-            <source>Track max</source>
-            <translation>跟踪最高温</translation>
-        </message>
-        <message id="TrackLow">
-            <source>Track min</source>
-            <translation>跟踪最低温</translation>
-        </message>
-        <message id="FixEnable">
-            <source>Own emis.</source>
-            <translation>单独发射率</translation>
-        </message>
-        <message id="FixEmi">
-            <source>Emissivity</source>
-            <translation>发射率</translation>
-        </message>
-        <message id="Use3x3">
-            <source>3x3 mean</source>
-            <translation>3x3 平均</translation>
-        </message>
-        <message id="FocusMF">
-            <source>Manual focus</source>
-            <translation>手动对焦</translation>
-        </message>
-        <message id="FocusDeltaNear">
-            <source>Step near</source>
-            <translation>近焦步进</translation>
-        </message>
-        <message id="FocusDeltaFar">
-            <source>Step far</source>
-            <translation>远焦步进</translation>
-        </message>
-        <message id="FocusContiNear">
-            <source>Focus near</source>
-            <translation>持续近焦</translation>
-        </message>
-        <message id="FocusContiStop">
-            <source>Stop focus</source>
-            <translation>停止对焦</translation>
-        </message>
-        <message id="FocusContiFar">
-            <source>Focus far</source>
-            <translation>持续远焦</translation>
-        </message>
-        <message id="FocusAF">
-            <source>Autofocus</source>
-            <translation>自动对焦</translation>
-        </message>
-        <message id="FocusXF">
-            <source>Focus</source>
-            <translation>对焦</translation>
-        </message>
-        <message id="FilterIR">
-            <source>IR filter</source>
-            <translation>红外滤光片</translation>
-        </message>
-        <message id="Reset">
-            <source>Reset</source>
-            <translation>复位</translation>
-        </message>
-        <message id="PTZ">
-            <source>Pan-tilt</source>
-            <translation>云台</translation>
-        </message>
-        <message id="SetLight">
-            <source>Set light</source>
-            <translation>设置灯光</translation>
-        </message>
-        <message id="Ptz_panHead">
-            <source>Pan×0.01</source>
-            <translation>水平×0.01</translation>
-        </message>
-        <message id="Ptz_tiltHead">
-            <source>Tilt×0.01</source>
-            <translation>俯仰×0.01</translation>
         </message>
         <message id="sp_usage">
             <source>Usage</source>
@@ -695,10 +507,6 @@
             <source>Shutter</source>
             <translation>快门</translation>
         </message>
-        <message id="Close">
-            <source>Close</source>
-            <translation>关闭</translation>
-        </message>
         <message id="Tvout">
             <source>Video output</source>
             <translation>视频输出</translation>
@@ -710,18 +518,6 @@
         <message id="DisplayFlags">
             <source>Display flags</source>
             <translation>显示标志</translation>
-        </message>
-        <message id="IRImage">
-            <source>IR image</source>
-            <translation>红外图像</translation>
-        </message>
-        <message id="IRImage_MT">
-            <source>Manual range</source>
-            <translation>手动范围</translation>
-        </message>
-        <message id="IRImage_CT">
-            <source>Color band</source>
-            <translation>温度着色</translation>
         </message>
         <message id="H264">
             <source>H.264</source>
@@ -751,10 +547,6 @@
             <source>Housing sensor</source>
             <translation>外壳传感器</translation>
         </message>
-        <message id="Unit_Celsius">
-            <source>°C</source>
-            <translation>°C</translation>
-        </message>
         <message id="Chart_Sample">
             <source>Sample</source>
             <translation>采样</translation>
@@ -782,10 +574,6 @@
         <message id="Add">
             <source>Add</source>
             <translation>添加</translation>
-        </message>
-        <message id="Delete">
-            <source>Delete</source>
-            <translation>删除</translation>
         </message>
         <message id="DeviceConfig">
             <source>Configure</source>
@@ -870,10 +658,6 @@
         <message id="TestInfo">
             <source>Test outputs</source>
             <translation>测试输出</translation>
-        </message>
-        <message id="Apply">
-            <source>Apply</source>
-            <translation>应用</translation>
         </message>
         <message id="ApplyAndClose">
             <source>Apply and close</source>
@@ -1163,10 +947,6 @@
             <source>Preview</source>
             <translation>预览</translation>
         </message>
-        <message id="Config">
-            <source>Configuration</source>
-            <translation>配置</translation>
-        </message>
         <message id="DeviceCali">
             <source>Calibration</source>
             <translation>标定</translation>
@@ -1186,10 +966,6 @@
         <message id="NoFile">
             <source>No file chosen</source>
             <translation>未选择文件</translation>
-        </message>
-        <message id="InvalidFile">
-            <source>Wrong file type</source>
-            <translation>文件类型不符</translation>
         </message>
         <message id="DeviceIp">
             <source>Camera IP</source>
@@ -1243,30 +1019,6 @@
             <source>Not a valid IP address</source>
             <translation>IP 地址无效</translation>
         </message>
-        <message id="Play">
-            <source>Play</source>
-            <translation>播放</translation>
-        </message>
-        <message id="Stop">
-            <source>Stop</source>
-            <translation>停止</translation>
-        </message>
-        <message id="Snap">
-            <source>Snapshot</source>
-            <translation>抓图</translation>
-        </message>
-        <message id="RecordEnd">
-            <source>Stop recording</source>
-            <translation>停止录像</translation>
-        </message>
-        <message id="RecordBegin">
-            <source>Record</source>
-            <translation>录像</translation>
-        </message>
-        <message id="Chart">
-            <source>Chart</source>
-            <translation>曲线</translation>
-        </message>
         <message id="Image">
             <source>Image</source>
             <translation>图像</translation>
@@ -1282,10 +1034,6 @@
         <message id="MeaConfig">
             <source>Measurement settings</source>
             <translation>测温设置</translation>
-        </message>
-        <message id="More">
-            <source>More</source>
-            <translation>更多</translation>
         </message>
         <message id="TCP">
             <source>TCP</source>
@@ -1403,10 +1151,6 @@
             <source>Lens 2, stage 2</source>
             <translation>镜头 2 二级标定</translation>
         </message>
-        <message id="Preset">
-            <source>Preset </source>
-            <translation>预置位 </translation>
-        </message>
         <message id="FirmwareNameRule">
             <source>Firmware names begin with "%1" or "%2"</source>
             <translation>固件文件名须以"%1"或"%2"开头</translation>
@@ -1414,10 +1158,6 @@
         <message id="FirmwareNameRuleMaker">
             <source>Firmware names begin with "%1"</source>
             <translation>固件文件名须以"%1"开头</translation>
-        </message>
-        <message id="InvalidInput">
-            <source></source>
-            <translation>输入无效：请更正标红的字段</translation>
         </message>
         <message id="ImportNoRows">
             <source></source>

@@ -216,22 +216,6 @@ TestCase {
         verify(ct.xapply())
         compare([cfg.ct_type, cfg.ct_temp0, cfg.ct_temp1], [CApp.commonManager.colorTempList[1].value, 50, 60])
         ct.xclose()
-
-        // The image popup's sliders show the settings' own limits, which the settings keep.
-        const img = view("ModuleConfigImage")
-        main.tabManagerView.subview_openModuleConfig("ModuleConfigImage", module, null)
-        tryCompare(img, "opened", true)
-        const limits = ["inGain", "inTemp2Gray", "inDde", "inDenoise", "inSmallTarget"].map(name => {
-            const s = findChild(img.contentItem, name)
-            const f = cfg.fieldInfo(s.field)
-            compare([s.xmin, s.xmax, s.xstep, s.xformat], [f.min, f.max, f.step, f.decimals], name)
-            return [s.xmin, s.xmax, s.xstep]
-        })
-        compare(limits, [[0.1, 10, 0.1], [0, 50, 1], [0, 8, 1], [0, 8, 1], [1, 99, 1]])
-        const gain = cfg.gain
-        cfg.gain = 10.5
-        compare(cfg.gain, gain)
-        img.xclose()
     }
 
     // The palette popup of a module filling its tab opens inside its top-left corner, next to

@@ -370,36 +370,51 @@ TestCase {
         tmv.module_delete(first)
     }
 
-    // A box whose text is not a number sends nothing; while a command runs (the camera answers
-    // late) every control is disabled; a second pan-tilt module has no camera and is disabled.
+    // A box whose text is not a number its command takes (letters, a light level beyond its byte)
+    // is marked and sends nothing; while a command runs (the camera answers late) every control
+    // is disabled; a second pan-tilt module has no camera and is disabled.
     function test_panTilt() {
         const tmv = main.tabManagerView
         const ptz = tmv.module_create2(9, liveModule(), frame1())
         compare(ptz.ir, live)
         const v = ptz.view
         tryVerify(() => v.grid.enabled)
-        // The columns place their groups when the window is next drawn.
-        tryVerify(() => findChild(v, "btnFocusSet").mapToItem(v, 0, 0).y > 200)
+        // The groups stand side by side once the window has been drawn.
+        tryVerify(() => findChild(v, "btnPtzSet").mapToItem(v, 0, 0).x > findChild(v, "btnXFSet").mapToItem(v, 0, 0).x + 100)
         const panBox = findChild(v, "panBox"), tiltBox = findChild(v, "tiltBox")
+        const lightBox = findChild(v, "lightBox")
         const before = testFiles.cameraControlCount()
         panBox.text = "12x"
-        click(findChild(v, "btnSet"))
-        findChild(v, "lightBox").text = ""
+        click(findChild(v, "btnPtzSet"))
+        lightBox.text = ""
         click(findChild(v, "btnSetLight"))
-        findChild(v, "focusBox").text = "-"
-        click(findChild(v, "btnFocusSet"))
+        lightBox.text = "999"
+        click(findChild(v, "btnSetLight"))
+        verify(!lightBox.xvalid)
+        findChild(v, "xfBox").text = "-"
+        click(findChild(v, "btnXFSet"))
         compare(testFiles.cameraControlCount(), before)
-        // Typed letters do not reach the box.
+        // Each refusal is told in words; the notice lies in the corner, over the pad here.
+        const notice = view("CommonNotify")
+        tryVerify(() => notice.visible)
+        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput"))
+        notice.xclose()
+        // A typed letter stays as typed, marked.
         panBox.text = "150"
         panBox.forceActiveFocus()
         panBox.cursorPosition = 3
         keyClick(Qt.Key_A)
-        compare(panBox.text, "150")
+        compare(panBox.text, "150a")
+        verify(!panBox.xvalid)
+        click(findChild(v, "btnPtzSet"))
+        compare(testFiles.cameraControlCount(), before)
+        notice.xclose()
+        panBox.text = "150"
         tiltBox.text = "-20"
-        click(findChild(v, "btnSet"))
+        click(findChild(v, "btnPtzSet"))
         tryVerify(() => testFiles.cameraControlCount() === before + 1)
 
-        const controls = ["ptz1", "btnGet", "btnSet", "panBox", "speedSlider", "btnFocusAF", "presetList"]
+        const controls = ["ptz1", "btnGet", "btnPtzSet", "panBox", "speedSlider", "btnFocusAF", "presetList"]
         const seen = []
         const look = function () {
             seen.push([ptz.qtcFlags, v.grid.enabled].concat(controls.map(n => findChild(v, n).enabled)))

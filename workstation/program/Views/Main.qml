@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
 import "TabFrameModule"
+import Thermal.Panels 1.0
 
 // The one top-level window: menu bar, tab area, expander and file store.
 ApplicationWindow {
@@ -158,7 +159,12 @@ ApplicationWindow {
                 onClicked: main.popupDevice_show()
             }
             XSeperator { width: 1; height: parent.height }
-            MenuMeaTool { id: menuMeaTool; objectName: "menuMeaTool" }
+            MeaToolBar {
+                id: menuMeaTool
+                objectName: "menuMeaTool"
+                canvasManager: CApp.tempCanvasManager
+                tools: CApp.commonManager.meaToolList
+            }
             MenuMeaList { objectName: "menuMeaList" }
             XSeperator { width: 1; height: parent.height }
         }

@@ -3,10 +3,6 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
-    <message id="OpenFile">
-        <source></source>
-        <translation>Open file</translation>
-    </message>
     <message id="OpenWorkspace">
         <source></source>
         <translation>Open workspace</translation>
@@ -35,14 +31,6 @@
         <source></source>
         <translation>Save video</translation>
     </message>
-    <message id="InvalidFile">
-        <source></source>
-        <translation>Not a radiometric picture (a .jpg or .bmp with temperatures):</translation>
-    </message>
-    <message id="SelectFolder">
-        <source></source>
-        <translation>Choose folder</translation>
-    </message>
     <message id="Chart_Space">
         <source></source>
         <translation>Profile chart</translation>
@@ -54,10 +42,6 @@
     <message id="Chart_Mesh">
         <source></source>
         <translation>Surface chart</translation>
-    </message>
-    <message id="Chart">
-        <source></source>
-        <translation>Chart</translation>
     </message>
     <message id="Table_Input">
         <source></source>
@@ -87,33 +71,9 @@
         <source></source>
         <translation>Version</translation>
     </message>
-    <message id="InvalidInput">
-        <source></source>
-        <translation>Invalid input: correct the marked fields</translation>
-    </message>
-    <message id="SaveDirTooLong">
-        <source></source>
-        <translation>Folder path is too long</translation>
-    </message>
     <message id="SaveFailed">
         <source></source>
         <translation>Saving failed</translation>
-    </message>
-    <message id="Settings">
-        <source></source>
-        <translation>Settings</translation>
-    </message>
-    <message id="Language">
-        <source></source>
-        <translation>Language</translation>
-    </message>
-    <message id="SaveDir">
-        <source></source>
-        <translation>Save folder</translation>
-    </message>
-    <message id="DisplayFpsMax">
-        <source></source>
-        <translation>Max. display rate (fps)</translation>
     </message>
     <message id="Overwrite">
         <source></source>
@@ -142,10 +102,6 @@
     <message id="SaveNone">
         <source></source>
         <translation>Don&apos;t save</translation>
-    </message>
-    <message id="Input">
-        <source></source>
-        <translation>Source</translation>
     </message>
     <message id="SaveAll">
         <source></source>
@@ -202,38 +158,6 @@
     <message id="ConfigMea">
         <source></source>
         <translation>Measurement settings</translation>
-    </message>
-    <message id="MeaName">
-        <source></source>
-        <translation>Name</translation>
-    </message>
-    <message id="MeaColor">
-        <source></source>
-        <translation>Colour</translation>
-    </message>
-    <message id="TextPos">
-        <source></source>
-        <translation>Label position</translation>
-    </message>
-    <message id="TrackHigh">
-        <source></source>
-        <translation>Mark hottest</translation>
-    </message>
-    <message id="TrackLow">
-        <source></source>
-        <translation>Mark coldest</translation>
-    </message>
-    <message id="FixEnable">
-        <source></source>
-        <translation>Own correction</translation>
-    </message>
-    <message id="FixEmi">
-        <source></source>
-        <translation>Emissivity</translation>
-    </message>
-    <message id="Use3x3">
-        <source></source>
-        <translation>3x3 mean</translation>
     </message>
     <message id="ConfigModuleName">
         <source></source>
@@ -351,82 +275,6 @@
         <source></source>
         <translation>Hidden</translation>
     </message>
-    <message id="Delete">
-        <source></source>
-        <translation>Delete</translation>
-    </message>
-    <message id="IRImage">
-        <source></source>
-        <translation>Image settings</translation>
-    </message>
-    <message id="IRImage_StrechType">
-        <source></source>
-        <translation>Contrast stretch</translation>
-    </message>
-    <message id="IRImage_Gain">
-        <source></source>
-        <translation>Gain</translation>
-    </message>
-    <message id="IRImage_Temp2Gray">
-        <source></source>
-        <translation>Temp. to grey</translation>
-    </message>
-    <message id="IRImage_DDELevel">
-        <source></source>
-        <translation>Detail boost</translation>
-    </message>
-    <message id="IRImage_Denoise">
-        <source></source>
-        <translation>Noise filter</translation>
-    </message>
-    <message id="IRImage_SmallTarget_BG">
-        <source></source>
-        <translation>Background level</translation>
-    </message>
-    <message id="IRImage_CT">
-        <source></source>
-        <translation>Colour alarm</translation>
-    </message>
-    <message id="IRImage_CTType">
-        <source></source>
-        <translation>Mode</translation>
-    </message>
-    <message id="IRImage_CTTemp0">
-        <source></source>
-        <translation>Temperature 1</translation>
-    </message>
-    <message id="IRImage_CTTemp1">
-        <source></source>
-        <translation>Temperature 2</translation>
-    </message>
-    <message id="IRImage_CTColor0">
-        <source></source>
-        <translation>Colour 1</translation>
-    </message>
-    <message id="IRImage_CTColor1">
-        <source></source>
-        <translation>Colour 2</translation>
-    </message>
-    <message id="Apply">
-        <source></source>
-        <translation>Apply</translation>
-    </message>
-    <message id="IRImage_MT">
-        <source></source>
-        <translation>Manual range</translation>
-    </message>
-    <message id="IRImage_MTEnable">
-        <source></source>
-        <translation>Enabled</translation>
-    </message>
-    <message id="IRImage_MTTemp0">
-        <source></source>
-        <translation>Lowest temp.</translation>
-    </message>
-    <message id="IRImage_MTTemp1">
-        <source></source>
-        <translation>Highest temp.</translation>
-    </message>
     <message id="IRImage_Palette">
         <source></source>
         <translation>Palette</translation>
@@ -471,10 +319,6 @@
         <source></source>
         <translation>Show</translation>
     </message>
-    <message id="Close">
-        <source></source>
-        <translation>Close</translation>
-    </message>
     <message id="CloseAllFiles">
         <source></source>
         <translation>Close all files</translation>
@@ -503,10 +347,6 @@
         <source></source>
         <translation>User manual</translation>
     </message>
-    <message id="More">
-        <source></source>
-        <translation>More</translation>
-    </message>
     <message id="Place">
         <source></source>
         <translation>Place here</translation>
@@ -523,10 +363,6 @@
         <source></source>
         <translation>Column</translation>
     </message>
-    <message id="Temp">
-        <source></source>
-        <translation>Temperature</translation>
-    </message>
     <message id="Row">
         <source></source>
         <translation>Row</translation>
@@ -535,17 +371,9 @@
         <source></source>
         <translation>Pixel</translation>
     </message>
-    <message id="Unit_Celsius">
-        <source></source>
-        <translation>°C</translation>
-    </message>
     <message id="AutoXY">
         <source></source>
         <translation>Fit both axes</translation>
-    </message>
-    <message id="Config">
-        <source></source>
-        <translation>Settings</translation>
     </message>
     <message id="Clear">
         <source></source>
@@ -559,25 +387,9 @@
         <source></source>
         <translation>Reconnecting…</translation>
     </message>
-    <message id="Play">
-        <source></source>
-        <translation>Play</translation>
-    </message>
     <message id="Pause">
         <source></source>
         <translation>Pause</translation>
-    </message>
-    <message id="RecordEnd">
-        <source></source>
-        <translation>Stop recording</translation>
-    </message>
-    <message id="RecordBegin">
-        <source></source>
-        <translation>Start recording</translation>
-    </message>
-    <message id="Snap">
-        <source></source>
-        <translation>Snapshot</translation>
     </message>
     <message id="FFC">
         <source></source>
@@ -586,10 +398,6 @@
     <message id="Recorder">
         <source></source>
         <translation>Recorder</translation>
-    </message>
-    <message id="PTZ">
-        <source></source>
-        <translation>Pan/tilt/zoom</translation>
     </message>
     <message id="GearLevel">
         <source></source>
@@ -606,10 +414,6 @@
     <message id="Backward">
         <source></source>
         <translation>Step back</translation>
-    </message>
-    <message id="Stop">
-        <source></source>
-        <translation>Stop</translation>
     </message>
     <message id="Forward">
         <source></source>
@@ -630,58 +434,6 @@
     <message id="NextFrame">
         <source></source>
         <translation>Next frame</translation>
-    </message>
-    <message id="SetLight">
-        <source></source>
-        <translation>Set light</translation>
-    </message>
-    <message id="Get">
-        <source></source>
-        <translation>Get</translation>
-    </message>
-    <message id="Set">
-        <source></source>
-        <translation>Set</translation>
-    </message>
-    <message id="FocusMF">
-        <source></source>
-        <translation>Manual focus</translation>
-    </message>
-    <message id="FocusDeltaNear">
-        <source></source>
-        <translation>Focus near step</translation>
-    </message>
-    <message id="FocusDeltaFar">
-        <source></source>
-        <translation>Focus far step</translation>
-    </message>
-    <message id="FocusContiNear">
-        <source></source>
-        <translation>Focus near (hold)</translation>
-    </message>
-    <message id="FocusContiStop">
-        <source></source>
-        <translation>Stop focusing</translation>
-    </message>
-    <message id="FocusContiFar">
-        <source></source>
-        <translation>Focus far (hold)</translation>
-    </message>
-    <message id="FocusAF">
-        <source></source>
-        <translation>Auto focus</translation>
-    </message>
-    <message id="FocusXF">
-        <source></source>
-        <translation>Focus position</translation>
-    </message>
-    <message id="FilterIR">
-        <source></source>
-        <translation>IR filter</translation>
-    </message>
-    <message id="Reset">
-        <source></source>
-        <translation>Reset</translation>
     </message>
     <message id="InputBase_inputTypeName">
         <source></source>
@@ -846,10 +598,6 @@
     <message id="ERecorderTrigger_AutoDelayStop">
         <source></source>
         <translation>Stop after delay</translation>
-    </message>
-    <message id="Preset">
-        <source></source>
-        <translation>Preset</translation>
     </message>
     <message id="Building">
         <source></source>

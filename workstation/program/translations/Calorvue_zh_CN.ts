@@ -3,10 +3,6 @@
 <TS version="2.1" language="zh_CN">
 <context>
     <name></name>
-    <message id="OpenFile">
-        <source></source>
-        <translation>打开文件</translation>
-    </message>
     <message id="OpenWorkspace">
         <source></source>
         <translation>打开工作区</translation>
@@ -35,14 +31,6 @@
         <source></source>
         <translation>保存视频</translation>
     </message>
-    <message id="InvalidFile">
-        <source></source>
-        <translation>不是含温度数据的热像图片（.jpg 或 .bmp）：</translation>
-    </message>
-    <message id="SelectFolder">
-        <source></source>
-        <translation>选择目录</translation>
-    </message>
     <message id="Chart_Space">
         <source></source>
         <translation>空间分布图</translation>
@@ -54,10 +42,6 @@
     <message id="Chart_Mesh">
         <source></source>
         <translation>三维曲面图</translation>
-    </message>
-    <message id="Chart">
-        <source></source>
-        <translation>图表</translation>
     </message>
     <message id="Table_Input">
         <source></source>
@@ -87,33 +71,9 @@
         <source></source>
         <translation>版本</translation>
     </message>
-    <message id="InvalidInput">
-        <source></source>
-        <translation>输入无效：请更正标红的字段</translation>
-    </message>
-    <message id="SaveDirTooLong">
-        <source></source>
-        <translation>目录路径过长</translation>
-    </message>
     <message id="SaveFailed">
         <source></source>
         <translation>保存失败</translation>
-    </message>
-    <message id="Settings">
-        <source></source>
-        <translation>设置</translation>
-    </message>
-    <message id="Language">
-        <source></source>
-        <translation>语言</translation>
-    </message>
-    <message id="SaveDir">
-        <source></source>
-        <translation>保存目录</translation>
-    </message>
-    <message id="DisplayFpsMax">
-        <source></source>
-        <translation>最大显示帧率 (fps)</translation>
     </message>
     <message id="Overwrite">
         <source></source>
@@ -142,10 +102,6 @@
     <message id="SaveNone">
         <source></source>
         <translation>不保存</translation>
-    </message>
-    <message id="Input">
-        <source></source>
-        <translation>输入源</translation>
     </message>
     <message id="SaveAll">
         <source></source>
@@ -202,38 +158,6 @@
     <message id="ConfigMea">
         <source></source>
         <translation>测温对象设置</translation>
-    </message>
-    <message id="MeaName">
-        <source></source>
-        <translation>名称</translation>
-    </message>
-    <message id="MeaColor">
-        <source></source>
-        <translation>颜色</translation>
-    </message>
-    <message id="TextPos">
-        <source></source>
-        <translation>标签位置</translation>
-    </message>
-    <message id="TrackHigh">
-        <source></source>
-        <translation>标记最高温</translation>
-    </message>
-    <message id="TrackLow">
-        <source></source>
-        <translation>标记最低温</translation>
-    </message>
-    <message id="FixEnable">
-        <source></source>
-        <translation>独立修正</translation>
-    </message>
-    <message id="FixEmi">
-        <source></source>
-        <translation>发射率</translation>
-    </message>
-    <message id="Use3x3">
-        <source></source>
-        <translation>3x3平均</translation>
     </message>
     <message id="ConfigModuleName">
         <source></source>
@@ -351,82 +275,6 @@
         <source></source>
         <translation>已隐藏</translation>
     </message>
-    <message id="Delete">
-        <source></source>
-        <translation>删除</translation>
-    </message>
-    <message id="IRImage">
-        <source></source>
-        <translation>图像设置</translation>
-    </message>
-    <message id="IRImage_StrechType">
-        <source></source>
-        <translation>拉伸方式</translation>
-    </message>
-    <message id="IRImage_Gain">
-        <source></source>
-        <translation>增益</translation>
-    </message>
-    <message id="IRImage_Temp2Gray">
-        <source></source>
-        <translation>温度灰度比</translation>
-    </message>
-    <message id="IRImage_DDELevel">
-        <source></source>
-        <translation>细节增强</translation>
-    </message>
-    <message id="IRImage_Denoise">
-        <source></source>
-        <translation>降噪</translation>
-    </message>
-    <message id="IRImage_SmallTarget_BG">
-        <source></source>
-        <translation>背景抑制</translation>
-    </message>
-    <message id="IRImage_CT">
-        <source></source>
-        <translation>温度着色</translation>
-    </message>
-    <message id="IRImage_CTType">
-        <source></source>
-        <translation>模式</translation>
-    </message>
-    <message id="IRImage_CTTemp0">
-        <source></source>
-        <translation>温度1</translation>
-    </message>
-    <message id="IRImage_CTTemp1">
-        <source></source>
-        <translation>温度2</translation>
-    </message>
-    <message id="IRImage_CTColor0">
-        <source></source>
-        <translation>颜色1</translation>
-    </message>
-    <message id="IRImage_CTColor1">
-        <source></source>
-        <translation>颜色2</translation>
-    </message>
-    <message id="Apply">
-        <source></source>
-        <translation>应用</translation>
-    </message>
-    <message id="IRImage_MT">
-        <source></source>
-        <translation>手动温宽</translation>
-    </message>
-    <message id="IRImage_MTEnable">
-        <source></source>
-        <translation>启用</translation>
-    </message>
-    <message id="IRImage_MTTemp0">
-        <source></source>
-        <translation>最低温度</translation>
-    </message>
-    <message id="IRImage_MTTemp1">
-        <source></source>
-        <translation>最高温度</translation>
-    </message>
     <message id="IRImage_Palette">
         <source></source>
         <translation>伪彩色</translation>
@@ -471,10 +319,6 @@
         <source></source>
         <translation>显示</translation>
     </message>
-    <message id="Close">
-        <source></source>
-        <translation>关闭</translation>
-    </message>
     <message id="CloseAllFiles">
         <source></source>
         <translation>关闭全部文件</translation>
@@ -503,10 +347,6 @@
         <source></source>
         <translation>用户手册</translation>
     </message>
-    <message id="More">
-        <source></source>
-        <translation>更多</translation>
-    </message>
     <message id="Place">
         <source></source>
         <translation>放置于此</translation>
@@ -523,10 +363,6 @@
         <source></source>
         <translation>列</translation>
     </message>
-    <message id="Temp">
-        <source></source>
-        <translation>温度</translation>
-    </message>
     <message id="Row">
         <source></source>
         <translation>行</translation>
@@ -535,17 +371,9 @@
         <source></source>
         <translation>像素</translation>
     </message>
-    <message id="Unit_Celsius">
-        <source></source>
-        <translation>°C</translation>
-    </message>
     <message id="AutoXY">
         <source></source>
         <translation>双轴自适应</translation>
-    </message>
-    <message id="Config">
-        <source></source>
-        <translation>设置</translation>
     </message>
     <message id="Clear">
         <source></source>
@@ -559,25 +387,9 @@
         <source></source>
         <translation>正在重新连接…</translation>
     </message>
-    <message id="Play">
-        <source></source>
-        <translation>播放</translation>
-    </message>
     <message id="Pause">
         <source></source>
         <translation>暂停</translation>
-    </message>
-    <message id="RecordEnd">
-        <source></source>
-        <translation>停止录制</translation>
-    </message>
-    <message id="RecordBegin">
-        <source></source>
-        <translation>开始录制</translation>
-    </message>
-    <message id="Snap">
-        <source></source>
-        <translation>抓图</translation>
     </message>
     <message id="FFC">
         <source></source>
@@ -586,10 +398,6 @@
     <message id="Recorder">
         <source></source>
         <translation>录制</translation>
-    </message>
-    <message id="PTZ">
-        <source></source>
-        <translation>云台</translation>
     </message>
     <message id="GearLevel">
         <source></source>
@@ -606,10 +414,6 @@
     <message id="Backward">
         <source></source>
         <translation>后退</translation>
-    </message>
-    <message id="Stop">
-        <source></source>
-        <translation>停止</translation>
     </message>
     <message id="Forward">
         <source></source>
@@ -630,58 +434,6 @@
     <message id="NextFrame">
         <source></source>
         <translation>下一帧</translation>
-    </message>
-    <message id="SetLight">
-        <source></source>
-        <translation>设置补光</translation>
-    </message>
-    <message id="Get">
-        <source></source>
-        <translation>读取</translation>
-    </message>
-    <message id="Set">
-        <source></source>
-        <translation>设置</translation>
-    </message>
-    <message id="FocusMF">
-        <source></source>
-        <translation>手动聚焦</translation>
-    </message>
-    <message id="FocusDeltaNear">
-        <source></source>
-        <translation>近焦微调</translation>
-    </message>
-    <message id="FocusDeltaFar">
-        <source></source>
-        <translation>远焦微调</translation>
-    </message>
-    <message id="FocusContiNear">
-        <source></source>
-        <translation>连续近焦</translation>
-    </message>
-    <message id="FocusContiStop">
-        <source></source>
-        <translation>停止聚焦</translation>
-    </message>
-    <message id="FocusContiFar">
-        <source></source>
-        <translation>连续远焦</translation>
-    </message>
-    <message id="FocusAF">
-        <source></source>
-        <translation>自动聚焦</translation>
-    </message>
-    <message id="FocusXF">
-        <source></source>
-        <translation>聚焦位置</translation>
-    </message>
-    <message id="FilterIR">
-        <source></source>
-        <translation>红外滤光片</translation>
-    </message>
-    <message id="Reset">
-        <source></source>
-        <translation>复位</translation>
     </message>
     <message id="InputBase_inputTypeName">
         <source></source>
@@ -846,10 +598,6 @@
     <message id="ERecorderTrigger_AutoDelayStop">
         <source></source>
         <translation>延时自动停止</translation>
-    </message>
-    <message id="Preset">
-        <source></source>
-        <translation>预置位</translation>
     </message>
     <message id="Building">
         <source></source>

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
 import ".."
+import Thermal.Panels 1.0
 
 // The tool's settings, edited on a copy: Cancel leaves the live settings untouched; Save stores
 // the copy and closes, or stays open and shows why the settings file could not be written.
@@ -26,11 +27,9 @@ Popup {
     property CAppConfig edit_config: CAppConfig {}
 
     function model2view() {
-        inLanguage.init(edit_config.language)
-        inSaveDir.init(edit_config.saveDir)
+        panel.fill()
         inInterval.init(edit_config.chartUpdateInterval)
         inFifoSize.init(edit_config.chartFifoSize)
-        inFpsMax.init(edit_config.displayFpsMax)
     }
     function xopen(x, y) {
         if (opened)
@@ -49,8 +48,7 @@ Popup {
         return edit_config.saveDir
     }
     function setfn(fn) {
-        edit_config.saveDir = fn
-        inSaveDir.init(edit_config.saveDir)
+        panel.setSaveDir(fn)
     }
 
     Column {
@@ -66,46 +64,34 @@ Popup {
                 text: qsTrId("Settings")
             }
         }
-        XInputEnum {
-            id: inLanguage
-            xname: qsTrId("Language"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-            xoptions: CApp.commonManager.languageList
-            onXvalueChanged: root.edit_config.language = xvalue
-        }
-        Row {
+        AppSettingsPanel {
+            id: panel
             spacing: 4
-            XInputString {
-                id: inSaveDir
-                objectName: "inSaveDir"
-                height: 80
-                xname: qsTrId("SaveDir"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-                onXvalueChanged: root.edit_config.saveDir = xvalue
-            }
-            XButtonSvg {
-                width: 32
-                height: 32
-                iconWidth: 24
-                iconHeight: 24
-                iconSource: "qrc:/Icons/folder-open-outline.svg"
-                onClicked: App.openFolderDialog(0, root)
-            }
+            nameWidth: root.cfg_nameWidth
+            valueWidth: root.cfg_valueWidth
+            config: root.edit_config
+            languageList: CApp.commonManager.languageList
+            onChooseFolder: App.openFolderDialog(0, root)
         }
         XInputInt {
             id: inInterval
             objectName: "inChartUpdateInterval"
             xname: qsTrId("ChartUpdateInterval"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
+            readonly property var xfield: root.edit_config.fieldInfo("chartUpdateInterval")
+            xrule_rangeType: xfield.min !== undefined ? 3 : 0
+            xrule_rangeMin: xfield.min !== undefined ? xfield.min : 0
+            xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
             onXvalueChanged: root.edit_config.chartUpdateInterval = xvalue
         }
         XInputInt {
             id: inFifoSize
             objectName: "inChartFifoSize"
             xname: qsTrId("ChartFifoSize"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
+            readonly property var xfield: root.edit_config.fieldInfo("chartFifoSize")
+            xrule_rangeType: xfield.min !== undefined ? 3 : 0
+            xrule_rangeMin: xfield.min !== undefined ? xfield.min : 0
+            xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
             onXvalueChanged: root.edit_config.chartFifoSize = xvalue
-        }
-        XInputInt {
-            id: inFpsMax
-            xname: qsTrId("DisplayFpsMax"); xpanelNameWidth: root.cfg_nameWidth; xpanelValueWidth: root.cfg_valueWidth
-            onXvalueChanged: root.edit_config.displayFpsMax = xvalue
         }
         Row {
             height: 40
@@ -119,9 +105,9 @@ Popup {
                     forceActiveFocus()
                     // A number field holding a text that was not taken is marked; saving would
                     // store the value behind it, not the one shown.
-                    if (!inInterval.xrule_isInputValid || !inFifoSize.xrule_isInputValid
-                            || !inFpsMax.xrule_isInputValid) {
-                        App.notifyError(2, qsTrId("InvalidInput"))
+                    const reason = panel.invalidReason()
+                    if (reason !== "" || !inInterval.xrule_isInputValid || !inFifoSize.xrule_isInputValid) {
+                        App.notifyError(2, reason !== "" ? reason : qsTrId("InvalidInput"))
                         return
                     }
                     const r = root.gbl_configManager.save(root.edit_config)

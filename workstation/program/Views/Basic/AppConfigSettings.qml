@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Kiv 1.0
 import Ostrel 1.0
 import ".."
+import Thermal.Panels 1.0
 
 // The application's settings, edited on a copy of their own. Save stores the copy when it
 // differs and closes only when that worked; Cancel drops the copy's edits.
@@ -13,9 +14,9 @@ Popup {
     property CAppConfig edit_config: CAppConfig {}
     // The reason the last Save did not close the dialog; empty when none.
     property string xerror: ""
-    readonly property alias inputLanguage: inputLanguage
-    readonly property alias inputSaveDir: inputSaveDir
-    readonly property alias inputDisplayFpsMax: inputDisplayFpsMax
+    readonly property alias inputLanguage: panel.inputLanguage
+    readonly property alias inputSaveDir: panel.inputSaveDir
+    readonly property alias inputDisplayFpsMax: panel.inputDisplayFpsMax
 
     // As wide as its rows (name 200, gap 4, value 300) and the padding: 500 would cut the rows.
     width: 512
@@ -41,9 +42,7 @@ Popup {
     }
 
     function model2view() {
-        inputLanguage.init(edit_config.language)
-        inputSaveDir.init(edit_config.saveDir)
-        inputDisplayFpsMax.init(edit_config.displayFpsMax)
+        panel.fill()
     }
 
     // The folder dialog asks for and answers with the save folder.
@@ -51,21 +50,15 @@ Popup {
         return edit_config.saveDir
     }
     function setfn(fn) {
-        inputSaveDir.init(fn)
+        panel.setSaveDir(fn)
     }
 
     function save() {
         // Taking the focus ends an edit in progress, which commits it.
         btnSave.forceActiveFocus()
-        if (!inputSaveDir.xrule_isInputValid) {
-            xerror = qsTrId("SaveDirTooLong")
+        xerror = panel.invalidReason()
+        if (xerror !== "")
             return
-        }
-        // A text that is no number stays in its field, marked, and was not taken.
-        if (!inputDisplayFpsMax.xrule_isInputValid) {
-            xerror = qsTrId("InvalidInput")
-            return
-        }
         const languageChanged = edit_config.language !== gbl_configManager.config.language
         const r = gbl_configManager.save(edit_config)
         if (r < 0) {
@@ -89,58 +82,11 @@ Popup {
             XText { x: 12; anchors.verticalCenter: parent.verticalCenter; text: qsTrId("Settings"); font.bold: true }
         }
 
-        XInputEnum {
-            id: inputLanguage
-            objectName: "inputLanguage"
-            xpanelNameWidth: 200
-            xpanelValueWidth: 300
-            xname: qsTrId("Language")
-            xoptions: CApp.commonManager.languageList
-            onXvalueChanged: root.edit_config.language = xvalue
-        }
-
-        Item {
-            width: parent.width
-            height: 80
-            XInputString {
-                id: inputSaveDir
-                objectName: "inputSaveDir"
-                height: 80
-                xpanelNameWidth: 200
-                xpanelValueWidth: 260
-                xname: qsTrId("SaveDir")
-                // A folder the settings record cannot hold would be dropped without a word.
-                onXvalueChanged: {
-                    xrule_isInputValid = root.edit_config.saveDirFits(xvalue)
-                    root.edit_config.saveDir = xvalue
-                }
-            }
-            XButtonSvg {
-                objectName: "btnSaveDir"
-                x: inputSaveDir.width
-                anchors.verticalCenter: parent.verticalCenter
-                width: 32
-                height: 32
-                iconWidth: 24
-                iconHeight: 24
-                iconSource: "qrc:/Icons/folder-open-outline.svg"
-                onClicked: App.openFolderDialog(1, root)
-            }
-        }
-
-        XInputFloat {
-            id: inputDisplayFpsMax
-            objectName: "inputDisplayFpsMax"
-            xpanelNameWidth: 200
-            xpanelValueWidth: 300
-            xformat: 0
-            // The live display is held to 10..100 frames a second: nothing else is taken.
-            xrule_rangeType: 3
-            xrule_rangeMin: 10
-            xrule_rangeMax: 100
-            xname: qsTrId("DisplayFpsMax")
-            // Stored as shown: whole frames per second.
-            onXvalueChanged: root.edit_config.displayFpsMax = Math.round(xvalue)
+        AppSettingsPanel {
+            id: panel
+            config: root.edit_config
+            languageList: CApp.commonManager.languageList
+            onChooseFolder: App.openFolderDialog(1, root)
         }
 
         Rectangle {

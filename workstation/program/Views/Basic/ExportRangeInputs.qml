@@ -49,7 +49,7 @@ Column {
         objectName: "inputStreamBegin"
         xpanelNameWidth: 200; xpanelValueWidth: 300
         xname: qsTrId("ExportIr_StreamBegin")
-        xrule_rangeType: 3; xrule_rangeMin: 1
+        xrule_rangeType: 3; xrule_rangeMin: root.gbl_config.fieldInfo("streamBegin").min
         onXvalueChanged: root.gbl_config.streamBegin = xvalue
     }
     XInputInt {
@@ -57,7 +57,7 @@ Column {
         objectName: "inputStreamEnd"
         xpanelNameWidth: 200; xpanelValueWidth: 300
         xname: qsTrId("ExportIr_StreamEnd")
-        xrule_rangeType: 3; xrule_rangeMin: 1
+        xrule_rangeType: 3; xrule_rangeMin: root.gbl_config.fieldInfo("streamEnd").min
         onXvalueChanged: root.gbl_config.streamEnd = xvalue
     }
     XInputInt {
@@ -65,7 +65,7 @@ Column {
         objectName: "inputStreamInterval"
         xpanelNameWidth: 200; xpanelValueWidth: 300
         xname: qsTrId("ExportIr_StreamInterval")
-        xrule_rangeType: 1; xrule_rangeMin: 1
+        xrule_rangeType: 1; xrule_rangeMin: root.gbl_config.fieldInfo("streamInterval").min
         onXvalueChanged: root.gbl_config.streamInterval = xvalue
     }
 }

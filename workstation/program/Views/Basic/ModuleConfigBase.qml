@@ -9,11 +9,6 @@ Popup {
     id: root
     property var cfg_module: null
     property var cfg_btn: null
-    // Temperatures an image setting can hold: none below absolute zero, and none beyond the
-    // stretch settings' tenths of a degree in 16 bits (3276.7 degrees).
-    readonly property real xtempMin: -273.15
-    readonly property real xtempMax: 3276.7
-    function xtempHeld(t) { return t >= xtempMin && t <= xtempMax }
 
     padding: 4
     // Escape reaches the popup only while it holds the focus.

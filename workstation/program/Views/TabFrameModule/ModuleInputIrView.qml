@@ -154,6 +154,7 @@ Rectangle {
                 }
             }
             XButtonSvg {
+                objectName: "btnPtz"
                 text: "PTZ"; xtip: qsTrId("PTZ"); display: AbstractButton.TextOnly
                 onClicked: {
                     if (!root.module.subModulePtz)

@@ -27,7 +27,9 @@ Rectangle {
         console.log("create module " + module.viewName + ", inputName " + (input ? input.inputName : ""))
         module.tempCanvas = canvas
         module.loadData()
-        slider.to = Math.max(module.frameCount, 1)
+        const frames = module.fieldInfo("frame")
+        slider.from = frames.min
+        slider.to = frames.max
         showFrame()
     }
 
@@ -94,8 +96,6 @@ Rectangle {
             objectName: "frameSlider"
             width: parent.width
             height: 30
-            from: 1
-            to: 1
             stepSize: 1
             onMoved: root.module.seek(Math.round(value) - 1)
         }

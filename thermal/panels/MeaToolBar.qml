@@ -2,15 +2,18 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kiv 1.0
-import Ostrel 1.0
 
-// The drawing tool of every temperature canvas: Select, one button per tool group, and a grid of
-// all offered tools that puts the picked one on its group's button.
+// The drawing tool of the temperature canvases (`canvasManager`, the program's TempCanvasManager):
+// Select, one button per tool group, and a grid of all offered tools (`tools`, the program's list
+// of type, name, description and icon) that puts the picked one on its group's button; the grid
+// also holds the switch that hides every item.
 Row {
     id: root
-    readonly property var gbl_tempCanvasManager: CApp.tempCanvasManager
-    readonly property var gbl_meaToolList: CApp.commonManager.meaToolList
-    readonly property var tndiDummy: dummy
+    property var canvasManager: null
+    property var tools: []
+    readonly property var gbl_tempCanvasManager: canvasManager
+    readonly property var gbl_meaToolList: tools
+    readonly property var tndiDummy: ({ type: -1, name: "", desc: "", icon: "" })
     // Row by row; each column is one tool group, -1 an empty cell.
     readonly property var cfg_toolGrid: [1, -1, 6, 9, 2, 5, 7, 10, 3, -1, -1, 11]
     property int selectedTool: 0
@@ -23,9 +26,7 @@ Row {
     width: 240
     height: 40
 
-    CTypeNameDescIcon { id: dummy; type: -1; name: ""; desc: "" }
-
-    function entry(t) { return t >= 0 && t < gbl_meaToolList.length ? gbl_meaToolList[t] : tndiDummy }
+    function entry(t) { return gbl_meaToolList && t >= 0 && t < gbl_meaToolList.length ? gbl_meaToolList[t] : tndiDummy }
 
     function setTool(t) {
         selectedTool = t
