@@ -307,6 +307,9 @@ def main():
         sc.click("statsX1", "Statistics")
         sc.place("chart")
         e2e.wait_until("the chart's view", lambda: p.log_text().count("create module ") > views, timeout=sc.TIMEOUT)
+        # The module is made before its view replaces the picture's on the screen, whose own export
+        # button stands at the same place: the chart must show before that button is the chart's.
+        sc.control("tempChart", "frame0")
         csv_path = os.path.join(picture_dir, "profile.csv")
         older = b"an older table\n"
         with open(csv_path, "wb") as f:

@@ -116,7 +116,9 @@ Rectangle {
             font.pointSize: 12
             color: XTheme.text_color
             xwhole: tile.modelData.fileNameShort
-            xhovered: tileArea.containsMouse
+            // The tile's area takes the hover: the tip shows while the pointer is over the name
+            // only, so it never lies over the picture a click on the tile aims at.
+            xhovered: tileArea.containsMouse && tileArea.mouseY >= y
         }
         MouseArea {
             id: tileArea
