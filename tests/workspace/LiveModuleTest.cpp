@@ -110,8 +110,18 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   EXPECT_EQ(m()->measuredFps(), 50.0);
   const size_t shownBefore = canvas_->numbers.size();
   const uint64_t recordedBefore = rec()->framesPushed();
-  ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= recordedBefore + 100; }));
+  // Two frames shown one after the other two apart: the decimation is 2 and not more. A loaded
+  // GUI skips frames, so this waits for such a pair rather than expecting one in a fixed window.
+  const auto shownTwoApart = [&] {
+    const auto& n = canvas_->numbers;
+    for (size_t i = shownBefore + 2; i < n.size(); ++i)
+      if (n[i] - n[i - 1] == 2) return true;
+    return false;
+  };
+  ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= recordedBefore + 100 && shownTwoApart(); }))
+      << rec()->framesPushed() - recordedBefore << " frames recorded, none shown two after the one before";
   const size_t shownAfter = canvas_->numbers.size();
+  const uint64_t recordedAfter = rec()->framesPushed();
   m()->unloadData();
   EXPECT_FALSE(camera_->isOpen());
   EXPECT_EQ(canvas_->ends, 1);
@@ -123,14 +133,12 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   expectEveryFrameRecorded(rec(), *env.sim);
   const int32_t first = rec()->firstFrameNumber();
   ASSERT_GE(shownAfter, shownBefore + 5);
-  EXPECT_LE(shownAfter - shownBefore, 60u);
-  size_t twos = 0;
+  // At most every second recorded frame (and the one chosen before the count) was shown.
+  EXPECT_LE(shownAfter - shownBefore, (recordedAfter - recordedBefore) / 2 + 2);
   for (size_t i = shownBefore + 1; i < shownAfter; ++i) {
     const int32_t number = canvas_->numbers[i];
     EXPECT_EQ((number - first + 1) % 2, 0) << "frame " << number << " of a stream starting at " << first;
-    if (i > shownBefore + 1) twos += number - canvas_->numbers[i - 1] == 2;
   }
-  EXPECT_GE(twos, 1u);
   EXPECT_EQ(canvas_->badFrames, 0);
   EXPECT_EQ(canvas_->tornFrames, 0);
   static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps 50\.0$)");
