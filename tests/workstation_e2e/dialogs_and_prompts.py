@@ -361,7 +361,12 @@ def main():
         # The file is complete once the settings block closes it.
         frames, indices, times, _ = e2e.wait_until(
             "the recording to end", lambda: (lambda r: r if r[3] == CONF_BLOCK else None)(read_stream(new[0])))
-        assert all((b - a) % 65536 == 1 for a, b in zip(indices, indices[1:])), f"head indices {indices}"
+        if not all((b - a) % 65536 == 1 for a, b in zip(indices, indices[1:])):
+            # The simulator numbers its frames across all its stream connections: a gap says who
+            # else was reading its temperature stream.
+            held = subprocess.run(["ss", "-tn", "state", "established", f"src {address}:55503"],
+                                  capture_output=True, text=True).stdout
+            raise AssertionError(f"head indices {indices}; connections to the stream port:\n{held}")
         # The simulated camera stamps each frame as it sends it. On a loaded machine it sends fewer
         # than 25 a second (it keeps its pace rather than bursting after a stall, and a slow reader
         # holds it back through the socket), so the count of frames says little and their stamps
