@@ -115,7 +115,7 @@ def main():
         before = after_vdda
         e2e.wait_until("the stage-1 set's notice", lambda: p.log_text().count("notice 0: Success") > successes, 30)
         # The notice may lie over the field: the shot is taken once it has closed.
-        p.gone("xnotifyIcon", timeout=30)
+        p.shown_then_gone("xnotifyIcon", timeout=30)
         vdda_set = w.shot(os.path.join(shots, "cali1-set.png"))
 
         # The stage-2 table: row 1's temp1 (20.5 in the seed) becomes 77.5 and is set.

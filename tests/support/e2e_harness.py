@@ -172,6 +172,17 @@ class Program:
             return data is not None and data["seq"] != start and not self.controls(name, *parents)
         wait_until(f"the control {'/'.join(list(parents) + [name])} to go", none_shown, timeout)
 
+    def shown_then_gone(self, name, *parents, timeout=30.0):
+        """Waits for a map that shows the control named `name`, then for one that no longer does:
+        a notice whose log line came before the screen showed it. (Waiting only for it to go
+        could end on a frame drawn before the notice opened, and a key meant for the window
+        would then reach the notice.)"""
+        def shown():
+            self.check_running()
+            return self.controls(name, *parents)
+        wait_until(f"the control {'/'.join(list(parents) + [name])} to show", shown, timeout)
+        self.gone(name, *parents, timeout=timeout)
+
     def click(self, name, *parents, button=1, timeout=30.0):
         """Clicks the centre of the shown control named `name`; returns the control."""
         c = self.control(name, *parents, timeout=timeout)
@@ -197,7 +208,13 @@ class Program:
 
     def close(self, ok):
         """After a scenario: a program still running is killed; a passed scenario's folder goes,
-        a failed one's is kept and named."""
+        a failed one's is kept and named, with a shot of the screen as the failure left it."""
+        if not ok and self.process is not None and self.process.poll() is None:
+            try:
+                subprocess.run(["import", "-window", "root", os.path.join(self.work, "at-failure.png")],
+                               capture_output=True, timeout=30)
+            except (OSError, subprocess.SubprocessError):
+                pass
         self.kill()
         if ok:
             self.remove()
