@@ -67,12 +67,14 @@ build_targets() {
 
 "$root/scripts/install-deps.sh"
 mkdir -p "$build"
-# A configured folder configures itself again when a CMake file changed, inside the build.
-if [[ -f $build/build.ninja ]]; then
+# A configured folder configures itself again when a CMake file changed, inside the build. What a
+# user runs carries no test aids (scripts/run-configure.sh); a folder the test command configured
+# last has them and is configured again without.
+if [[ -f $build/build.ninja ]] && grep -qx 'OSTREL_TEST_AIDS:BOOL=OFF' "$build/CMakeCache.txt"; then
   echo "run: $build is configured"
 else
   echo "run: configuring $build"
-  quietly "$build/configure.log" cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+  quietly "$build/configure.log" "$root/scripts/run-configure.sh" "$build"
 fi
 read -ra wanted <<<"$(targets "$mode")"
 echo "run: building ${wanted[*]} (log $build/build.log; the first build takes several minutes)"

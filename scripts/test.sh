@@ -19,9 +19,10 @@ export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=1:second_deadlock_stack=1}
 
 "$root/scripts/install-deps.sh"
 
+# Every lane builds the test aids (the run command's build in the same folder leaves them out).
 configure_and_build() {
   local dir=$1; shift
-  cmake -S "$root" -B "$root/$dir" -G Ninja "$@" >/dev/null
+  cmake -S "$root" -B "$root/$dir" -G Ninja -DOSTREL_TEST_AIDS=ON "$@" >/dev/null
   cmake --build "$root/$dir" -j "$jobs"
 }
 

@@ -1,7 +1,8 @@
 // Test aid for the end-to-end scenarios, active only when the environment variable
 // OSTREL_E2E_GEOMETRY names a file: the program then keeps in that file, as JSON, where each shown
 // Qt Quick item with an objectName is on the screen, so a scenario clicks a control by its name.
-// Unset (normal use), nothing is installed and nothing is written.
+// Unset, nothing is installed and nothing is written. Built only with OSTREL_TEST_AIDS: a user's
+// build has no map at all.
 #pragma once
 
 // Call once on the GUI thread after the main view is loaded. The file holds what the screen shows:

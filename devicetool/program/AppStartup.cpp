@@ -10,13 +10,15 @@
 
 #include "AppFolders.h"
 #include "CApp.h"
-#include "ItemGeometryMap.h"
 #include "OstrelSDK.h"
 #include "PaintResources.h"
 #include "foundation/Helpers.h"
 #include "foundation/Logger.h"
 #include "foundation_qt/ProgramStartup.h"
 #include "qorn/QornInit.h"
+#if OSTREL_TEST_AIDS
+#include "ItemGeometryMap.h"
+#endif
 
 namespace calorset {
 
@@ -69,7 +71,9 @@ int appExec(const char* url) {
   if (!g_app) return -7;
   const int loaded = ostrel::loadMainView(g_engine, url, "Calorset");
   if (loaded < 0) return loaded;
+#if OSTREL_TEST_AIDS
   installItemGeometryMap();
+#endif
   return QApplication::exec();
 }
 

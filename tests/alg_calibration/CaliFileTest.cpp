@@ -242,6 +242,7 @@ TEST(CaliFile, OwnBadPixelsAndListPointsMoveIntoTheWindow) {
   Cali_Free(&c);
 }
 
+#if OSTREL_TEST_AIDS
 TEST(CaliFile, EveryAllocationFailureGivesNullAndLeaksNothing) {
   const CaliModel m = makeModel(6, 5, 3, 4);
   const FixInfoRecord fix = neutralFixInfo();
@@ -263,3 +264,4 @@ TEST(CaliFile, EveryAllocationFailureGivesNullAndLeaksNothing) {
     EXPECT_LT(n, 40);
   }
 }
+#endif

@@ -78,6 +78,7 @@ TEST(AlgMedian, SmallFramesAndFailedRenewal) {
 
   TestFrame small = ostrel::test::noiseFrame(8, 8, 0, 100, 3);
   ASSERT_EQ(Alg_MedianExecute(ctx.get(), 8, 8, small.codes.data()), 0);
+#if OSTREL_TEST_AIDS
   // A larger frame whose buffer cannot be had: -5, frame unchanged, the old buffer still serves.
   TestFrame big = ostrel::test::noiseFrame(64, 64, 0, 100, 4);
   const auto before = big.codes;
@@ -85,6 +86,7 @@ TEST(AlgMedian, SmallFramesAndFailedRenewal) {
   EXPECT_EQ(Alg_MedianExecute(ctx.get(), 64, 64, big.codes.data()), -5);
   ostrel::alg::algFailAllocAfter(-1);
   EXPECT_EQ(big.codes, before);
+#endif
   TestFrame again = ostrel::test::noiseFrame(8, 8, 0, 100, 5);
   const auto expect = oracle3x3(again);
   ASSERT_EQ(Alg_MedianExecute(ctx.get(), 8, 8, again.codes.data()), 0);

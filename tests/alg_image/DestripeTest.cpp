@@ -204,12 +204,14 @@ TEST(Destripe, RecordChecksSizesAndAllocation) {
   ASSERT_EQ(IRDestrip_SetConfig(st.s, &t), 0);
   TestFrame noise = noiseFrame(512, 640, 100, 50, 1);
   EXPECT_EQ(IRDestrip_Execute(st.s, noise.codes.data(), 512, 640, 0), 0);
+#if OSTREL_TEST_AIDS
   // A failed allocation leaves the state unconfigured; the next configuration allocates again.
   DestripInfoRecord big = record(1, 1280, 1024);
   algFailAllocAfter(0);
   EXPECT_EQ(IRDestrip_SetConfig(st.s, &big), -5);
   algFailAllocAfter(-1);
   EXPECT_EQ(IRDestrip_Execute(st.s, noise.codes.data(), 512, 640, 0), -8);
+#endif
   EXPECT_EQ(IRDestrip_SetConfig(st.s, &a), 0);
   EXPECT_EQ(IRDestrip_Execute(st.s, codes.data(), 640, 512, 0), 0);
   DestripInfoRecord off = record(0, 640, 512);

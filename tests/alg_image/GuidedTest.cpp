@@ -352,6 +352,7 @@ TEST(Denoise, RecordChecksAndStates) {
   ASSERT_EQ(IRDenoise_SetConfig(s, &good), 0);
   EXPECT_EQ(IRDenoise_Execute(s, codes.data(), 640, 480), -7);
   EXPECT_EQ(IRDenoise_Execute(s, codes.data(), 640, 512), 0);
+#if OSTREL_TEST_AIDS
   // The applied record again: no work, no allocation.
   algFailAllocAfter(0);
   EXPECT_EQ(IRDenoise_SetConfig(s, &good), 0);
@@ -361,6 +362,7 @@ TEST(Denoise, RecordChecksAndStates) {
   algFailAllocAfter(-1);
   EXPECT_EQ(IRDenoise_Execute(s, codes.data(), 640, 512), -7);
   EXPECT_EQ(IRDenoise_SetConfig(s, &good), 0);
+#endif
   EXPECT_EQ(IRDenoise_Execute(s, codes.data(), 640, 512), 0);
   DenoiseInfoRecord off = record(0, 640, 512, 2, 10);
   EXPECT_EQ(IRDenoise_SetConfig(s, &off), 0);

@@ -424,6 +424,7 @@ TEST(Stretch, BadFramesAndDetailSetupFailures) {
   g = e.gray(narrow, &rc);
   EXPECT_EQ(rc, 0);
   EXPECT_NE(g[0], 77);
+#if OSTREL_TEST_AIDS
   // A failed detail allocation writes nothing and returns -2; the next frame succeeds.
   s.ddeLevel = 3;
   e.set(StretchCtl_DdeLevel, s);
@@ -439,6 +440,7 @@ TEST(Stretch, BadFramesAndDetailSetupFailures) {
   algFailAllocAfter(1);
   EXPECT_EQ(strCreate(), nullptr);
   algFailAllocAfter(-1);
+#endif
 }
 
 TEST(Stretch, SettingsFromAnotherThreadNeverTearAFrame) {

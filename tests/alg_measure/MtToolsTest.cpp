@@ -193,12 +193,14 @@ TEST(MtContextTools, ReloadCheckAndMouse) {
   TestFrame other = ostrel::test::flatFrame(7, 5, 0, 100);
   EXPECT_EQ(mtCheck(ctx.get(), &other.head, other.codes.data(), res), -1);
 
-  // A resize through reload whose buffer cannot be had: -1, context unchanged.
   cfg->width = 7;
+#if OSTREL_TEST_AIDS
+  // A resize through reload whose buffer cannot be had: -1, context unchanged.
   ostrel::alg::algFailAllocAfter(0);
   EXPECT_EQ(mtReload(ctx.get(), cfg.get()), -1);
   ostrel::alg::algFailAllocAfter(-1);
   EXPECT_EQ(mtCheck(ctx.get(), &f.head, f.codes.data(), res), 0);
+#endif
   ASSERT_EQ(mtReload(ctx.get(), cfg.get()), 0);
   EXPECT_EQ(mtCheck(ctx.get(), &other.head, other.codes.data(), res), 0);
 }

@@ -188,6 +188,7 @@ TEST(Fusion, RefusedCallsWriteNothing) {
   for (uint32_t px : out) EXPECT_EQ(px, 0xDEADBEEFu);
 }
 
+#if OSTREL_TEST_AIDS
 TEST(Fusion, FailedGrowthLeavesObjectUnsizedAndRetries) {
   Mix m;
   m.set(4, 8);
@@ -207,6 +208,7 @@ TEST(Fusion, FailedGrowthLeavesObjectUnsizedAndRetries) {
   mixExecute(m.ctx, out.data(), vis.data(), lv.data(), pal.data(), 8, 8);
   EXPECT_EQ(out[2 * 8 + 2], pal[77]);
 }
+#endif
 
 TEST(Fusion, OneFreeForFusionAndMeanObjects) {
   MixContext* mix = mixCreate();

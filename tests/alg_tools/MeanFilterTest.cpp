@@ -94,6 +94,7 @@ TEST(MeanFilter, RefusalsWriteNothing) {
   for (int16_t v : dst) ASSERT_EQ(v, 7);
 }
 
+#if OSTREL_TEST_AIDS
 TEST(MeanFilter, FailedAllocationUnsizesAndNextCallRecovers) {
   Mean m;
   std::vector<int16_t> src(64 * 64, 100), dst(64 * 64, 7);
@@ -106,5 +107,6 @@ TEST(MeanFilter, FailedAllocationUnsizesAndNextCallRecovers) {
   ASSERT_EQ(Alg_MeanExecute(m.ctx, 3, 64, 64, src.data(), dst.data()), 0);
   for (int16_t v : dst) ASSERT_EQ(v, 100);
 }
+#endif
 
 }  // namespace

@@ -177,6 +177,7 @@ TEST(Netd, RunningSumsEqualRecomputationAndBadFramesLeaveTheRing) {
   EXPECT_EQ(r.netd, referenceNetd(frames, fc, w * h));
 }
 
+#if OSTREL_TEST_AIDS
 TEST(Netd, FailedReconfigurationKeepsTheMeter) {
   const int w = 8, h = 8;
   Netd n;
@@ -193,5 +194,6 @@ TEST(Netd, FailedReconfigurationKeepsTheMeter) {
   NETD_Free(&n.ctx);
   NETD_Free(nullptr);
 }
+#endif
 
 }  // namespace

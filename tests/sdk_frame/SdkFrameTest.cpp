@@ -77,6 +77,7 @@ TEST(SdkFrame, FreeRunsShutdownHooksFirstAndClosesTheLogLast) {
   EXPECT_EQ(g_hookSeen.calls, 1);  // nothing to free when not initialised
 }
 
+#if OSTREL_TEST_AIDS
 TEST(SdkFrame, FailedStepIsUndoneAndALaterInitStartsClean) {
   for (uint32_t step : {static_cast<uint32_t>(kFlagSockets), static_cast<uint32_t>(kFlagLock)}) {
     g_hookSeen = {};
@@ -95,6 +96,7 @@ TEST(SdkFrame, FailedStepIsUndoneAndALaterInitStartsClean) {
     Ostrel_FreeSDK();
   }
 }
+#endif
 
 TEST(SdkFrame, TimeoutRanges) {
   Ostrel_SetTimeout(3000, 3000, 3000);  // works before init

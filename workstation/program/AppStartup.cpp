@@ -8,7 +8,6 @@
 #include <QtQml>
 #include <cstdio>
 
-#include "ItemGeometryMap.h"
 #include "OstrelSDK.h"
 #include "TempCanvasManager.h"
 #include "TempPalette.h"
@@ -17,6 +16,9 @@
 #include "foundation_qt/ProgramStartup.h"
 #include "qorn/QornInit.h"
 #include "program/CApp.h"
+#if OSTREL_TEST_AIDS
+#include "ItemGeometryMap.h"
+#endif
 
 namespace {
 
@@ -81,7 +83,9 @@ int appExec(const char* url) {
   if (!g_app) return -7;
   const int loaded = ostrel::loadMainView(g_engine, url, "Calorvue");
   if (loaded < 0) return loaded;
+#if OSTREL_TEST_AIDS
   installItemGeometryMap();
+#endif
   return QApplication::exec();
 }
 

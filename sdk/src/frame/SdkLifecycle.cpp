@@ -24,8 +24,10 @@ std::vector<std::pair<int, void (*)()>>& hooks() {
   return h;
 }
 
+#if OSTREL_TEST_AIDS
 std::atomic<uint32_t> g_failFlag{0};
 std::atomic<int> g_failCode{0};
+#endif
 char g_moduleDirOverride[sizeof(SdkConfig::moduleDir)];
 std::atomic<bool> g_hasModuleDirOverride{false};
 
@@ -103,7 +105,9 @@ void undoSteps() {
 }
 
 int runStep(const InitStep& step) {
+#if OSTREL_TEST_AIDS
   if (g_failFlag.load() == step.flag && g_failCode.load() != 0) return g_failCode.load();
+#endif
   return step.start();
 }
 
@@ -119,10 +123,12 @@ void runShutdownHooks() {
   for (auto& [order, fn] : hooks()) fn();
 }
 
+#if OSTREL_TEST_AIDS
 void sdkFailInitStepForTest(uint32_t flag, int code) {
   g_failFlag.store(flag);
   g_failCode.store(code);
 }
+#endif
 
 void sdkSetModuleDirForTest(const char* dir) {
   if (dir) strCopyN(g_moduleDirOverride, dir, sizeof g_moduleDirOverride);

@@ -19,9 +19,10 @@ struct ShutdownHook {
 };
 void runShutdownHooks();
 
-// Test hooks. Makes the start-up step with this flag bit fail with `code` (0 clears it).
+// Test hook: makes the start-up step with this flag bit fail with `code` (0 clears it). Defined
+// only in builds with the test aids (OSTREL_TEST_AIDS).
 void sdkFailInitStepForTest(uint32_t flag, int code);
-// Reads the settings from `dir` instead of the executable's folder (null restores it).
+// Test hook: reads the settings from `dir` instead of the executable's folder (null restores it).
 void sdkSetModuleDirForTest(const char* dir);
 
 }  // namespace ostrel::sdk

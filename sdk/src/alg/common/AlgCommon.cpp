@@ -26,6 +26,7 @@ std::atomic<int> g_level{-1};  // the forced level, -1 none
 // the model that needs no call (the library's few bytes fit the space kept for late loading).
 __attribute__((tls_model("initial-exec"))) thread_local int t_scopeLevel = -1;
 __attribute__((tls_model("initial-exec"))) thread_local SimdLevelReads t_reads;
+#if OSTREL_TEST_AIDS
 std::atomic<int> g_failAfter{-1};
 
 // False when the failure hook says this allocation fails.
@@ -35,6 +36,11 @@ bool allocationAllowed() {
   g_failAfter.store(n - 1, std::memory_order_relaxed);
   return n != 0;
 }
+#else
+constexpr bool allocationAllowed() {
+  return true;
+}
+#endif
 
 }  // namespace
 
@@ -101,8 +107,10 @@ void algFree(void* p) {
   std::free(p);
 }
 
+#if OSTREL_TEST_AIDS
 void algFailAllocAfter(int n) {
   g_failAfter.store(n < 0 ? -1 : n, std::memory_order_relaxed);
 }
+#endif
 
 }  // namespace ostrel::alg

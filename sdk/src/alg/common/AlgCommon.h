@@ -57,7 +57,8 @@ void* algAlloc(size_t bytes);
 void* algAllocZeroed(size_t bytes);
 void algFree(void* p);
 // Test hook: the allocation after `n` more successful ones fails (n = 0: the next one), once;
-// -1 disarms. Not meant for concurrent arming: tests only.
+// -1 disarms. Not meant for concurrent arming: tests only. Defined only in builds with the test
+// aids (OSTREL_TEST_AIDS): a user's build never fails an allocation on purpose.
 void algFailAllocAfter(int n);
 
 }  // namespace ostrel::alg
