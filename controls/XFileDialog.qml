@@ -93,10 +93,6 @@ FileDialog {
         while (top.parent)
             top = top.parent
         _xtranslateCaptions(top)
-        // The toolkit's accept button has no name of its own.
-        const accept = _xacceptButtonBeside(_xfindAny(top, "fileNameTextField"))
-        if (accept)
-            accept.objectName = "fileDialogAccept"
         if (fileMode !== FileDialog.SaveFile)
             return
         _xnameField = _xfind(top, "fileNameTextField")

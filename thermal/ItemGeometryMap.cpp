@@ -27,12 +27,39 @@ struct Shown {
 };
 using Frame = std::vector<Shown>;
 
+// The toolkit draws its file and folder dialogs itself and names none of their buttons: the accept
+// button of such a dialog's button box is "fileDialogAccept" or "folderDialogAccept".
+QString dialogAcceptName(const QQuickItem* button) {
+  if (!button->inherits("QQuickAbstractButton")) return {};
+  QQuickItem* box = button->parentItem();
+  for (int up = 0; box != nullptr && up < 4 && !box->inherits("QQuickDialogButtonBox"); ++up)
+    box = box->parentItem();
+  if (box == nullptr || !box->inherits("QQuickDialogButtonBox")) return {};
+  // The dialog is the popup whose box holds the button box.
+  const QObject* dialog = nullptr;
+  for (const QQuickItem* up = box; up != nullptr && dialog == nullptr; up = up->parentItem())
+    if (up->parent() != nullptr && qobject_cast<const QQuickItem*>(up->parent()) == nullptr) dialog = up->parent();
+  const char* name = nullptr;
+  if (dialog != nullptr && dialog->inherits("QQuickFileDialogImpl")) name = "fileDialogAccept";
+  if (dialog != nullptr && dialog->inherits("QQuickFolderDialogImpl")) name = "folderDialogAccept";
+  if (name == nullptr) return {};
+  // The accept button is the box's Open button (QPlatformDialogHelper::Open), which the dialog
+  // relabels; the call runs here, while the GUI thread waits for the scene's synchronisation.
+  const int open = 0x00002000;
+  QObject* accept = nullptr;
+  if (!QMetaObject::invokeMethod(box, "standardButton", Qt::DirectConnection,
+                                 QGenericReturnArgument("QQuickAbstractButton*", &accept),
+                                 QGenericArgument("QPlatformDialogHelper::StandardButton", &open)))
+    return {};
+  return accept == button ? QString::fromLatin1(name) : QString();
+}
+
 // An unnamed item whose QObject parent is no item (a popup's box: the popup) takes that one's name.
 QString nameOf(const QQuickItem* item) {
   if (!item->objectName().isEmpty()) return item->objectName();
   const QObject* owner = item->parent();
   if (owner != nullptr && qobject_cast<const QQuickItem*>(owner) == nullptr) return owner->objectName();
-  return {};
+  return dialogAcceptName(item);
 }
 
 void collect(const QQuickItem* item, QStringList* path, Frame* frame) {

@@ -13,5 +13,7 @@
 //    "items": {"<objectName>": [{"x", "y", "w", "h", "window", "path": [outer names...]}, ...]}}
 // Rectangles are in root-window (screen) pixels; "window" indexes "windows"; "path" holds the
 // objectNames of the item's named ancestors, outermost first. A popup's own name stands for its
-// box. Items that are hidden or fully transparent, and all they hold, are left out.
+// box; the accept button of the toolkit's own file or folder dialog, which has no name, is
+// "fileDialogAccept" or "folderDialogAccept". Items that are hidden or fully transparent, and all
+// they hold, are left out.
 void installItemGeometryMap();

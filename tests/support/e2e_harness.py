@@ -479,8 +479,8 @@ def type_path_into_dialog(path, shown=None, attempts=3, timeout=20.0):
     """Takes the toolkit's own (non-native) file or folder dialog to `path`: Ctrl+L opens the
     dialog's location field, the path is typed and Return goes there. The dialog is not accepted
     yet: its Open button needs a chosen entry (Return on an entry opens it instead), so the caller
-    clicks an entry and Open (the entries are named "fileDialogDelegate<n>", Open by the program
-    where it names it).
+    clicks an entry and Open (the entries are named "fileDialogDelegate<n>", Open by the item map:
+    "fileDialogAccept" or "folderDialogAccept").
 
     On a loaded machine the keys can be spent before the dialog's location field takes them, and
     the dialog stays where it started. With `shown` (no arguments, true once the dialog lists
