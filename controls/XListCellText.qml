@@ -24,19 +24,23 @@ Item {
     // Made when first needed: most cells never show one.
     readonly property bool _xtipVisible: label.truncated && hover.hovered && visible
     property ToolTip _xtooltip: null
+    // The tip's text and visibility are bound as it is made: the component's own scope does not
+    // reach this document's ids for the QML tools.
     on_XtipVisibleChanged: {
         if (_xtipVisible && !_xtooltip)
-            _xtooltip = tipComponent.createObject(root)
+            _xtooltip = tipComponent.createObject(root, {
+                text: Qt.binding(() => label.text),
+                visible: Qt.binding(() => root._xtipVisible)
+            })
     }
     Component {
         id: tipComponent
         ToolTip {
-            text: label.text
-            visible: root._xtipVisible
+            id: tip
             delay: 300
             // As wide as the window allows, wrapped beyond that: the whole text, never cut.
             contentItem: XText {
-                text: label.text
+                text: tip.text
                 wrapMode: Text.Wrap
             }
             background: Rectangle {

@@ -103,7 +103,6 @@ Row {
         background: Rectangle { color: "#000000"; border.width: 1; border.color: "#3a3a3a" }
         contentItem: Item {
             Grid {
-                id: grid
                 columns: 4
                 width: 160
                 height: 120
@@ -124,7 +123,6 @@ Row {
             }
             XSeperator { x: 160; width: 1; height: 120 }
             XButtonSvg {
-                id: btnHide
                 objectName: "btnHide"
                 x: 161
                 width: 60
