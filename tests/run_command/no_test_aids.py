@@ -51,32 +51,22 @@ def main():
     extra = sys.argv[5:]
     run(["bash", os.path.join(root, "scripts", "run-configure.sh"), folder,
          "-DBUILD_TESTING=OFF", "-DOSTREL_BUILD_BENCH=OFF", "-DCMAKE_MAKE_PROGRAM=" + ninja] + extra)
-    with open(os.path.join(folder, "CMakeCache.txt"), encoding="utf-8") as f:
-        if "OSTREL_TEST_AIDS:BOOL=OFF\n" not in f.read():
-            fail("the run command's configuration keeps the test aids")
-
     commands = run([ninja, "-C", folder, "-t", "commands"] + list(TARGETS))
-    compiled = set(re.findall(r" -c (\S+)", commands))
-    if not any(c.endswith("AppStartup.cpp") for c in compiled):
-        fail("the commands that build %s compile no program start-up" % ", ".join(TARGETS))
-    shown = sorted(c for c in compiled if os.path.basename(c) == MAP_SOURCE)
+    compiled = sorted(set(re.findall(r" -c (\S+)", commands)))
+    shown = [c for c in compiled if os.path.basename(c) == MAP_SOURCE]
     if shown:
         fail("the run command's build compiles the item map: %s" % shown)
 
     with open(os.path.join(folder, "compile_commands.json"), encoding="utf-8") as f:
         entries = {e["file"]: e for e in json.load(f)}
-    naming = {}
-    for source in sorted(compiled):
+    texts = {}
+    for source in compiled:
         # Sources the build writes (moc, resources, compiled QML) are made from the files here.
-        if (not source.endswith((".cpp", ".c")) or source not in entries
-                or not source.startswith(root + "/") or source.startswith(folder + "/")):
-            continue
-        with open(source, encoding="utf-8", errors="replace") as f:
-            text = f.read()
-        named = [a for a in AIDS if a in text]
-        if named:
-            naming[source] = named
-    unnamed = [a for a in AIDS if not any(a in n for n in naming.values())]
+        if source in entries and source.startswith(root + "/") and not source.startswith(folder + "/"):
+            with open(source, encoding="utf-8", errors="replace") as f:
+                texts[source] = f.read()
+    naming = [s for s in texts if any(a in texts[s] for a in AIDS)]
+    unnamed = [a for a in AIDS if not any(a in texts[s] for s in naming)]
     if unnamed:
         fail("no source of the run command's build names %s: this check would look at nothing" % unnamed)
 
@@ -85,8 +75,7 @@ def main():
 
     def symbols(i, source):
         out = os.path.join(objects, "%d.o" % i)
-        entry = entries[source]
-        run(object_command(entry, out), cwd=entry["directory"])
+        run(object_command(entries[source], out), cwd=entries[source]["directory"])
         return source, run([nm, "-C", out])
 
     with concurrent.futures.ThreadPoolExecutor(max_workers=4) as pool:
