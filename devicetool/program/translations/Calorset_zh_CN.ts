@@ -1187,6 +1187,10 @@
             <source></source>
             <translation>正在等待相机应答本次设置…</translation>
         </message>
+        <message id="ReadBack">
+            <source></source>
+            <translation>读回</translation>
+        </message>
         <message id="SetNoAnswer">
             <source></source>
             <translation>相机未及时应答：该值可能已被应用。请先读回再重新设置。</translation>
