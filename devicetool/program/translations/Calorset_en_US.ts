@@ -1191,6 +1191,10 @@
             <source></source>
             <translation>Read back</translation>
         </message>
+        <message id="RestoreFactoryNote">
+            <source></source>
+            <translation>All the camera's settings return to their factory values; what was set on it is lost.</translation>
+        </message>
         <message id="SetNoAnswer">
             <source></source>
             <translation>The camera did not answer in time: the value may have been applied. Read it back before setting it again.</translation>
