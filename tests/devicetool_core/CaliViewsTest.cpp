@@ -399,6 +399,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(opened.toBool());
   QObject* util = openedView(top.get(), "deviceUtilV7R2K");
   ASSERT_TRUE(util);
+  EXPECT_EQ(util->property("xtitle").toString().toStdString(),
+            "V7R2K: " + dm->utilV7R2K()->deviceId().toStdString() + " (" + addr + ")");
   QObject* volOffset = child(util, QStringLiteral("inVolOffset"));
   QObject* volField = nullptr;
   for (QQuickItem* i : volOffset->findChildren<QQuickItem*>())

@@ -561,7 +561,9 @@ Window {
     id: top
     width: 1200; height: 800
     property var msgs: []
+    property var node: null
     function notifyError(type, msg) { msgs.push(type + ":" + msg) }
+    function selectedNode() { return node }
     Component.onCompleted: App.main = top
     DeviceXCali { objectName: "view" }
 }
@@ -616,8 +618,14 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
     SCOPED_TRACE(type);
     sim->command().transfers().putBlock(8, seedBlock(type));
     ASSERT_EQ(ed->init(QString::fromStdString(addr)), 0);
+    // The camera chosen in the device list, whose editor the view opens on.
+    top->setProperty("node", QVariantMap{{QStringLiteral("deviceId"), ed->deviceId()},
+                                         {QStringLiteral("deviceIp"), QString::fromStdString(addr)}});
     QMetaObject::invokeMethod(view, "open");
     ASSERT_TRUE(devicetest::waitUntil([&] { return view->property("opened").toBool(); }));
+    // The title names the camera by its id and address, as the other editors' do.
+    EXPECT_EQ(view->property("xtitle").toString().toStdString(),
+              qtTrId("XCali").toStdString() + ": " + ed->deviceId().toStdString() + " (" + addr + ")");
     const bool vnr = type == 508 || type == 512;
     EXPECT_EQ(shown(view, "fpaInfoVNR"), vnr);
     EXPECT_EQ(shown(view, "fpaInfoQJ"), !vnr);
