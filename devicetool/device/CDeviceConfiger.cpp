@@ -350,7 +350,7 @@ double CDeviceConfiger::calcTrans(double envTemp, double t1, double t2) {
 namespace {
 // The emissivities the radiometry's correction works with: above 0.09, at most a perfect emitter.
 constexpr fields::Field kCalcEmissivity =
-    fields::Field{"calcEmissivity", 0, fields::Kind::F32, 0, 0, true}.range(0.09, 1.0).aboveMin().places(2);
+    fields::Field{"calcEmissivity", 0, fields::Kind::F32, 0, 0, true}.range(0.09, 1.0).aboveMin().places(3);
 }  // namespace
 
 double CDeviceConfiger::calcEmiTemp(double envTemp, double t1, double e1, double e2) {
