@@ -22,6 +22,9 @@ XInputBase {
     // number with more decimals than `xformat` (refused, never rounded), so after a write it
     // reads what the receiver holds.
     property bool xexact: false
+    // The receiver holds the step nearest to a typed number (a register's count): a number of
+    // any decimals is taken, so whatever the field shows can be typed back.
+    property bool xnearest: false
     // The field holds a text the input does not accept (see XInputRules.js), and the view's
     // own mark to give back once it does.
     property bool _xbadText: false
@@ -49,11 +52,14 @@ XInputBase {
     // A typed number the field would have to round: the tip then says why it is refused.
     readonly property bool _xtooManyDecimals: {
         const v = Rules.parse(field.text, false)
-        return xexact && !isNaN(v) && field.text !== _xshownText && !XUtil.fitsDecimals(v, xformat)
+        return xexact && !xnearest && !isNaN(v) && field.text !== _xshownText && !XUtil.fitsDecimals(v, xformat)
     }
 
     onXvalueChanged: model2view()
-    onXexactChanged: model2view()
+    onXexactChanged: {
+        model2view()
+        _xupdateRangeTip()
+    }
     onXformatChanged: {
         model2view()
         _xupdateRangeTip()
@@ -80,9 +86,12 @@ XInputBase {
         if (!_xtipReady)
             return
         let tip = _xtipOwn
+        // An exact field's bounds read whole, as its values do: a bound rounded to the shown
+        // decimals could name a number the field refuses.
+        const bound = function (v) { return xexact ? XUtil.numberText(v, xformat) : v.toFixed(xformat) }
         if (xrule_rangeType > 0)
             tip = tip + " " + qsTrId("ValueRange") + " " + Rules.rangeText(xrule_rangeType,
-                xrule_rangeMin.toFixed(xformat), xrule_rangeMax.toFixed(xformat), xrule_minOpen, xrule_maxOpen)
+                bound(xrule_rangeMin), bound(xrule_rangeMax), xrule_minOpen, xrule_maxOpen)
         if (_xtooManyDecimals)
             tip = tip + " " + qsTrId("ValueDecimals") + " " + xformat
         xtip = tip

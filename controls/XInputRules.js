@@ -48,14 +48,15 @@ function rangeText(type, minText, maxText, minOpen, maxOpen) {
 // An exact decimal input (`xexact`) takes a typed number only with at most the decimals it shows:
 // one with more is refused, never rounded, so the field reads back, after a write, the number
 // that went out. The text the input itself shows for its value (`_xshownText`, which may need
-// more decimals to read whole) is not typed and is held to the range alone.
+// more decimals to read whole) is not typed and is held to the range alone, and so is every number
+// typed into a field whose receiver takes the nearest step (`xnearest`).
 function accepted(input, text, integral) {
     const v = parse(text, integral)
     if (isNaN(v) || (input.xrule_rangeType > 0
                      && !inRange(input.xrule_rangeType, input.xrule_rangeMin, input.xrule_rangeMax, v,
                                  input.xrule_minOpen === true, input.xrule_maxOpen === true)))
         return NaN
-    if (!integral && input.xexact === true && String(text) !== input._xshownText
+    if (!integral && input.xexact === true && input.xnearest !== true && String(text) !== input._xshownText
             && !input._xfitsDecimals(v))
         return NaN
     return v

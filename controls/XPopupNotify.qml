@@ -17,6 +17,10 @@ Popup {
         "Icons/notify-warning.svg", "Icons/notify-danger.svg"]
     readonly property int _xlevel: xnofityType >= 0 && xnofityType <= 3 ? xnofityType : 0
 
+    // High enough for its text however many lines it takes (the text's own height follows a new
+    // text at once; the row around it only when next laid out).
+    implicitHeight: Math.max(notifyText.implicitHeight, 30) + topPadding + bottomPadding
+
     closePolicy: Popup.CloseOnEscape
     // Escape reaches a popup only while the focus is inside it, so it takes the focus on opening.
     focus: true
@@ -70,9 +74,11 @@ Popup {
             color: root._xcolors[root._xlevel]
         }
         XText {
+            id: notifyText
             objectName: "xnotifyText"
             anchors.verticalCenter: parent.verticalCenter
-            width: 360
+            // The lines keep a margin from the box's right side.
+            width: root.availableWidth - 40 - 8
             // Lines end between words; only a word longer than a line (a path) breaks inside.
             wrapMode: Text.Wrap
             text: root.xnotifyInfo

@@ -8,6 +8,7 @@
 #include "CDeviceNode.h"
 #include "ControlCommands.h"
 #include "devicetool/ValueConvert.h"
+#include "fields/FieldInfo.h"
 #include "foundation/Logger.h"
 
 namespace {
@@ -346,10 +347,19 @@ double CDeviceConfiger::calcTrans(double envTemp, double t1, double t2) {
   return FixTrans_CalcTrans(envTemp, t1, t2, tableSelector_);
 }
 
+namespace {
+// The emissivities the radiometry's correction works with: above 0.09, at most a perfect emitter.
+constexpr fields::Field kCalcEmissivity =
+    fields::Field{"calcEmissivity", 0, fields::Kind::F32, 0, 0, true}.range(0.09, 1.0).aboveMin().places(3);
+}  // namespace
+
 double CDeviceConfiger::calcEmiTemp(double envTemp, double t1, double e1, double e2) {
-  const auto inRange = [](double e) { return e > 0.09 && e < 1.01; };
-  if (loginId_ < 0 || !inRange(e1) || !inRange(e2)) return 0;
+  if (loginId_ < 0 || !fields::inRange(kCalcEmissivity, e1) || !fields::inRange(kCalcEmissivity, e2)) return 0;
   return FixEmi_CalcTemp(envTemp, t1, e1, e2, tableSelector_);
+}
+
+QVariantMap CDeviceConfiger::calcEmiField() const {
+  return fields::describeField(kCalcEmissivity);
 }
 
 double CDeviceConfiger::calcTemp2Energy(int dir, int irType, double x) {

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include "CCameraBasicInfo.h"
 #include "CCameraNetworkInfo.h"
@@ -141,8 +142,11 @@ class CDeviceConfiger : public QObject {
   // Window transmittance from the window temperature and two blackbody readings; 0 without a login.
   Q_INVOKABLE double calcTrans(double envTemp, double t1, double t2);
   // The temperature a reading at emissivity e1 shows at e2; 0 without a login or for an
-  // emissivity outside (0.09, 1.01).
+  // emissivity outside calcEmiField's range, (0.09, 1].
   Q_INVOKABLE double calcEmiTemp(double envTemp, double t1, double e1, double e2);
+  // How the calculator's emissivity boxes show their values (fields::describeField): the range
+  // calcEmiTemp works in.
+  Q_INVOKABLE QVariantMap calcEmiField() const;
   // dir != 0: the energy of temperature x; dir 0: the temperature of energy x. No login needed.
   Q_INVOKABLE double calcTemp2Energy(int dir, int irType, double x);
 

@@ -90,6 +90,10 @@ int CDeviceUtilV7R2K::init(const QString& ip) {
     deviceId_ = did;
     emit deviceIdChanged();
   }
+  if (ip != deviceIp_) {
+    deviceIp_ = ip;
+    emit deviceIpChanged();
+  }
   const std::string_view sw(camera_.softwareId, strnlen(camera_.softwareId, 32));
   int r = -2;
   if (sw.find("QPX") != std::string_view::npos) {
@@ -153,12 +157,25 @@ int CDeviceUtilV7R2K::takeSent(int r, int read, const FPAInfoQMRecord& rec, int 
     setVolOffset(volts(countSent));
     return r;
   }
+  takeRead(rec);
+  return r;
+}
+
+void CDeviceUtilV7R2K::takeRead(const FPAInfoQMRecord& rec) {
   // The register text and the offset show what the camera holds now.
   const QString before = fpaInfo_;
   takeRecord(rec);
   if (fpaInfo_ != before) emit fpaInfoChanged();
   setVolOffset(readVolts_);
-  return r;
+}
+
+void CDeviceUtilV7R2K::endWait() {
+  waiting_ = false;
+  emit waitingChanged();
+  if (freeAfterWait_) {
+    freeAfterWait_ = false;
+    free();
+  }
 }
 
 int CDeviceUtilV7R2K::applyVolOffset() {
@@ -188,14 +205,34 @@ int CDeviceUtilV7R2K::startVolOffset() {
         QCoreApplication::instance(),
         [self, r, read, rec, count = sentCount(x)] {
           if (!self) return;
-          self->waiting_ = false;
           const int result = self->takeSent(r, read, rec, count);
-          emit self->waitingChanged();
-          if (self->freeAfterWait_) {
-            self->freeAfterWait_ = false;
-            self->free();
-          }
-          emit self->volOffsetDone(result);
+          self->endWait();
+          emit self->volOffsetDone(result, volts(count));
+        },
+        Qt::QueuedConnection);
+  });
+  return 0;
+}
+
+int CDeviceUtilV7R2K::startReadBack() {
+  if (loginId_ < 0 || waiting_) return -7;
+  waiting_ = true;
+  emit waitingChanged();
+  QPointer<CDeviceUtilV7R2K> self(this);
+  const int loginId = loginId_;
+  QThreadPool::globalInstance()->start([self, loginId] {
+    FPAInfoQMRecord rec{};
+    const int r = Ostrel_GetFPAInfoQM(loginId, &rec);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, r, rec] {
+          if (!self) return;
+          if (r >= 0)
+            self->takeRead(rec);
+          else
+            OSTREL_LOG_AS("CDeviceUtilV7R2K::startReadBack", "register set not read: %d", r);
+          self->endWait();
+          emit self->readBackDone(r);
         },
         Qt::QueuedConnection);
   });

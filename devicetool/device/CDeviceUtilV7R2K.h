@@ -10,13 +10,15 @@
 class CDeviceUtilV7R2K : public QObject {
   Q_OBJECT
   Q_PROPERTY(QString deviceId READ deviceId NOTIFY deviceIdChanged)
+  // The address of the camera logged in to (the one a late answer comes from).
+  Q_PROPERTY(QString deviceIp READ deviceIp NOTIFY deviceIpChanged)
   Q_PROPERTY(QString fpaInfo READ fpaInfo NOTIFY fpaInfoChanged)
   Q_PROPERTY(double volOffset READ volOffset WRITE setVolOffset NOTIFY volOffsetChanged)
   // The offsets the command takes, in volts with kVolOffsetDecimals decimals: the input's limits.
   Q_PROPERTY(double volOffsetMin READ volOffsetMin CONSTANT)
   Q_PROPERTY(double volOffsetMax READ volOffsetMax CONSTANT)
   Q_PROPERTY(int volOffsetDecimals READ volOffsetDecimals CONSTANT)
-  // An offset sent by startVolOffset whose answer has not come yet.
+  // An offset sent by startVolOffset, or a read of startReadBack, whose answer has not come yet.
   Q_PROPERTY(bool waiting READ waiting NOTIFY waitingChanged)
 
  public:
@@ -24,6 +26,7 @@ class CDeviceUtilV7R2K : public QObject {
   ~CDeviceUtilV7R2K() override;
 
   QString deviceId() const { return deviceId_; }
+  QString deviceIp() const { return deviceIp_; }
   QString fpaInfo() const { return fpaInfo_; }
   double volOffset() const { return volOffset_; }
   static constexpr int kVolOffsetDecimals = 3;
@@ -47,8 +50,13 @@ class CDeviceUtilV7R2K : public QObject {
   // applyVolOffset without holding the GUI thread: the command and the read after it run on the
   // thread pool, and volOffsetDone(result) tells the end on the GUI thread (`waiting` meanwhile).
   // Returns 0 when started; -7 without login or while a Set waits, -8 as applyVolOffset (then no
-  // volOffsetDone follows).
+  // volOffsetDone follows). volOffsetDone carries the volts sent.
   Q_INVOKABLE int startVolOffset();
+  // Reads the register set again on the thread pool (after a Set that got no answer, what the
+  // camera holds is known only so): `fpaInfo` and `volOffset` become what it holds, and
+  // readBackDone(result) tells the end on the GUI thread. 0 when started; -7 without login or
+  // while a Set or read waits (then no readBackDone follows).
+  Q_INVOKABLE int startReadBack();
   bool waiting() const { return waiting_; }
 
   // The register text of a record.
@@ -56,10 +64,12 @@ class CDeviceUtilV7R2K : public QObject {
 
  signals:
   void deviceIdChanged();
+  void deviceIpChanged();
   void fpaInfoChanged();
   void volOffsetChanged();
   void waitingChanged();
-  void volOffsetDone(int result);
+  void volOffsetDone(int result, double volts);
+  void readBackDone(int result);
 
  private:
   // Takes a register set read from the camera: the text, and the count read.
@@ -71,12 +81,17 @@ class CDeviceUtilV7R2K : public QObject {
   // The end of a sent offset on the GUI thread: the register text and the offset shown become
   // what the camera holds.
   int takeSent(int r, int read, const FPAInfoQMRecord& rec, int countSent);
+  // A read of the register set taken: text and offset as the camera holds them.
+  void takeRead(const FPAInfoQMRecord& rec);
+  // The end of a wait on the GUI thread: `waiting` false, and the login given back when the view
+  // closed meanwhile.
+  void endWait();
 
   int loginId_ = -1;
   LoginInfo login_{};
   CameraBasicInfoRecord camera_{};
   FPAInfoQMRecord fpa_{};
-  QString deviceId_, fpaInfo_;
+  QString deviceId_, deviceIp_, fpaInfo_;
   double volOffset_ = 0;
   // The offset as read (count and the volts shown for it); no count while nothing was read.
   int readCount_ = 0;

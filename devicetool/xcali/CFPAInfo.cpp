@@ -20,7 +20,19 @@ int clampByte(int v) {
   return int(valueconv::clampToField(v, 0, 255));
 }
 
+// A voltage register: a count of the 12-bit converter, 0..4095, shown in volts. A typed voltage
+// goes out as its nearest count, so the editor takes any decimals; one beyond the converter's
+// span is refused (never clamped to a count the user did not type).
+constexpr CDeviceConfigBase::Field voltage(const char* property, int offset) {
+  return CDeviceConfigBase::Field{property, offset, K::U16, 0, valueconv::kVoltsPerCountVnr, true}
+      .range(0, CFPAInfoVNR::kVoltsMax)
+      .places(3)
+      .toNearestStep()
+      .storedByClass();
+}
+
 const CDeviceConfigBase::Field kVnrFields[] = {
+    voltage("ad_vdda", 0), voltage("ad_vddo", 2), voltage("ad_gpol", 4), voltage("ad_vr", 6), voltage("ad_subpv", 8),
     {"ad_offset0", 16, K::I8, 0, 0, true}, {"ad_offset1", 17, K::I8, 0, 0, true},
     {"ad_offset2", 18, K::I8, 0, 0, true}, {"ad_offset3", 19, K::I8, 0, 0, true},
     {"tint", 20, K::I32, 0, 0, true},      {"gain", 25, K::U8, 0, 0, true},
@@ -77,9 +89,13 @@ void CFPAInfoVNR::setVolts(int i, double v) {
   }
 }
 
+bool CFPAInfoVNR::takesVolts(double v) {
+  return CDeviceConfigBase::inRange(kVnrFields[0], v);
+}
+
 double CFPAInfoVNR::heldVolts(double v) {
-  if (!std::isfinite(v)) return v;
-  return double(xcali::nearestRaw(v, valueconv::kVoltsPerCountVnr, 0, 65535)) * valueconv::kVoltsPerCountVnr;
+  if (!takesVolts(v)) return v;
+  return double(xcali::nearestRaw(v, valueconv::kVoltsPerCountVnr, 0, kCountMax)) * valueconv::kVoltsPerCountVnr;
 }
 
 void CFPAInfoVNR::fromRecord(const uint8_t* record) {
@@ -93,13 +109,18 @@ void CFPAInfoVNR::fromRecord(const uint8_t* record) {
   loadedOrigin_ = origin_;
 }
 
-void CFPAInfoVNR::toRecord(uint8_t* record) {
+int CFPAInfoVNR::toRecord(uint8_t* record) {
+  // A voltage the converter cannot hold is refused with nothing written, unless it is the one
+  // the camera sent (a count beyond the span goes back as it came).
+  for (int i = 0; i < 5; ++i)
+    if (!takesVolts(volts_[i]) && volts_[i] != loadedCounts_[i] * valueconv::kVoltsPerCountVnr) return -8;
   CDeviceConfigBase::toRecord(record, kRecordSize);
   for (int i = 0; i < 5; ++i)
     bo::putU16(record + kVoltOffsets[i],
                uint16_t(xcali::nearestRaw(volts_[i], valueconv::kVoltsPerCountVnr, 0, 65535, loadedCounts_[i])));
   // An origin the tool does not know stays the camera's until one is chosen.
   if (record[24] <= kOriginMax || origin_ != loadedOrigin_) record[24] = uint8_t(clampByte(origin_));
+  return 0;
 }
 
 // ---- QJ -----------------------------------------------------------------------------------------

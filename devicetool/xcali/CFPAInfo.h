@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "CDeviceConfigBase.h"
+#include "devicetool/ValueConvert.h"
 
 // VNR: voltages are counts of a 12-bit converter over 5 V (count x 5 / 4096 volts). Bytes 10-15
 // are not the tool's.
@@ -32,12 +33,20 @@ class CFPAInfoVNR : public CDeviceConfigBase {
  public:
   static constexpr int kRecordSize = 26;
   static constexpr int kOriginMax = 3;  // the origins the tool knows: 0..3
+  // The converter's 12 bits: counts 0..4095. The top count's 4.998779296875 V reads "4.9987793"
+  // in the editors, and what they show is typed back: that is the highest voltage taken (its
+  // nearest count is the top one).
+  static constexpr int kCountMax = 4095;
+  static constexpr double kVoltsMax = 4.9987793;
+  static_assert(kVoltsMax >= kCountMax * valueconv::kVoltsPerCountVnr &&
+                kVoltsMax < (kCountMax + 0.5) * valueconv::kVoltsPerCountVnr);
   explicit CFPAInfoVNR(QObject* parent = nullptr);
 
   void fromRecord(const uint8_t* record);
-  // Each voltage goes as its nearest count, clamped to the 16-bit register; a voltage that is
-  // not a finite number is never taken (writes of one are refused).
-  void toRecord(uint8_t* record);
+  // Each voltage goes as its nearest count. -8 with nothing written while a voltage lies outside
+  // 0..kVoltsMax (one the camera sent so goes back as it came); a voltage that is not a finite
+  // number is never taken.
+  int toRecord(uint8_t* record);
 
   double ad_vdda() const { return volts_[0]; }
   double ad_vddo() const { return volts_[1]; }
@@ -45,14 +54,17 @@ class CFPAInfoVNR : public CDeviceConfigBase {
   double ad_vr() const { return volts_[3]; }
   double ad_subpv() const { return volts_[4]; }
   // A voltage set from outside becomes the one its register can hold (the nearest count), so
-  // the editors show, as soon as they read it back, what a write stores.
+  // the editors show, as soon as they read it back, what a write stores; one outside the
+  // converter's span stays as given, and a write refuses it.
   void setAd_vdda(double v) { setVolts(0, heldVolts(v)); }
   void setAd_vddo(double v) { setVolts(1, heldVolts(v)); }
   void setAd_gpol(double v) { setVolts(2, heldVolts(v)); }
   void setAd_vr(double v) { setVolts(3, heldVolts(v)); }
   void setAd_subpv(double v) { setVolts(4, heldVolts(v)); }
-  // The voltage of the count nearest to `v` in the 16-bit register; not-a-number stays as it is.
+  // The voltage of the count nearest to `v`; a value outside 0..kVoltsMax (or not-a-number)
+  // stays as it is.
   static double heldVolts(double v);
+  static bool takesVolts(double v);
 
  signals:
   void ad_vddaChanged();

@@ -139,10 +139,7 @@ int CXCali1::toRecord(uint8_t* part) {
   // A refused part (a name longer than its field, a filter beyond its range) is not written at all.
   const int r = CDeviceConfigBase::toRecord(part, kRecordSize);
   if (r != 0) return r;
-  if (xcali::isVnrFamily(detType_)) {
-    vnr_.toRecord(part + xcali::kRegisterOffset);
-    return 0;
-  }
+  if (xcali::isVnrFamily(detType_)) return vnr_.toRecord(part + xcali::kRegisterOffset);
   return qj_.toRecord(part + xcali::kRegisterOffset);
 }
 

@@ -399,6 +399,8 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
   ASSERT_TRUE(opened.toBool());
   QObject* util = openedView(top.get(), "deviceUtilV7R2K");
   ASSERT_TRUE(util);
+  EXPECT_EQ(util->property("xtitle").toString().toStdString(),
+            "V7R2K: " + dm->utilV7R2K()->deviceId().toStdString() + " (" + addr + ")");
   QObject* volOffset = child(util, QStringLiteral("inVolOffset"));
   QObject* volField = nullptr;
   for (QQuickItem* i : volOffset->findChildren<QQuickItem*>())
@@ -440,15 +442,38 @@ TEST(CaliViews, EveryTypeIsCreatableAndTheEditorsShowAndSendTheirTables) {
     sim.command().setFaults(faults);
     const int code = dm->utilV7R2K()->applyVolOffset();
     EXPECT_LT(code, 0);
-    // A Set without its answer says that it waits, and then that the value may have been applied.
+    EXPECT_EQ(code, -97);
+    // A Set without its answer says that it waits; the view may close meanwhile. The late notice
+    // names the camera and the offset, and says that the value may have been applied.
+    const std::string camera =
+        dm->utilV7R2K()->deviceId().toStdString() + " (" + addr + "), VolOffset 1.000 V: ";
     top->setProperty("msgs", QVariantList());
     click(util, "btnVolOffsetSet");
     EXPECT_TRUE(child(util, QStringLiteral("volOffsetWaiting"))->property("visible").toBool());
+    QMetaObject::invokeMethod(util, "close");
     ASSERT_TRUE(devicetest::waitUntil([&] { return !dm->utilV7R2K()->waiting(); }));
-    EXPECT_EQ(code, -97);
-    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(), "3:SetNoAnswer");
+    EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
+              "3:" + camera + "SetNoAnswer");
     sim.command().setFaults({});
   }
+  // "Read back" reads the register set again: the field shows the offset the camera holds.
+  ASSERT_GE(dm->utilV7R2K()->init(QString::fromStdString(addr)), 0);
+  QMetaObject::invokeMethod(top.get(), "openView", Q_RETURN_ARG(QVariant, opened),
+                            Q_ARG(QVariant, QStringLiteral("DeviceUtilV7R2K")));
+  ASSERT_TRUE(opened.toBool());
+  {
+    // The camera now holds 1638 counts (2 V) as its offset.
+    std::vector<uint8_t> qm = sim.state().record(120);
+    qm[18] = uint8_t(1638 & 0xFF);
+    qm[19] = uint8_t(1638 >> 8);
+    ASSERT_TRUE(sim.state().setRecord(120, qm));
+  }
+  top->setProperty("msgs", QVariantList());
+  click(util, "btnVolOffsetRead");
+  ASSERT_TRUE(devicetest::waitUntil([&] { return !top->property("msgs").toStringList().isEmpty(); }));
+  EXPECT_DOUBLE_EQ(volOffset->property("xvalue").toDouble(), 1638 * 5.0 / 4095);
+  EXPECT_EQ(top->property("msgs").toStringList().join(QLatin1Char('|')).toStdString(),
+            "0:" + dm->utilV7R2K()->deviceId().toStdString() + " (" + addr + "), VolOffset 2.000 V: Success");
   QMetaObject::invokeMethod(util, "close");
 
   top.reset();

@@ -266,6 +266,14 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   child(child(dialog, "calcTrans_envTemp"), "xvalueField")->setProperty("text", QStringLiteral("abc"));
   click(dialog, "btnCalcTrans");
   EXPECT_EQ(messages(top.get()), QStringList{QStringLiteral("2:CalcRefused")});
+  // An emissivity the calculation cannot work with (0.05: it needs more than 0.09) is refused in
+  // its box, and the last result stays.
+  top->setProperty("msgs", QVariantList());
+  const QString emiResult = child(dialog, "calcEmiResult")->property("text").toString();
+  child(child(dialog, "calcEmi_emi1"), "xvalueField")->setProperty("text", QStringLiteral("0.05"));
+  click(dialog, "btnCalcEmi");
+  EXPECT_EQ(messages(top.get()), QStringList{QStringLiteral("2:CalcRefused")});
+  EXPECT_EQ(child(dialog, "calcEmiResult")->property("text").toString(), emiResult);
   const size_t refused = sim.log().count();
   QMetaObject::invokeMethod(dialog, "applyCurrentConfig");
   const auto afterRefusal = sim.log().snapshot();

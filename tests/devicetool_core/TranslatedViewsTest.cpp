@@ -244,6 +244,8 @@ void checkLanguage(const char* locale, bool withFile) {
   ostrel::test::TextFit fit(ostrel::test::translatedWords(own) + ostrel::test::translatedWords(shared));
   // A time, a number or an address in a read-only box is the view's to fit.
   fit.setWholeValues(true);
+  // A notice or dialog shows its lines within its box.
+  fit.setPopupHeights(true);
   TextWalker walker(ids, &fit);
   // The Kiv controls' own texts, from the shared translation the tool installs beside its own.
   for (const QString& id : unreadableIds(shared)) walker.check(qtTrId(id.toUtf8().constData()), QStringLiteral("Kiv"));
@@ -305,15 +307,22 @@ void checkLanguage(const char* locale, bool withFile) {
   };
   speaks(mainWindow->contentItem(), "ptzPanHead");
   speaks(mainWindow->contentItem(), "ptzTiltHead");
-  // The question before a command on a camera names the camera in its title; the notice of a
-  // bad input is the longest the tool shows.
+  // The question before a command on a camera names the camera in its title and says what the
+  // command will do; the longest notices the tool shows (a late answer names camera and value)
+  // read whole in their box.
   QMetaObject::invokeMethod(main.get(), "confirmOp",
                             Q_ARG(QVariant, qtTrId("RestoreFactory") + QStringLiteral("---CAMSIM-0001")),
-                            Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant()));
+                            Q_ARG(QVariant, qtTrId("RestoreFactoryNote")), Q_ARG(QVariant, QVariant()));
   walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/confirm"));
+  speaks(mainWindow->contentItem(), "confirmMessage");
   shoot(mainWindow, QStringLiteral("confirm"));
-  QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2), Q_ARG(QVariant, qtTrId("InvalidInput")));
-  walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/notice"));
+  const QString lateAnswer = QStringLiteral("CAMSIM-0001 (127.255.255.254), ") + qtTrId("VolOffset") +
+                             QStringLiteral(" -40.010 V: ") + qtTrId("SetNoAnswer");
+  for (const QString& notice : {qtTrId("InvalidInput"), qtTrId("CalcRefused"), qtTrId("CalcTransOrder"), lateAnswer}) {
+    QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2), Q_ARG(QVariant, notice));
+    walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/notice: ") + notice);
+  }
+  shoot(mainWindow, QStringLiteral("notice"));
 
   QQmlComponent popupComponent(engine.get());
   popupComponent.setData(kPopups,
@@ -395,6 +404,13 @@ void checkLanguage(const char* locale, bool withFile) {
       QCoreApplication::processEvents();
       const QStringList broken = brokenLines(info, QStringLiteral("DeviceUtilV7R2K"));
       EXPECT_TRUE(broken.isEmpty()) << broken.join(QLatin1Char('\n')).toStdString();
+      // The line said while a Set waits for its answer lies inside the dialog.
+      auto* waiting = popup->findChild<QQuickItem*>(QStringLiteral("volOffsetWaiting"));
+      ASSERT_NE(waiting, nullptr);
+      waiting->setVisible(true);
+      // Its column places it when polished, as the next frame would.
+      waiting->parentItem()->ensurePolished();
+      walker.readWhole(popupWindow->contentItem(), QStringLiteral("DeviceUtilV7R2K/waiting"));
       shoot(popupWindow, QStringLiteral("DeviceUtilV7R2K-registers"));
     }
     QMetaObject::invokeMethod(popup, "close");

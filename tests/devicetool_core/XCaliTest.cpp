@@ -13,6 +13,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <functional>
 #include <cstring>
@@ -171,8 +172,9 @@ TEST(XCaliTree, TheSeedBlockLoadsIntoEveryProperty) {
 }
 
 TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
-  // VNR: nearest count, halves away from zero, clamped to the 16-bit register; a non-number keeps
-  // the count loaded.
+  // VNR: nearest count, halves away from zero; a non-number keeps the count loaded, and so does a
+  // count beyond the converter's span that the camera sent. A voltage outside 0..4095 counts is
+  // refused with nothing written.
   CFPAInfoVNR vnr;
   uint8_t rec[26] = {};
   const uint16_t loaded[5] = {4096, 1, 2, 3, 4};
@@ -183,7 +185,7 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   EXPECT_DOUBLE_EQ(vnr.ad_vdda(), 5.0);
   EXPECT_EQ(vnr.property("origin").toInt(), 1);
   // A voltage between two counts reads back at once as the count a write stores.
-  vnr.setAd_vdda(4.999);
+  vnr.setAd_vdda(4.99871);
   EXPECT_DOUBLE_EQ(vnr.ad_vdda(), 4095 * 5.0 / 4096);
   vnr.setAd_vdda(0.0006);
   vnr.setAd_vddo(0.00062);
@@ -194,10 +196,14 @@ TEST(XCaliTree, StoreRulesGiveThePythonBytes) {
   vnr.setProperty("tint", -7);
   vnr.setProperty("gain", 300);
   uint8_t out[26] = {};
-  vnr.toRecord(out);
+  EXPECT_EQ(vnr.toRecord(out), -8);
+  EXPECT_EQ(bytes(out, 26), bytes(std::array<uint8_t, 26>{}.data(), 26));
+  vnr.setAd_gpol(4.9987793);
+  vnr.setAd_vr(0.0);
+  EXPECT_EQ(vnr.toRecord(out), 0);
   EXPECT_EQ(bytes(out, 26),
-            pyPack(QStringLiteral("(lambda r: struct.pack('<5H6x4bi2B', *[min(65535, max(0, r(v * 4096 / 5))) for v in "
-                                  "(0.0006, 0.00062, 100.0, -3.0)], 4, 0, 127, 0, 0, -7, 1, 255))"
+            pyPack(QStringLiteral("(lambda r: struct.pack('<5H6x4bi2B', *[r(v * 4096 / 5) for v in "
+                                  "(0.0006, 0.00062, 4.9987793, 0.0)], 4, 0, 127, 0, 0, -7, 1, 255))"
                                   "(lambda x: int(abs(x) + 0.5) * (1 if x >= 0 else -1))")));
 
   // QJ: every i16 of an item's fpa goes back as it came; typed values are cut toward zero and
@@ -555,7 +561,9 @@ Window {
     id: top
     width: 1200; height: 800
     property var msgs: []
+    property var node: null
     function notifyError(type, msg) { msgs.push(type + ":" + msg) }
+    function selectedNode() { return node }
     Component.onCompleted: App.main = top
     DeviceXCali { objectName: "view" }
 }
@@ -610,8 +618,14 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
     SCOPED_TRACE(type);
     sim->command().transfers().putBlock(8, seedBlock(type));
     ASSERT_EQ(ed->init(QString::fromStdString(addr)), 0);
+    // The camera chosen in the device list, whose editor the view opens on.
+    top->setProperty("node", QVariantMap{{QStringLiteral("deviceId"), ed->deviceId()},
+                                         {QStringLiteral("deviceIp"), QString::fromStdString(addr)}});
     QMetaObject::invokeMethod(view, "open");
     ASSERT_TRUE(devicetest::waitUntil([&] { return view->property("opened").toBool(); }));
+    // The title names the camera by its id and address, as the other editors' do.
+    EXPECT_EQ(view->property("xtitle").toString().toStdString(),
+              qtTrId("XCali").toStdString() + ": " + ed->deviceId().toStdString() + " (" + addr + ")");
     const bool vnr = type == 508 || type == 512;
     EXPECT_EQ(shown(view, "fpaInfoVNR"), vnr);
     EXPECT_EQ(shown(view, "fpaInfoQJ"), !vnr);
@@ -628,7 +642,7 @@ TEST_F(XCaliEditorOnCamera, TheViewShowsTheEntrysRegisterFamilyAndSendsOnlyTheUs
     QStringList regDisagreements = devicetest::viewDisagreements(panel, regs, &registers);
     regDisagreements << devicetest::cellDisagreements(panel, &cells);
     EXPECT_TRUE(regDisagreements.isEmpty()) << regDisagreements.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(registers, vnr ? 7 : 26);
+    EXPECT_EQ(registers, vnr ? 12 : 26);
     EXPECT_EQ(cells > 0, !vnr);
     EXPECT_EQ(tint->property("xvalue").toInt(), vnr ? 1000 : 10);
     if (!vnr) {

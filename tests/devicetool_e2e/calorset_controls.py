@@ -167,11 +167,13 @@ def main():
         e2e.wait_until("the offset's refusal", lambda: p.log_text().count("notice 2: Invalid input") > refusals, 30)
         assert offsets() == [], f"offsets {offsets()} sent for 1.0005"
         p.shown_then_gone("xnotifyIcon", timeout=30)
-        successes = p.log_text().count("notice 0: Success")
+        # The answer's notice names the camera and the offset the camera now holds.
+        said = f"notice 0: CAMSIM-0001 ({address}), Voltage offset 1.000 V: Success"
+        successes = p.log_text().count(said)
         type_offset("1.001")
         p.click("btnVolOffsetSet")
         e2e.wait_until("the offset's 819 counts", lambda: offsets() == [819], 30)
-        e2e.wait_until("the offset's notice", lambda: p.log_text().count("notice 0: Success") > successes, 30)
+        e2e.wait_until("the offset's notice", lambda: p.log_text().count(said) > successes, 30)
         p.shown_then_gone("xnotifyIcon", timeout=30)
         field = p.control("xvalueField", "inVolOffset").inner(2)
         set_shot = w.shot(os.path.join(shots, "controls-util-set.png"))

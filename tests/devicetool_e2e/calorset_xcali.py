@@ -98,13 +98,33 @@ def main():
         p.click("tab1", "xcaliTabs")
         page_shown("the stage-1 page", "btnSetCali1").image.save(os.path.join(shots, "cali1-page.png"))
 
-        # The analog supply takes 4.999 V, typed and set at once: its register holds whole counts,
-        # so the camera gets 4095 (4.9987793 V), and the field shows that voltage right after the
-        # write, as a fresh read of the camera's block shows it (checked after Refresh below).
-        successes = p.log_text().count("notice 0: Success")
+        # Voltages beyond the converter's 0..4.9987793 V, typed and written at once (100 V in the
+        # analog supply, -1 V in the output supply), are refused: the camera's block is unchanged.
+        refusals = p.log_text().count("notice 2: Invalid input")
         vdda = p.click("xvalueField", "ad_vdda").inner(2)
         e2e.key("ctrl+a")
-        e2e.type_text("4.999")
+        e2e.type_text("100")
+        p.click("xvalueField", "ad_vddo")
+        e2e.key("ctrl+a")
+        # xdotool would take a leading "-" for an option of its own.
+        e2e.key("minus")
+        e2e.type_text("1")
+        p.click("btnSetCali1")
+        e2e.wait_until("the refusal of the voltages",
+                       lambda: p.log_text().count("notice 2: Invalid input") > refusals, 30)
+        assert camera_block(address) == before, "a voltage beyond the converter's span was written"
+        p.shown_then_gone("xnotifyIcon", timeout=30)
+        p.click("xvalueField", "ad_vddo")
+        e2e.key("ctrl+a")
+        e2e.type_text(f"{struct.unpack_from('<H', before, VDDA_ENTRY0 + 2)[0] * 5 / 4096:.6f}")
+
+        # The analog supply takes 4.9987793 V, the voltage a field shows for the top count, typed
+        # and set at once: the camera gets 4095, and the field shows that voltage right after the
+        # write, as a fresh read of the camera's block shows it (checked after Refresh below).
+        successes = p.log_text().count("notice 0: Success")
+        p.click("xvalueField", "ad_vdda")
+        e2e.key("ctrl+a")
+        e2e.type_text("4.9987793")
         p.click("btnSetCali1")
         e2e.wait_until("the camera's analog supply of 4095 counts",
                        lambda: struct.unpack_from("<H", camera_block(address), VDDA_ENTRY0)[0] == 4095, 30)

@@ -1,7 +1,7 @@
 // Whether a view's own words read whole: every visible Text item below a root that shows the
 // program's words (a text of its translation, or one built around one) is not cut with an
-// ellipsis, is not wider or taller than its place, does not run out of its pop-up or a clipping
-// parent, is not in a tiny font, and no two of them with different words read alike once cut.
+// ellipsis, is not wider or taller than its place, does not run out of its pop-up (across, and
+// where asked also above or below) or a clipping parent, is not in a tiny font, and no two of them with different words read alike once cut.
 // Texts with none of the program's words (file, item and camera names) are the user's: they may
 // be cut, but no two names may read alike once cut (a name cut by the view itself says what it
 // cuts in its property `xwhole`), and a view cuts one only where it has no room for it.
@@ -92,6 +92,9 @@ class TextFit {
   // Whether a text that a clipping parent cuts at its top or bottom is a fault too: views that
   // are not meant to be scrolled to be read (a control panel) show whole lines.
   void setVerticalCuts(bool on) { verticalCuts_ = on; }
+  // Whether a text must also lie within its pop-up's height (a notice's lines, a dialog's last
+  // line): one that no clipping parent scrolls may not run above or below the box it is shown in.
+  void setPopupHeights(bool on) { popupHeights_ = on; }
   // Whether a read-only value box whose text holds no letter (a number, a date and time, an
   // address: a value the view writes out itself, whose length it knows) must show it whole.
   void setWholeValues(bool on) { wholeValues_ = on; }
@@ -250,6 +253,13 @@ class TextFit {
     else if (frame != root && wraps && (inFrame.left() < kMargin || inFrame.right() > frameWidth - kMargin))
       faults->append(name + QStringLiteral(" touches the side of its pop-up (%1..%2 of %3 px)")
                                 .arg(inFrame.left()).arg(inFrame.right()).arg(frameWidth));
+    if (popupHeights_ && frame != root && frame->height() > 0 && (inFrame.top() < -1.0 || inFrame.bottom() > frame->height() + 1.0)) {
+      bool scrolled = false;
+      for (QQuickItem* p = item->parentItem(); p != nullptr && p != frame; p = p->parentItem()) scrolled = scrolled || p->clip();
+      if (!scrolled)
+        faults->append(name + QStringLiteral(" runs out of its pop-up's height (%1..%2 of %3 px)")
+                                  .arg(inFrame.top()).arg(inFrame.bottom()).arg(frame->height()));
+    }
     // A clipping parent cuts what lies across its side; what lies wholly outside is scrolled away.
     for (QQuickItem* p = item->parentItem(); p != nullptr && p != frame; p = p->parentItem()) {
       if (!p->clip()) continue;
@@ -375,6 +385,7 @@ class TextFit {
   QStringList parts_;
   mutable int seen_ = 0;
   bool verticalCuts_ = false;
+  bool popupHeights_ = false;
   bool wholeValues_ = false;
 };
 

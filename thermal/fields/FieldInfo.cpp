@@ -100,6 +100,7 @@ QVariantMap describeField(const Field& f) {
         if (places < 0) places = f.scale != 0.0 ? std::max(0, int(std::lround(-std::log10(f.scale)))) : 1;
       }
       m.insert(QStringLiteral("decimals"), places);
+      m.insert(QStringLiteral("nearest"), f.nearest);
       m.insert(QStringLiteral("step"), f.step != 0.0 ? f.step : std::pow(10.0, -places));
     }
   }

@@ -33,6 +33,9 @@ struct Field {
   bool strict = false;
   // The class loads and stores the field itself; the table only describes its editor.
   bool ownStore = false;
+  // The record holds the raw step nearest to a typed value: a number of any decimals is taken,
+  // so what the editor shows can always be typed back.
+  bool nearest = false;
 
   // Table helpers: the editor's range, decimals, step, read-only flag, option list, address check.
   constexpr Field range(double min, double max) const {
@@ -81,6 +84,11 @@ struct Field {
     f.ownStore = true;
     return f;
   }
+  constexpr Field toNearestStep() const {
+    Field f = *this;
+    f.nearest = true;
+    return f;
+  }
 };
 
 // The most and least raw value an integer kind holds (I32's for the kinds that are no integer).
@@ -100,7 +108,7 @@ const Field* findField(const Field* table, int count, const char* property);
 bool takes(const Field* table, int count, const char* property, double v);
 // How the editor of a field shows it: {property, kind ("int", "float", "text", "enum", "bool",
 // "color", "address", "mac"), min, max, minOpen (numbers: min itself is out of range when true),
-// decimals and step (numbers), readOnly, writable (stored back), maxBytes (texts), options (enums:
+// decimals and step (numbers), nearest (numbers: typed decimals are never refused), readOnly, writable (stored back), maxBytes (texts), options (enums:
 // the list's name)}.
 QVariantMap describeField(const Field& f);
 // describeField of the row of `property` (empty when the table has none), of every row.

@@ -11,13 +11,31 @@ XPopup {
     width: parent ? parent.width : 800
     height: parent ? parent.height : 600
     xinterWidth: 600
-    xinterHeight: 320
+    // The register text, the offset's row and the waiting line under the title bar.
+    xinterHeight: 340
     xtitle: "V7R2K"
     focus: true
     readonly property var gbl_util: CApp.deviceManager.utilV7R2K
 
+    // The camera as the title names it: its id and address.
+    function cameraText() {
+        return gbl_util.deviceIp === "" ? gbl_util.deviceId : gbl_util.deviceId + " (" + gbl_util.deviceIp + ")"
+    }
+
+    // An answer may come after the view has closed (or the user has turned to another camera):
+    // its notice names the camera and the offset it speaks of.
+    function notifyOffset(result, volts, noAnswer) {
+        const what = cameraText() + ", " + qsTrId("VolOffset") + " " + XUtil.numberText(volts, 3) + " V: "
+        if (noAnswer)
+            App.notifyError(3, what + qsTrId("SetNoAnswer"))
+        else if (result >= 0)
+            App.notifyError(0, what + qsTrId("Success"))
+        else
+            App.notifyError(3, what + XUtil.resultText(result))
+    }
+
     onOpened: {
-        xtitle = "V7R2K: " + gbl_util.deviceId
+        xtitle = "V7R2K: " + cameraText()
         inVolOffset.init(gbl_util.volOffset)
     }
     onClicked: close()
@@ -25,12 +43,13 @@ XPopup {
         target: root.gbl_util
         // A request that got no answer may still have reached the camera: said as such, never as
         // a plain failure.
-        function onVolOffsetDone(result) {
+        function onVolOffsetDone(result, volts) {
             inVolOffset.init(root.gbl_util.volOffset)
-            if (result === -97)
-                App.notifyError(3, qsTrId("SetNoAnswer"))
-            else
-                App.notifyErrorSimple(result >= 0 ? 0 : result)
+            root.notifyOffset(result, volts, result === -97)
+        }
+        function onReadBackDone(result) {
+            inVolOffset.init(root.gbl_util.volOffset)
+            root.notifyOffset(result, root.gbl_util.volOffset, false)
         }
     }
     // However it closes (button or Escape), the camera is logged out.
@@ -85,6 +104,21 @@ XPopup {
                     }
                     root.gbl_util.volOffset = inVolOffset.xvalue
                     const r = root.gbl_util.startVolOffset()
+                    if (r < 0)
+                        App.notifyErrorSimple(r)
+                }
+            }
+            // What the camera holds, read again: after a Set that got no answer the only way to
+            // know whether it was applied.
+            XButtonText {
+                objectName: "btnVolOffsetRead"
+                x: 490
+                width: 100
+                height: 32
+                text: qsTrId("ReadBack")
+                enabled: !root.gbl_util.waiting
+                onClicked: {
+                    const r = root.gbl_util.startReadBack()
                     if (r < 0)
                         App.notifyErrorSimple(r)
                 }

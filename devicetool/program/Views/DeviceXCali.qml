@@ -17,7 +17,7 @@ XPopup {
     height: parent ? parent.height : 746
     xinterWidth: 804
     xinterHeight: 746
-    xtitle: qsTrId("XCali") + ": " + gbl_xcaliEditor.deviceId
+    xtitle: qsTrId("XCali")
     // Takes the keyboard when open, so Escape reaches it.
     focus: true
 
@@ -69,6 +69,7 @@ XPopup {
         // must not carry over to a camera that has no such mode.
         if (!gbl_xcaliEditor.deviceInternal)
             cali2Page.isImportMode = false
+        xtitle = App.cameraTitle(qsTrId("XCali"))
         model2view()
     }
     onClicked: close()

@@ -72,7 +72,7 @@ ApplicationWindow {
     }
 
     function confirmOp(title, msg, cb) {
-        confirm.ask(title, cb)
+        confirm.ask(title, cb, msg)
     }
 
     function selectedNode() {
@@ -215,7 +215,8 @@ ApplicationWindow {
         id: notify
         objectName: "notify"
         width: 400
-        height: 50
+        // A notice that names a camera and a value takes three lines: the box grows to its text.
+        height: Math.max(50, implicitHeight)
         x: (main.width - width) / 2
         // Placed by noticeY() at each notice.
         y: (main.height - height) / 2

@@ -119,8 +119,8 @@ Item {
         onCurrent(node => withLogin(node, () => gbl_deviceConfiger.control_restartDevice()))
     }
 
-    function confirmOnCurrent(title, callback) {
-        onCurrent(node => App.main.confirmOp(qsTrId(title) + "---" + node.deviceId, "", callback))
+    function confirmOnCurrent(title, callback, note) {
+        onCurrent(node => App.main.confirmOp(qsTrId(title) + "---" + node.deviceId, note ? qsTrId(note) : "", callback))
     }
 
     Connections {
@@ -221,7 +221,8 @@ Item {
                     width: 200; height: 32
                     text: qsTrId("RestoreFactory")
                     onClicked: root.confirmOnCurrent(QT_TRID_NOOP("RestoreFactory"),
-                                                     root.restoreFactorySingleCurrent)
+                                                     root.restoreFactorySingleCurrent,
+                                                     QT_TRID_NOOP("RestoreFactoryNote"))
                 }
                 XButtonText {
                     objectName: "btnRestartDevice"

@@ -1187,6 +1187,14 @@
             <source></source>
             <translation>Waiting for the camera to answer the Set…</translation>
         </message>
+        <message id="ReadBack">
+            <source></source>
+            <translation>Read back</translation>
+        </message>
+        <message id="RestoreFactoryNote">
+            <source></source>
+            <translation>All the camera's settings return to their factory values; what was set on it is lost.</translation>
+        </message>
         <message id="SetNoAnswer">
             <source></source>
             <translation>The camera did not answer in time: the value may have been applied. Read it back before setting it again.</translation>

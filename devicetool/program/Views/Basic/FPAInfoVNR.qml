@@ -2,9 +2,9 @@ import QtQuick
 import Kiv 1.0
 import Ostrel 1.0
 
-// The VNR detector registers of a calibration entry: five supply voltages (volts, three
-// decimals), four offsets, the integration time, origin and gain, the integers in their
-// registers' ranges (the register table's fieldInfo). Labels are words with the register names
+// The VNR detector registers of a calibration entry: five supply voltages (volts, within the
+// converter's span, a typed one stored as its nearest count), four offsets, the integration time,
+// origin and gain, each in its register's range (the register table's fieldInfo). Labels are words with the register names
 // beside them.
 Column {
     id: root
@@ -55,13 +55,10 @@ Column {
     Repeater {
         id: voltages
         model: root._voltages
-        delegate: XInputFloat {
+        delegate: FieldFloat {
             required property string modelData
             objectName: modelData
-            height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
             xname: root._words[modelData]
-            xformat: 3
-            xexact: true
         }
     }
     Repeater {

@@ -18,6 +18,8 @@ XInputFloat {
     xrule_rangeMax: xfield.max !== undefined ? xfield.max : 0
     xrule_minOpen: xfield.minOpen === true
     xformat: xfield.decimals !== undefined ? xfield.decimals : 1
-    // The record's value reads whole, and goes back as it is typed.
+    // The record's value reads whole, and goes back as it is typed (or, for a field of counts, as
+    // the count nearest to it).
     xexact: true
+    xnearest: xfield.nearest === true
 }

@@ -13,10 +13,11 @@ Column {
     property real xnameWidth: 150
     property real xvalueWidth: 200
     property var gbl_commonManager: CApp.commonManager
-    // The calculators' inputs take the limits of the record's temperature and emissivity fields.
+    // The calculators' temperatures take the limits of the record's temperature field; their
+    // emissivities those the calculation itself works in.
     readonly property var calcTemp: xmodel ? xmodel.fieldInfo("atmosphericTemperature") : ({ min: 0, max: 0, decimals: 0 })
-    readonly property var calcEmi: xmodel ? xmodel.fieldInfo("globalEmissivity") : ({ min: 0, max: 0, decimals: 0 })
     property var gbl_deviceConfiger: CApp.deviceManager.deviceConfiger
+    readonly property var calcEmi: gbl_deviceConfiger.calcEmiField()
     property real m_transResult: 0
     property real m_emiResult: 200
 
@@ -182,6 +183,7 @@ Column {
     }
     XInputFloat {
         id: calcEmi_emi1
+        objectName: "calcEmi_emi1"
         xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
         xrule_minOpen: root.calcEmi.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
@@ -191,6 +193,7 @@ Column {
     }
     XInputFloat {
         id: calcEmi_emi2
+        objectName: "calcEmi_emi2"
         xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
         xrule_minOpen: root.calcEmi.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
