@@ -62,23 +62,37 @@ FileDialog {
         return null
     }
 
+    // The suffix a saved name without one takes: the caller's default, else the chosen filter's
+    // first (a program's own Open lists only the names its filters match).
+    function _xsuffix() {
+        if (defaultSuffix !== "")
+            return defaultSuffix
+        const extensions = selectedNameFilter.extensions
+        const first = extensions && extensions.length > 0 ? String(extensions[0]) : ""
+        return first.indexOf("*") < 0 ? first : ""
+    }
+
+    function _xwithSuffix(path) {
+        if (fileMode !== FileDialog.SaveFile || path === "")
+            return path
+        const name = path.substring(path.lastIndexOf("/") + 1)
+        const suffix = _xsuffix()
+        return name !== "" && name.indexOf(".") < 0 && suffix !== "" ? path + "." + suffix : path
+    }
+
     function _xresolve(path, typed) {
         if (fileMode === FileDialog.SaveFile && typed.startsWith("/")) {
-            const slash = typed.lastIndexOf("/")
-            const name = typed.substring(slash + 1)
-            if (name === "")
+            if (typed.endsWith("/"))
                 return ""
-            if (defaultSuffix !== "" && name.indexOf(".") < 0)
-                return typed + "." + defaultSuffix
-            return typed
+            return _xwithSuffix(typed)
         }
         // A name without a folder belongs in the folder the dialog shows.
         if (path !== "" && !path.startsWith("/")) {
             const folder = XTheme.fn_url2os(currentFolder)
             if (folder !== "")
-                return folder + (folder.endsWith("/") ? "" : "/") + path
+                path = folder + (folder.endsWith("/") ? "" : "/") + path
         }
-        return path
+        return _xwithSuffix(path)
     }
 
     // The typed name outlives the closing: the dialog closes before it reports the acceptance.

@@ -87,6 +87,7 @@ void TempCanvas::setTool(int t) {
   const int old = tool_;
   tool_ = t;
   if (old == 0 || t == 0) selectItem(nullptr);
+  refreshDrawHint();
   emit toolChanged();
 }
 
@@ -246,6 +247,7 @@ void TempCanvas::item_delete(TempCanvasItemBase* item) {
   if (itemSelected_ == item) itemSelected_ = nullptr;  // never left pointing at a deleted item
   emit itemListChanged();
   delete item;
+  refreshDrawHint();
   if (itemSelected_ != itemGlobal_) {
     itemSelected_ = itemGlobal_;
     emit itemSelectedChanged();
@@ -266,6 +268,7 @@ void TempCanvas::item_deleteAll() {
     delete item;
   }
   emit itemListChanged();
+  refreshDrawHint();
   resetSelectionAfterDelete();
   update();
 }
@@ -375,6 +378,7 @@ void TempCanvas::mousePressEvent(QMouseEvent* e) {
   if (!hasActiveFocus()) forceActiveFocus(Qt::MouseFocusReason);
   lastPos_ = e->position();
   t->mousePress(e);
+  refreshDrawHint();
 }
 
 void TempCanvas::mouseMoveEvent(QMouseEvent* e) {
@@ -402,6 +406,17 @@ void TempCanvas::mouseMoveEvent(QMouseEvent* e) {
 
 void TempCanvas::mouseReleaseEvent(QMouseEvent* e) {
   if (TempCanvasToolBase* t = currentTool()) t->mouseRelease(e);
+  refreshDrawHint();
+}
+
+void TempCanvas::refreshDrawHint() {
+  const TempCanvasToolBase* t = currentTool();
+  const char* id = t && t->editItem ? t->finishHintId() : nullptr;
+  const QString hint = id ? qtTrId(id) : QString();
+  if (hint == drawHint_) return;
+  drawHint_ = hint;
+  emit drawHintChanged();
+  update();
 }
 
 void TempCanvas::mouseDoubleClickEvent(QMouseEvent*) {

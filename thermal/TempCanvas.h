@@ -34,6 +34,9 @@ class TempCanvas : public RHIItemBase {
   Q_PROPERTY(QString tfm_inputNameShort READ tfm_inputNameShort NOTIFY tfm_moduleChanged)
   Q_PROPERTY(QString infoText READ infoText WRITE setInfoText NOTIFY infoTextChanged)
   Q_PROPERTY(bool infoVisible READ infoVisible WRITE setInfoVisible NOTIFY infoVisibleChanged)
+  // How to finish the shape that follows the pointer, shown on the canvas while one does; empty
+  // otherwise.
+  Q_PROPERTY(QString drawHint READ drawHint NOTIFY drawHintChanged)
 
  public:
   static constexpr int kMaxItems = 31;
@@ -56,6 +59,7 @@ class TempCanvas : public RHIItemBase {
   void setInfoText(const QString& t);
   bool infoVisible() const { return infoVisible_; }
   void setInfoVisible(bool v);
+  QString drawHint() const { return drawHint_; }
   TempCanvasItemMouse* itemMouse() { return &itemMouse_; }
 
   // Creates, measures, lists and registers an item of the definition's type; null for a type
@@ -122,6 +126,7 @@ class TempCanvas : public RHIItemBase {
   void tfm_moduleChanged();
   void infoTextChanged();
   void infoVisibleChanged();
+  void drawHintChanged();
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -143,6 +148,8 @@ class TempCanvas : public RHIItemBase {
   void rebuildTables();
   void resetSelectionAfterDelete();
   TempCanvasToolBase* currentTool() const;
+  // Follows whether the current tool has a shape on the pointer.
+  void refreshDrawHint();
 
   int tool_ = 0;
   TempCanvasItemGlobal* itemGlobal_ = nullptr;
@@ -155,6 +162,7 @@ class TempCanvas : public RHIItemBase {
   QString tfm_inputNameShort_;
   QString infoText_;
   bool infoVisible_ = false;
+  QString drawHint_;
 
   int imageWidth_ = 0, imageHeight_ = 0;
   double imageAspect_ = 1;

@@ -24,6 +24,7 @@ struct TempCanvasRender::State {
   int tool = 0;
   bool infoVisible = false;
   QString infoText;
+  QString drawHint;
   std::vector<TempCanvasItemSnapshot> items;
   TempCanvasItemSnapshot mouse;
 };
@@ -74,6 +75,7 @@ void TempCanvasRender::syncItem(RHIItemBase* item) {
   s.tool = c->tool_;
   s.infoVisible = c->infoVisible_;
   s.infoText = c->infoText_;
+  s.drawHint = c->drawHint_;
   s.items.resize(size_t(c->itemList_.size()));
   for (qsizetype i = 0; i < c->itemList_.size(); ++i) c->itemList_[i]->snapshot(&s.items[size_t(i)]);
   c->itemMouse_.snapshot(&s.mouse);
@@ -117,5 +119,7 @@ void TempCanvasRender::paint(QornPainter* p) {
   }
   if (s.tool == 0 && s.mouse.visible) ip.drawMouse(s.mouse.def, s.mouse.result, s.mouse.viewPoints[0]);
   if (s.infoVisible && !s.infoText.isEmpty()) ip.drawCornerText(4, s.infoText, 6, 10);
+  // In the label colours, away from the information text's corner.
+  if (!s.drawHint.isEmpty()) ip.drawCornerText(1, s.drawHint, 1, 10);
   ip.end();
 }

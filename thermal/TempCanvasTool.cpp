@@ -102,6 +102,10 @@ void TempCanvasToolPoint::mouseRelease(QMouseEvent* e) {
   finish();
 }
 
+const char* TempCanvasToolPoint::finishHintId() const {
+  return QT_TRID_NOOP("DrawHint_Point");
+}
+
 // --- Polyline and polygon -----------------------------------------------------------------------
 
 TempCanvasToolPolyline::TempCanvasToolPolyline(TempCanvas* c, int type) : TempCanvasToolBase(c, type) {}
@@ -136,6 +140,11 @@ void TempCanvasToolPolyline::mouseRelease(QMouseEvent* e) {
   finish();
 }
 
+// A right click before enough points are fixed is ignored, so the words name the least count.
+const char* TempCanvasToolPolyline::finishHintId() const {
+  return minPoints_ > 2 ? QT_TRID_NOOP("DrawHint_Polygon") : QT_TRID_NOOP("DrawHint_Polyline");
+}
+
 // --- Rectangle family ---------------------------------------------------------------------------
 
 TempCanvasToolRect::TempCanvasToolRect(TempCanvas* c, int type)
@@ -164,6 +173,10 @@ void TempCanvasToolRect::mouseRelease(QMouseEvent* e) {
   if (e->button() != Qt::RightButton || !editItem) return;
   editItem->removeLastPoint();
   finish();
+}
+
+const char* TempCanvasToolRect::finishHintId() const {
+  return QT_TRID_NOOP("DrawHint_Rect");
 }
 
 // --- Select -------------------------------------------------------------------------------------

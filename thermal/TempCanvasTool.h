@@ -27,6 +27,9 @@ class TempCanvasToolBase {
   virtual void hover(QHoverEvent* event) = 0;
   virtual void clearHover() {}
   virtual void keyEvent(QKeyEvent*) {}
+  // The translation id of the words that tell how to finish the shape following the pointer;
+  // null for a tool that draws nothing.
+  virtual const char* finishHintId() const { return nullptr; }
 
   // The canvas is about to delete this item: forget it.
   void forget(TempCanvasItemBase* item) {
@@ -60,6 +63,7 @@ class TempCanvasToolPoint : public TempCanvasToolBase {
   void mouseMove(QMouseEvent*) override {}
   void mouseRelease(QMouseEvent* event) override;
   void hover(QHoverEvent* event) override;
+  const char* finishHintId() const override;
 };
 
 class TempCanvasToolPolyline : public TempCanvasToolBase {
@@ -69,6 +73,7 @@ class TempCanvasToolPolyline : public TempCanvasToolBase {
   void mouseMove(QMouseEvent*) override {}
   void mouseRelease(QMouseEvent* event) override;
   void hover(QHoverEvent* event) override;
+  const char* finishHintId() const override;
 
  protected:
   int minPoints_ = 2;  // a right click finishes only above this count
@@ -86,6 +91,7 @@ class TempCanvasToolRect : public TempCanvasToolBase {
   void mouseMove(QMouseEvent*) override {}
   void mouseRelease(QMouseEvent* event) override;
   void hover(QHoverEvent* event) override;
+  const char* finishHintId() const override;
 };
 
 class TempCanvasToolSelect : public TempCanvasToolBase {

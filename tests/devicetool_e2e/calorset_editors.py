@@ -7,8 +7,9 @@ opened again: the cell shows "40.0", pixel for pixel the text of row 3's seeded 
 the simulator's block 5, written out when it stops, holds 40.0 in all four shell tables (Python
 struct, against the seed packed by tools/camsim/calib_blocks.py). Row 5, beyond the table's 3
 rows in use, holds NaN: it blocks nothing and goes back byte for byte.
-The bad-point editor: three points added, saved through the file dialog (the file read with
-struct) while the point box holds an X it does not take, deleted from the list, and loaded again
+The bad-point editor: three points added, saved through the file dialog under a name typed
+without its suffix (the file "three.bad" read with struct) while the point box holds an X it
+does not take, deleted from the list, and loaded again
 through the dialog: the list shows the same three rows.
 
 Controls, the toolkit's file dialog's included, are found by name in the program's item map.
@@ -165,10 +166,11 @@ def main():
         spot = file_dialog(p)
         w.wait_shot("the save dialog", probe, lambda s: dialog_shown(s, spot), 30)
         e2e.type_path_into_dialog(files)
+        # The name typed without its suffix and Save clicked at once: the file takes the filter's
+        # suffix, so the Load below lists it.
         p.click("fileNameTextField")
         e2e.key("ctrl+a")
-        e2e.type_text("three.bad")
-        e2e.key("Return")
+        e2e.type_text("three")
         p.click("fileDialogAccept")
         saved = os.path.join(files, "three.bad")
         e2e.wait_until("the saved point file", lambda: os.path.exists(saved) and os.path.getsize(saved) == 56, 30)

@@ -8,9 +8,11 @@ The camera's view record (scripts/write-device-conf.py) starts with IronBow over
 range 10..45 degC; the scene has a background of 25.00..25.53, a cold 3 x 3 spot of -5 (centre
 -8) and a hot 3 x 3 plateau of 90 (centre 95) walking along its row (tests/support's camsim_scene).
 
-1. Rectangle tool, a rectangle around the cold spot (image 360,240 .. 520,390): the measurement
-   list grows from two rows to three, and >= 90 % of the pixels on the rectangle's four edges
-   have the new item's colour ("#008000", the second item colour).
+1. Rectangle tool, a rectangle around the cold spot (image 360,240 .. 520,390): while its corner
+   follows the pointer the canvas's top-left corner shows how to finish it in white label text,
+   gone after the right click; the measurement list grows from two rows to three, and >= 90 % of
+   the pixels on the rectangle's four edges have the new item's colour ("#008000", the second item
+   colour), the pointer moved away.
 2. The palette button: the popup's borders lie at the module view's top-left corner (inside,
    next to the left bar). "Jet" (dark blue to dark red), popup closed: the cold spot shows the
    bar's new bottom colour, the hot plateau its new top colour.
@@ -82,6 +84,11 @@ class Scenario(settings_dialog.Scenario):
         self.bar_top, self.bar_bottom = (bar.centre[0], bar.y + 1), (bar.centre[0], bar.y + bar.h - 2)
         self.top_box = self.p.control("paletteMax", "frame0").box
         self.bottom_box = self.p.control("paletteMin", "frame0").box
+
+    def hint_pixels(self, s):
+        """Light text pixels where the canvas tells how to finish a drawing (its top-left corner)."""
+        c = self.canvas
+        return sum(1 for y in range(c.y, c.y + 20) for x in range(c.x, c.x + 200) if min(s.at(x, y)) >= 200)
 
     def bar_ends(self, s):
         return s.at(*self.bar_top), s.at(*self.bar_bottom)
@@ -170,10 +177,11 @@ def main():
         (ix0, iy0), (ix1, iy1) = RECT
         screen.click(*view.at(ix0, iy0))
         screen.move_to(*view.at(ix1, iy1))
+        sc.wait("finish-hint", lambda s: sc.hint_pixels(s) >= 40)
         e2e.xdotool("click", 3)
         # Away from the item, so that no hover label covers its edges.
         screen.move_to(*p.control("expander").centre)
-        s = sc.wait("rectangle", lambda s: sc.rectangle_edges(s) >= 0.9)
+        s = sc.wait("rectangle", lambda s: sc.rectangle_edges(s) >= 0.9 and sc.hint_pixels(s) == 0)
         print(f"rectangle edges: {sc.rectangle_edges(s):.1%} in its colour")
         after = sc.mea_rows()
         assert after == before + 1, f"{after} rows in the measurement list after drawing"

@@ -261,7 +261,7 @@
     </message>
     <message id="MeaTool_PolylineDesc">
         <source></source>
-        <translation>Polyline: click the points, double-click to end</translation>
+        <translation>Polyline: click the points, then right-click to end</translation>
     </message>
     <message id="MeaTool_Ellipse">
         <source></source>
@@ -269,7 +269,7 @@
     </message>
     <message id="MeaTool_EllipseDesc">
         <source></source>
-        <translation>Ellipse: drag its bounding box</translation>
+        <translation>Ellipse: click the top-left corner of its box, then right-click the bottom-right one</translation>
     </message>
     <message id="MeaTool_Circle">
         <source></source>
@@ -277,7 +277,7 @@
     </message>
     <message id="MeaTool_CircleDesc">
         <source></source>
-        <translation>Circle: drag to draw a circle</translation>
+        <translation>Circle: click the top-left corner of its box, then right-click to set the size</translation>
     </message>
     <message id="MeaTool_Custom">
         <source></source>
@@ -293,7 +293,7 @@
     </message>
     <message id="MeaTool_RectangleDesc">
         <source></source>
-        <translation>Rectangle: drag corner to corner</translation>
+        <translation>Rectangle: click the top-left corner, then right-click the bottom-right one</translation>
     </message>
     <message id="MeaTool_Square">
         <source></source>
@@ -301,7 +301,7 @@
     </message>
     <message id="MeaTool_SquareDesc">
         <source></source>
-        <translation>Square: drag from a corner</translation>
+        <translation>Square: click the top-left corner, then right-click to set the size</translation>
     </message>
     <message id="MeaTool_Polygon">
         <source></source>
@@ -309,7 +309,7 @@
     </message>
     <message id="MeaTool_PolygonDesc">
         <source></source>
-        <translation>Polygon: click the corners, double-click to close</translation>
+        <translation>Polygon: click three or more corners, then right-click to close</translation>
     </message>
     <message id="MeaTool_EditPoint">
         <source></source>
@@ -326,6 +326,26 @@
     <message id="MeaTool_HideDesc">
         <source></source>
         <translation>Show or hide the measurements</translation>
+    </message>
+    <message id="DrawHint_Point">
+        <source></source>
+        <translation>Right-click to fix the spot</translation>
+    </message>
+    <message id="DrawHint_Polyline">
+        <source></source>
+        <translation>Click two or more points, right-click to end</translation>
+    </message>
+    <message id="DrawHint_Polygon">
+        <source></source>
+        <translation>Click three or more corners, right-click to close</translation>
+    </message>
+    <message id="DrawHint_Rect">
+        <source></source>
+        <translation>Right-click at the bottom-right corner to finish</translation>
+    </message>
+    <message id="SaveDirNotWritable">
+        <source></source>
+        <translation>The save folder cannot be written: %1</translation>
     </message>
     <message id="Apply">
         <source></source>

@@ -261,7 +261,7 @@
     </message>
     <message id="MeaTool_PolylineDesc">
         <source></source>
-        <translation>折线：单击各点，双击结束</translation>
+        <translation>折线：单击各点，然后右键单击结束</translation>
     </message>
     <message id="MeaTool_Ellipse">
         <source></source>
@@ -269,7 +269,7 @@
     </message>
     <message id="MeaTool_EllipseDesc">
         <source></source>
-        <translation>椭圆：拖动外接矩形</translation>
+        <translation>椭圆：单击外接框左上角，然后右键单击右下角</translation>
     </message>
     <message id="MeaTool_Circle">
         <source></source>
@@ -277,7 +277,7 @@
     </message>
     <message id="MeaTool_CircleDesc">
         <source></source>
-        <translation>圆形：拖动绘制圆形</translation>
+        <translation>圆形：单击外接框左上角，然后右键单击确定大小</translation>
     </message>
     <message id="MeaTool_Custom">
         <source></source>
@@ -293,7 +293,7 @@
     </message>
     <message id="MeaTool_RectangleDesc">
         <source></source>
-        <translation>矩形：对角拖动</translation>
+        <translation>矩形：单击左上角，然后右键单击右下角</translation>
     </message>
     <message id="MeaTool_Square">
         <source></source>
@@ -301,7 +301,7 @@
     </message>
     <message id="MeaTool_SquareDesc">
         <source></source>
-        <translation>正方形：从一角拖动</translation>
+        <translation>正方形：单击左上角，然后右键单击确定大小</translation>
     </message>
     <message id="MeaTool_Polygon">
         <source></source>
@@ -309,7 +309,7 @@
     </message>
     <message id="MeaTool_PolygonDesc">
         <source></source>
-        <translation>多边形：单击各顶点，双击闭合</translation>
+        <translation>多边形：单击三个或更多顶点，然后右键单击闭合</translation>
     </message>
     <message id="MeaTool_EditPoint">
         <source></source>
@@ -326,6 +326,26 @@
     <message id="MeaTool_HideDesc">
         <source></source>
         <translation>显示或隐藏测温对象</translation>
+    </message>
+    <message id="DrawHint_Point">
+        <source></source>
+        <translation>右键单击固定点</translation>
+    </message>
+    <message id="DrawHint_Polyline">
+        <source></source>
+        <translation>单击两个或更多点，右键单击结束</translation>
+    </message>
+    <message id="DrawHint_Polygon">
+        <source></source>
+        <translation>单击三个或更多顶点，右键单击闭合</translation>
+    </message>
+    <message id="DrawHint_Rect">
+        <source></source>
+        <translation>在右下角右键单击完成</translation>
+    </message>
+    <message id="SaveDirNotWritable">
+        <source></source>
+        <translation>无法写入保存文件夹：%1</translation>
     </message>
     <message id="Apply">
         <source></source>

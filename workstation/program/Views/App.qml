@@ -64,14 +64,21 @@ QtObject {
         // The exports ask about a file that is there themselves, once.
         fileDialog.options = xfunc >= 3 ? FileDialog.DontConfirmOverwrite : 0
         fileDialog.title = qsTrId(_titles[xfunc])
-        if (xfunc > 1) {
-            // An export dialog proposes its file: the dialog starts in its folder with its name.
-            const proposed = xtag && typeof xtag.getfn === "function" ? String(xtag.getfn()) : ""
-            const slash = proposed.lastIndexOf("/")
-            if (slash > 0) {
-                fileDialog.currentFolder = XTheme.fn_os2url(proposed.substring(0, slash))
-                fileDialog.selectedFile = XTheme.fn_os2url(proposed)
-            } else {
+        // An export dialog proposes its file: the dialog starts in its folder with its name. Any
+        // other starts where the user's files are, the save folder, not the program's.
+        const proposed = xfunc > 1 && xtag && typeof xtag.getfn === "function" ? String(xtag.getfn()) : ""
+        const slash = proposed.lastIndexOf("/")
+        if (slash > 0) {
+            fileDialog.currentFolder = XTheme.fn_os2url(proposed.substring(0, slash))
+            fileDialog.selectedFile = XTheme.fn_os2url(proposed)
+        } else {
+            // The drawn dialog starts in the folder of its selected file, the working folder for
+            // an empty one: the folder itself, with no name, is selected.
+            const saveDir = CApp.configManager.config.saveDir
+            if (saveDir !== "" && gbl_commonManager.fileExists(saveDir)) {
+                fileDialog.currentFolder = XTheme.fn_os2url(saveDir)
+                fileDialog.selectedFile = XTheme.fn_os2url(saveDir.endsWith("/") ? saveDir : saveDir + "/")
+            } else if (xfunc > 1) {
                 fileDialog.selectedFile = ""
             }
         }
