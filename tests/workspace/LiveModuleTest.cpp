@@ -301,14 +301,16 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   TempCanvas canvas;  // windowless: it takes and measures frames without drawing them
   m()->setTempCanvas(&canvas);
   ASSERT_EQ(m()->canvas() != nullptr, true);
-  // After every hand-over the canvas's own copy must be the frame its head names.
-  int checked = 0, torn = 0;
+  // After every hand-over the canvas's frame must be the frame its head names, the module's own
+  // frame itself (no second copy).
+  int checked = 0, torn = 0, copied = 0;
   std::vector<int16_t> expected;
-  QObject::connect(m(), &CModuleInputIr::dataRecved_SignalExternal, m(), [&](int status, TempData*) {
+  QObject::connect(m(), &CModuleInputIr::dataRecved_SignalExternal, m(), [&](int status, TempData* frame) {
     if (status != 0 || !canvas.hasFrame()) return;
     camsim::FrameContent::codes(content, canvas.frameHead()->frameIndex, expected);
     const size_t pixels = size_t(canvas.imageWidth()) * canvas.imageHeight();
     torn += pixels != expected.size() || std::memcmp(canvas.frameData(), expected.data(), pixels * 2) != 0;
+    copied += canvas.frameData() != frame->data;
     ++checked;
   });
   m()->setShowInfo(true);
@@ -329,6 +331,7 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   m()->unloadData();
   EXPECT_FALSE(canvas.begun());
   EXPECT_EQ(torn, 0) << checked;
+  EXPECT_EQ(copied, 0) << checked;
   EXPECT_GE(m()->framesSkipped(), 40u);
   module_.reset();  // before the canvas goes
 }

@@ -1,9 +1,13 @@
 // A frame kept beyond its hand-over: its own head and codes (contiguous, as the SDK keeps them)
 // and its own image, reused from frame to frame. Buffers grow only for a larger frame.
+// SharedFrame passes one such copy on without copying it again: whoever reads it (the canvas that
+// measures it, the renderer that uploads its picture) holds a reference, and its producer refills
+// only a copy nobody else holds.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "FrameSlot.h"
@@ -27,3 +31,5 @@ class FrameCopy {
   std::vector<uint32_t> image_;
   TempData record_{};
 };
+
+using SharedFrame = std::shared_ptr<const FrameCopy>;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <cstring>
 
 #include "OstrelSDK.h"
@@ -26,6 +27,7 @@ uint32_t framesPerMeasurement(const CInputBase* in) {
 
 CModuleInputIr::CModuleInputIr(QObject* parent)
     : CModuleInputIrBase(TypeInputIr, parent), recorder_(new Recorder(this)) {
+  for (auto& f : own_) f = std::make_shared<FrameCopy>();
   qRegisterMetaType<TempData*>("TempData*");
   connect(this, &CModuleInputIr::dataRecved_Signal, this, &CModuleInputIr::dataRecved_Slot);
   connect(this, &CModuleInputIr::qtc_workEnd, this, &CModuleInputIr::qtc_onWorkEnd);
@@ -137,28 +139,33 @@ void CModuleInputIr::onFrame(FrameSlot* slot) {
     skipped_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
-  FrameCopy& dst = own_[guiFrame_.load(std::memory_order_acquire) == 0 ? 1 : 0];
-  if (!dst.assign(*slot)) {
+  FrameCopy* dst = nullptr;
+  for (const auto& f : own_)
+    if (f.use_count() == 1) dst = f.get();
+  // The last holder let go on another thread: its reads come before the refill.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (dst == nullptr || !dst->assign(*slot)) {
     skipped_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
   framePending_.store(true, std::memory_order_release);
-  emit dataRecved_Signal(0, dst.record());
+  emit dataRecved_Signal(0, dst->record());
 }
 
 void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
   if (status == 0) {
     // Frames that arrive before the open has ended wait for the canvas to learn the size.
     if (loaded_ && busy_ == 0 && frame != nullptr) {
-      // From here on the receiver fills the other own frame.
-      guiFrame_.store(frame == own_[0].record() ? 0 : 1, std::memory_order_release);
+      // From here on the receiver fills another own frame.
+      for (const auto& f : own_)
+        if (f->record() == frame) current_ = f;
       currentFrame_ = frame;
       ModuleCanvas* c = canvas();
       if (c != nullptr && showInfo() && frame->head != nullptr) {
         c->setInfoText(QString::asprintf("fpa %3.1f | shell %3.1f | fps %3.1f", frame->head->fpaTemp / 1000.0,
                                          frame->head->shellTempHW / 1000.0, meter_.fps()));
       }
-      if (c != nullptr) c->updateData(frame);
+      if (c != nullptr) c->updateShared(current_);
       if (frame->head != nullptr) {
         if (CInputIr* in = ir()) in->showShellTemp(frame->head->shellTemp, frame->head->shellTempHW);
       }
@@ -218,10 +225,9 @@ int CModuleInputIr::loadData() {
   // Reset before the task starts: once the preview runs, the receiver owns the meter.
   meter_.reset(framesPerMeasurement(in));
   framePending_.store(false, std::memory_order_relaxed);
-  guiFrame_.store(-1, std::memory_order_relaxed);
   skipped_.store(0, std::memory_order_relaxed);
   recorder_->resetCounts();
-  for (FrameCopy& f : own_) f.reserve(in->dataWidth(), in->dataHeight());
+  for (const auto& f : own_) f->reserve(in->dataWidth(), in->dataHeight());
   // The outcome shows in isPaused; the module may be gone by the time the wait ends.
   runOnPool(kBusyOpening, true);
   return 0;
@@ -252,7 +258,7 @@ void CModuleInputIr::unloadData() {
   if (in == nullptr || !in->isOpen()) return;
   loaded_ = false;
   currentFrame_ = nullptr;
-  guiFrame_.store(-1, std::memory_order_release);
+  current_.reset();
   if (input_saveConfirmed()) saveInput();
   if (ModuleCanvas* c = canvas()) c->endUpdate();
   if (!runOnPool(kBusyClosing, false)) return;

@@ -4,9 +4,11 @@
 //
 // Threads: frameCallback runs on the SDK's receiver thread; everything else on the GUI thread.
 // Frames reach the GUI one at a time: a shown frame is copied on the receiver thread into one of
-// the module's two own frames, the one the GUI does not hold, and only while no frame is pending
-// (an atomic flag the GUI slot clears after the canvas took the frame). A stalled GUI therefore
-// skips frames instead of reading ring slots the SDK has refilled.
+// the module's own frames that nobody else holds (neither the module's current frame nor its
+// canvas nor the canvas's renderer), and only while no frame is pending (an atomic flag the GUI
+// slot clears after the canvas took the frame). A stalled GUI therefore skips frames instead of
+// reading ring slots the SDK has refilled. That copy is the only one on the way to the screen: the
+// canvas keeps the shared frame and its renderer uploads from it.
 #pragma once
 
 #include <QPointer>
@@ -117,8 +119,9 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // The camera an open or close task works on (kept while the task runs).
   QPointer<CInputIr> taskInput_;
 
-  FrameCopy own_[2];
+  // Made once: the receiver reads these pointers while the camera runs.
+  std::shared_ptr<FrameCopy> own_[3];
+  SharedFrame current_;  // the frame the GUI holds
   std::atomic<bool> framePending_{false};
-  std::atomic<int> guiFrame_{-1};  // which own frame the GUI holds, -1 none
   std::atomic<uint64_t> skipped_{0};
 };

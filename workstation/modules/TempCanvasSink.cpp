@@ -20,6 +20,10 @@ int TempCanvasSink::updateData(TempData* frame) {
   return canvas_ ? canvas_->updateData(frame) : -7;
 }
 
+int TempCanvasSink::updateShared(const SharedFrame& frame) {
+  return canvas_ ? canvas_->updateShared(frame) : -7;
+}
+
 void TempCanvasSink::setItemDefs(const MeaItem* defs, int count) {
   if (!canvas_) return;
   canvas_->item_deleteAll();

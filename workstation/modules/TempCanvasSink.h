@@ -16,6 +16,7 @@ class TempCanvasSink : public ModuleCanvas {
   int beginUpdate(int width, int height) override;
   void endUpdate() override;
   int updateData(TempData* frame) override;
+  int updateShared(const SharedFrame& frame) override;
   // The canvas adds items to what it has: the old ones go first, so the record's set replaces
   // them (definition 0 is the whole-image item).
   void setItemDefs(const MeaItem* defs, int count) override;
