@@ -302,8 +302,8 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   m()->setTempCanvas(&canvas);
   ASSERT_EQ(m()->canvas() != nullptr, true);
   // After every hand-over the canvas's frame must be the frame its head names, the module's own
-  // frame itself (no second copy).
-  int checked = 0, torn = 0, copied = 0;
+  // frame itself (no second copy), with a picture while the canvas is visible and none while not.
+  int checked = 0, torn = 0, copied = 0, hiddenPictures = 0, hiddenFrames = 0;
   std::vector<int16_t> expected;
   QObject::connect(m(), &CModuleInputIr::dataRecved_SignalExternal, m(), [&](int status, TempData* frame) {
     if (status != 0 || !canvas.hasFrame()) return;
@@ -311,6 +311,10 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
     const size_t pixels = size_t(canvas.imageWidth()) * canvas.imageHeight();
     torn += pixels != expected.size() || std::memcmp(canvas.frameData(), expected.data(), pixels * 2) != 0;
     copied += canvas.frameData() != frame->data;
+    if (!canvas.isVisible()) {
+      ++hiddenFrames;
+      hiddenPictures += frame->image != nullptr;
+    }
     ++checked;
   });
   m()->setShowInfo(true);
@@ -328,6 +332,13 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   const int before = checked;
   ASSERT_TRUE(spinUntil([&] { return checked >= before + 5; }));
   EXPECT_TRUE(canvas.infoText().startsWith("fpa ")) << canvas.infoText().toStdString();
+  // Hidden, the canvas still measures every frame it gets, but no picture is copied for it; the
+  // first frame after hiding may have been copied before the module knew.
+  canvas.setVisible(false);
+  const uint64_t serialHidden = canvas.frameSerial();
+  ASSERT_TRUE(spinUntil([&] { return hiddenFrames >= 6; }));
+  EXPECT_GE(canvas.frameSerial(), serialHidden + 6);
+  EXPECT_LE(hiddenPictures, 1) << hiddenFrames;
   m()->unloadData();
   EXPECT_FALSE(canvas.begun());
   EXPECT_EQ(torn, 0) << checked;

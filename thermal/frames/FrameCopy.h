@@ -19,7 +19,9 @@ class FrameCopy {
 
   // Copies the frame the slot points at; false (and nothing changed) when the slot has no head
   // or codes, or its size is 0 or above kMaxPixels. The image is copied when present.
-  bool assign(const FrameSlot& src);
+  bool assign(const FrameSlot& src) { return assign(src, true); }
+  // As assign; without `picture` the image is left out (the record's image is null).
+  bool assign(const FrameSlot& src, bool picture);
   // Sizes the buffers for frames of this size in advance (nothing for a size out of range).
   void reserve(int width, int height);
 

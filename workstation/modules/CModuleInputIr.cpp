@@ -144,7 +144,7 @@ void CModuleInputIr::onFrame(FrameSlot* slot) {
     if (f.use_count() == 1) dst = f.get();
   // The last holder let go on another thread: its reads come before the refill.
   std::atomic_thread_fence(std::memory_order_acquire);
-  if (dst == nullptr || !dst->assign(*slot)) {
+  if (dst == nullptr || !dst->assign(*slot, pictureWanted_.load(std::memory_order_relaxed))) {
     skipped_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
@@ -166,6 +166,7 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
                                          frame->head->shellTempHW / 1000.0, meter_.fps()));
       }
       if (c != nullptr) c->updateShared(current_);
+      pictureWanted_.store(c != nullptr && c->onScreen(), std::memory_order_relaxed);
       if (frame->head != nullptr) {
         if (CInputIr* in = ir()) in->showShellTemp(frame->head->shellTemp, frame->head->shellTempHW);
       }

@@ -8,7 +8,8 @@
 // canvas nor the canvas's renderer), and only while no frame is pending (an atomic flag the GUI
 // slot clears after the canvas took the frame). A stalled GUI therefore skips frames instead of
 // reading ring slots the SDK has refilled. That copy is the only one on the way to the screen: the
-// canvas keeps the shared frame and its renderer uploads from it.
+// canvas keeps the shared frame and its renderer uploads from it. While the canvas is not on the
+// screen the picture is left out of the copy; the codes still reach the canvas's items.
 #pragma once
 
 #include <QPointer>
@@ -123,5 +124,6 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   std::shared_ptr<FrameCopy> own_[3];
   SharedFrame current_;  // the frame the GUI holds
   std::atomic<bool> framePending_{false};
+  std::atomic<bool> pictureWanted_{true};
   std::atomic<uint64_t> skipped_{0};
 };
