@@ -3,8 +3,8 @@
 // recording into a tmpfs folder. For N = 1, 4, 8, 16 at 640x512 and 1, 4, 8 at 1280x1024 it prints
 // the program's processor use in its own threads (the software renderer's threads apart), per
 // camera, its resident memory per camera, the frames kept in the recordings (read from the files),
-// the frames the cameras sent against those the program's modules drew, and each module's info
-// line as it was last shown.
+// the frames drawn against received on the tab shown and the two rates of those modules'
+// information lines (from the lines the modules log when they close).
 // Each case runs the program twice: once showing only (the recorders idle) for the memory of a
 // camera that does not record, once recording (started by the cameras' digital input, the
 // recorders' camera tag trigger). A few seconds are measured per run.
@@ -167,8 +167,10 @@ struct RunFigures {
   uint64_t sent = 0;                          // frames the cameras sent while measured
   uint64_t kept = 0, span = 0;                // frames in the recordings and the span they cover
   int files = 0;
-  uint64_t received = 0, drawn = 0;           // the modules' own counts (their closing lines)
-  QStringList infoLines;
+  // The modules' own counts and their information line's two rates (their closing lines), for the
+  // modules of the tab shown (the first four cameras): the others draw nothing.
+  uint64_t received = 0, drawn = 0;
+  QStringList infoRates;
   std::string error;
 };
 
@@ -302,12 +304,14 @@ RunFigures runOnce(const Case& c, bool record, int caseIndex) {
   QFile log(dir.path() + "/Calorvue-Log/Calorvue_" + QDate::currentDate().toString("yyyy-MM-dd") + ".log");
   if (log.open(QIODevice::ReadOnly)) {
     const QString text = QString::fromUtf8(log.readAll());
-    static const QRegularExpression counts(QStringLiteral("frames received (\\d+), drawn (\\d+); info \"([^\"]*)\""));
+    static const QRegularExpression counts(QStringLiteral(
+        "\\[127\\.41\\.\\d+\\.(\\d+)\\]: frames received (\\d+), drawn (\\d+); fps ([\\d.]+), drawn ([\\d.]+)"));
     for (auto m = counts.globalMatch(text); m.hasNext();) {
       const auto hit = m.next();
-      r.received += hit.captured(1).toULongLong();
-      r.drawn += hit.captured(2).toULongLong();
-      r.infoLines << hit.captured(3);
+      if (hit.captured(1).toInt() > 4) continue;
+      r.received += hit.captured(2).toULongLong();
+      r.drawn += hit.captured(3).toULongLong();
+      r.infoRates << QStringLiteral("fps %1 | drawn %2").arg(hit.captured(4), hit.captured(5));
     }
   }
   QDirIterator files(saveDir, {QStringLiteral("*.stream")}, QDir::Files);
@@ -352,7 +356,9 @@ int main(int argc, char** argv) {
               qPrintable(machine()), std::thread::hardware_concurrency(), kMeasureSeconds, kFps);
   std::printf("%-12s %-6s %10s %10s %10s %11s %10s %12s %10s  %s\n", "case", "run", "own cores", "per camera",
               "renderer", "RSS MiB", "MiB/camera", "kept", "drawn", "load average");
+  std::printf("(MiB/camera: above the one-camera run; drawn: frames drawn against received on the tab shown)\n");
   int index = 0;
+  std::map<std::pair<int, bool>, double> oneCamera;  // resident MiB with one camera, by width and run
   for (const Case& c : cases) {
     for (bool record : {false, true}) {
       const RunFigures r = runOnce(c, record, ++index);
@@ -365,11 +371,17 @@ int main(int argc, char** argv) {
       const QString kept = record ? QStringLiteral("%1/%2 %3%").arg(r.kept).arg(r.span).arg(
                                         r.span ? 100.0 * double(r.kept) / double(r.span) : 0.0, 0, 'f', 1)
                                   : QStringLiteral("-");
+      // Memory per camera: above the one-camera run of the same size where there is one, else all.
+      const auto base = oneCamera.find({c.width, record});
+      if (c.cameras == 1) oneCamera[{c.width, record}] = r.residentMiB;
+      const double perCamera = c.cameras > 1 && base != oneCamera.end()
+                                   ? (r.residentMiB - base->second) / (c.cameras - 1)
+                                   : r.residentMiB / c.cameras;
       const QString drawn = r.received ? QStringLiteral("%1%").arg(100.0 * double(r.drawn) / double(r.received), 0, 'f', 1)
                                        : QStringLiteral("n/a");
       std::printf("%-12s %-6s %10.2f %10.3f %10.2f %11.0f %10.1f %12s %10s  %s\n", qPrintable(name),
                   record ? "record" : "show", r.ownCores, r.ownCores / c.cameras, r.rendererCores, r.residentMiB,
-                  r.residentMiB / c.cameras, qPrintable(kept), qPrintable(drawn), qPrintable(loadAverage()));
+                  perCamera, qPrintable(kept), qPrintable(drawn), qPrintable(loadAverage()));
       std::printf("    sent %llu frames in %d s; threads:", static_cast<unsigned long long>(r.sent), kMeasureSeconds);
       std::vector<std::pair<double, std::string>> busiest;
       for (const auto& [n, cores] : r.threadCores) busiest.emplace_back(cores, n);
@@ -377,10 +389,10 @@ int main(int argc, char** argv) {
       for (size_t i = 0; i < busiest.size() && i < 6; ++i)
         std::printf(" %s %.2f", busiest[i].second.c_str(), busiest[i].first);
       std::printf("\n");
-      if (!r.infoLines.isEmpty()) {
-        std::printf("    received %llu, drawn %llu over the run; info lines:", static_cast<unsigned long long>(r.received),
-                    static_cast<unsigned long long>(r.drawn));
-        for (const QString& line : r.infoLines) std::printf(" [%s]", qPrintable(line));
+      if (!r.infoRates.isEmpty()) {
+        std::printf("    shown tab: received %llu, drawn %llu over the run; information lines' rates:",
+                    static_cast<unsigned long long>(r.received), static_cast<unsigned long long>(r.drawn));
+        for (const QString& line : r.infoRates) std::printf(" [%s]", qPrintable(line));
         std::printf("\n");
       }
       std::fflush(stdout);

@@ -141,8 +141,12 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   }
   EXPECT_EQ(canvas_->badFrames, 0);
   EXPECT_EQ(canvas_->tornFrames, 0);
-  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps 50\.0$)");
-  EXPECT_TRUE(info.match(canvas_->infoText).hasMatch()) << canvas_->infoText.toStdString();
+  // Both rates: the camera's and the canvas's, every second frame at this limit.
+  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps 50\.0 \| drawn (\d+\.\d)$)");
+  const QRegularExpressionMatch rates = info.match(canvas_->infoText);
+  ASSERT_TRUE(rates.hasMatch()) << canvas_->infoText.toStdString();
+  EXPECT_GT(rates.captured(1).toDouble(), 5.0);
+  EXPECT_LE(rates.captured(1).toDouble(), 26.0);
 }
 
 TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {

@@ -1,6 +1,7 @@
 #include "modules/CModuleInputIr.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
@@ -161,9 +162,13 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
         if (f->record() == frame) current_ = f;
       currentFrame_ = frame;
       ModuleCanvas* c = canvas();
+      const bool picture = frame->image != nullptr;
+      if (picture) countDrawn();
       if (c != nullptr && showInfo() && frame->head != nullptr) {
-        c->setInfoText(QString::asprintf("fpa %3.1f | shell %3.1f | fps %3.1f", frame->head->fpaTemp / 1000.0,
-                                         frame->head->shellTempHW / 1000.0, meter_.fps()));
+        // The camera's rate and the rate the canvas gets, which a busy interface lets fall behind.
+        c->setInfoText(QString::asprintf("fpa %3.1f | shell %3.1f | fps %3.1f | drawn %3.1f",
+                                         frame->head->fpaTemp / 1000.0, frame->head->shellTempHW / 1000.0,
+                                         meter_.fps(), drawnFps_));
       }
       if (c != nullptr) c->updateShared(current_);
       pictureWanted_.store(c != nullptr && c->onScreen(), std::memory_order_relaxed);
@@ -183,6 +188,20 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
     setReconnecting(true);
   else if (status == OSTREL_E_CONN_RESTORED)
     setReconnecting(false);
+}
+
+void CModuleInputIr::countDrawn() {
+  ++drawn_;
+  ++drawnWindow_;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (drawnSince_ == 0) {
+    drawnSince_ = now;
+    drawnWindow_ = 0;
+  } else if (now - drawnSince_ >= 1000) {
+    drawnFps_ = double(drawnWindow_) * 1000.0 / double(now - drawnSince_);
+    drawnSince_ = now;
+    drawnWindow_ = 0;
+  }
 }
 
 bool CModuleInputIr::waitWhileBusy() {
@@ -227,6 +246,9 @@ int CModuleInputIr::loadData() {
   meter_.reset(framesPerMeasurement(in));
   framePending_.store(false, std::memory_order_relaxed);
   skipped_.store(0, std::memory_order_relaxed);
+  drawn_ = drawnWindow_ = 0;
+  drawnSince_ = 0;
+  drawnFps_ = 0;
   recorder_->resetCounts();
   for (const auto& f : own_) f->reserve(in->dataWidth(), in->dataHeight());
   // The outcome shows in isPaused; the module may be gone by the time the wait ends.
@@ -258,6 +280,10 @@ void CModuleInputIr::unloadData() {
   CInputIr* in = ir();
   if (in == nullptr || !in->isOpen()) return;
   loaded_ = false;
+  // What the preview brought and what of it was shown, as the information line gives the rates.
+  OSTREL_LOG_AS("CModuleInputIr::unloadData", "%s: frames received %llu, drawn %llu; fps %.1f, drawn %.1f",
+                qPrintable(viewName()), static_cast<unsigned long long>(recorder_->framesPushed()),
+                static_cast<unsigned long long>(drawn_), meter_.fps(), drawnFps_);
   currentFrame_ = nullptr;
   current_.reset();
   if (input_saveConfirmed()) saveInput();

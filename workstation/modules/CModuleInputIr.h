@@ -73,6 +73,10 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // Frames due to be shown that did not reach the canvas: the previous one was still pending,
   // or the frame came while the camera was not (or not yet) loaded.
   uint64_t framesSkipped() const { return skipped_.load(std::memory_order_relaxed); }
+  // Frames whose picture the canvas took since the camera was loaded, and their rate over the
+  // last second or more.
+  uint64_t framesDrawn() const { return drawn_; }
+  double drawnFps() const { return drawnFps_; }
   int busy() const { return busy_; }
 
   // What this module's recorder records, and this module's part of a stream's configuration block.
@@ -95,6 +99,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
  private:
   CInputIr* ir() const { return qobject_cast<CInputIr*>(input()); }
   void onFrame(FrameSlot* slot);
+  void countDrawn();
   // Both return false when the module was deleted while events were processed: the caller must
   // then touch nothing of it.
   bool waitWhileBusy();
@@ -126,4 +131,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   std::atomic<bool> framePending_{false};
   std::atomic<bool> pictureWanted_{true};
   std::atomic<uint64_t> skipped_{0};
+  uint64_t drawn_ = 0, drawnWindow_ = 0;
+  qint64 drawnSince_ = 0;
+  double drawnFps_ = 0;
 };
