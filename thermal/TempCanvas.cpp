@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -131,6 +132,8 @@ int TempCanvas::beginUpdate(int w, int h) {
   }
   hasFrame_ = false;
   newData_ = false;
+  frame_.reset();
+  picture_.reset();
   fitView();
   if (TempCanvasManager* m = manager()) m->registerItem(itemGlobal_, 0);
   begun_ = true;
@@ -149,18 +152,31 @@ int TempCanvas::updateData(const FrameSlot* ref) {
   if (!ref || !ref->head || !ref->data || !ref->image) return -8;
   if (ref->head->width != imageWidth_ || ref->head->height != imageHeight_) return -11;
   // The frame belongs to its producer and may be refilled at any time after this call: what is
-  // measured and shown is the canvas's own copy.
-  const size_t n = size_t(imageWidth_) * size_t(imageHeight_);
+  // measured and shown is the canvas's own copy, one the renderer no longer reads.
+  std::shared_ptr<FrameCopy>* spare = nullptr;
+  for (auto& c : copies_)
+    if (!c || c.use_count() == 1) spare = &c;
+  if (spare == nullptr) spare = &copies_[0];
+  if (!*spare || spare->use_count() != 1) *spare = std::make_shared<FrameCopy>();
+  // Whoever held it last let go on another thread: its reads come before this refill.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (!(*spare)->assign(*ref)) return -8;
+  return updateShared(*spare);
+}
+
+int TempCanvas::updateShared(SharedFrame frame) {
+  if (!begun_) return -7;
+  const FrameSlot* ref = frame ? frame->record() : nullptr;
+  if (!ref || !ref->head || !ref->data) return -8;
+  if (ref->head->width != imageWidth_ || ref->head->height != imageHeight_) return -11;
   frameHead_ = *ref->head;
-  frameCodes_.resize(n);
-  std::memcpy(frameCodes_.data(), ref->data, n * sizeof(int16_t));
-  frameBgra_.resize(n);
-  const uint32_t* src = ref->image;
-  uint32_t* dst = frameBgra_.data();
-  // The palette table leaves alpha at 0; the texture would be invisible.
-  for (size_t i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+  if (ref->image != nullptr) {
+    picture_ = frame;
+    ++pictureSerial_;
+    newData_ = true;
+  }
+  frame_ = std::move(frame);
   hasFrame_ = true;
-  newData_ = true;
   ++frameSerial_;
   selectItem(itemSelected_);
   for (TempCanvasItemBase* item : std::as_const(itemList_)) emit item->meaTempDataChanged();

@@ -4,6 +4,7 @@
 // deleted or a frame released during a frame is never read there.
 #pragma once
 
+#include "FrameCopy.h"
 #include "FrameSlot.h"
 #include "TempCanvasItem.h"
 #include "TempPalette.h"
@@ -73,10 +74,11 @@ class TempCanvas : public RHIItemBase {
   void fitView();
   void applyView();
 
-  // The canvas's own copy of the current frame; null before the first frame.
+  // The current frame the canvas keeps; null before the first frame. The picture is the last one
+  // given (a frame given without one is measured only), its alpha as the palette left it.
   const DataFrameHead* frameHead() const { return hasFrame_ ? &frameHead_ : nullptr; }
-  const int16_t* frameData() const { return hasFrame_ ? frameCodes_.data() : nullptr; }
-  const uint32_t* frameImage() const { return hasFrame_ ? frameBgra_.data() : nullptr; }
+  const int16_t* frameData() const { return hasFrame_ ? frame_->record()->data : nullptr; }
+  const uint32_t* frameImage() const { return hasFrame_ && picture_ ? picture_->record()->image : nullptr; }
   bool hasFrame() const { return hasFrame_; }
   // Rises with every accepted frame; items compare it with the frame of their last result.
   uint64_t frameSerial() const { return frameSerial_; }
@@ -111,6 +113,9 @@ class TempCanvas : public RHIItemBase {
   // Copies the frame's codes and picture (both needed; the frame's size must be the one begun):
   // 0; -7 outside beginUpdate/endUpdate; -8 without head, codes or picture; -11 other size.
   int updateData(const FrameSlot* frame);
+  // Keeps a shared frame without copying it; its picture is shown when it has one, else the last
+  // picture stays and only the codes are measured. The codes as updateData.
+  int updateShared(SharedFrame frame);
   void changeCanvasWH();
   void forceRedraw();
 
@@ -179,8 +184,11 @@ class TempCanvas : public RHIItemBase {
   bool newData_ = false;
   uint64_t frameSerial_ = 0;
   DataFrameHead frameHead_{};
-  std::vector<int16_t> frameCodes_;
-  std::vector<uint32_t> frameBgra_;
+  SharedFrame frame_;    // the codes measured
+  SharedFrame picture_;  // the picture shown, read by the renderer
+  uint64_t pictureSerial_ = 0;
+  // Copies of frames given by updateData, refilled once nobody else holds them.
+  std::shared_ptr<FrameCopy> copies_[2];
 };
 
 class TempCanvasRender : public RHIItemRenderBase {

@@ -1,5 +1,7 @@
-// The canvas's render-thread side. Everything paint reads was copied in syncItem, while the GUI
-// thread was blocked: the picture, the lookup tables, the view and each item's drawing state.
+// The canvas's render-thread side. Everything paint reads was taken in syncItem, while the GUI
+// thread was blocked: the lookup tables, the view and each item's drawing state were copied; the
+// picture is a reference to the shared frame, copied into the texture's buffer by paint, which
+// then lets go of it.
 #include "ItemPainter.h"
 #include "TempCanvas.h"
 #include "TempCanvasManager.h"
@@ -12,7 +14,8 @@
 struct TempCanvasRender::State {
   ItemPainter painter;
   std::unique_ptr<QornImage> image;
-  uint64_t copiedFrame = 0;  // frame serial whose pixels the image holds
+  SharedFrame picture;       // the picture to upload, held until paint has copied it
+  uint64_t copiedFrame = 0;  // picture serial whose pixels the image holds or will hold
   bool uploadPending = false;
   std::vector<int16_t> tables;
   uint64_t viewSerial = 0;
@@ -45,12 +48,15 @@ void TempCanvasRender::syncItem(RHIItemBase* item) {
     s.image = std::make_unique<QornImage>(painter(), w, h);
     s.image->ensureCreated();
     s.copiedFrame = 0;
+    s.picture.reset();
+    s.uploadPending = false;
     c->newData_ = true;
   }
-  if (s.hasFrame && (c->newData_ || s.copiedFrame != c->frameSerial_) &&
-      c->frameBgra_.size() == size_t(w) * size_t(h)) {
-    std::memcpy(s.image->pixels(), c->frameBgra_.data(), c->frameBgra_.size() * sizeof(uint32_t));
-    s.copiedFrame = c->frameSerial_;
+  const FrameSlot* shown = c->picture_ ? c->picture_->record() : nullptr;
+  if (s.hasFrame && shown != nullptr && (c->newData_ || s.copiedFrame != c->pictureSerial_) &&
+      shown->head->width == w && shown->head->height == h) {
+    s.picture = c->picture_;
+    s.copiedFrame = c->pictureSerial_;
     s.uploadPending = true;
     c->newData_ = false;
   }
@@ -85,6 +91,14 @@ void TempCanvasRender::paint(QornPainter* p) {
   State& s = *s_;
   if (!s.begun || !s.hasFrame || !s.image || s.copiedFrame == 0) return;
   if (s.uploadPending) {
+    if (s.picture) {
+      const uint32_t* src = s.picture->record()->image;
+      auto* dst = reinterpret_cast<uint32_t*>(s.image->pixels());
+      const size_t n = size_t(s.image->width()) * size_t(s.image->height());
+      // The palette table leaves alpha at 0; the texture would be invisible.
+      for (size_t i = 0; i < n; ++i) dst[i] = src[i] | 0xFF000000u;
+      s.picture.reset();
+    }
     s.image->update(s.image->pixels());
     s.uploadPending = false;
   }

@@ -175,9 +175,10 @@ TEST_F(CanvasView, FrameIsCopiedAndMeasuredFromTheCopy) {
   EXPECT_FLOAT_EQ(g->result.min, 20.0f);
   EXPECT_FLOAT_EQ(canvas.paletteData()->gblMax(), 50.0f);
   EXPECT_FLOAT_EQ(canvas.paletteData()->gblMin(), 20.0f);
+  // Kept as given: the renderer makes the picture opaque as it fills the texture.
   ASSERT_NE(canvas.frameImage(), nullptr);
-  EXPECT_EQ(canvas.frameImage()[0], 0xFF0000FFu);
-  EXPECT_EQ(canvas.frameImage()[240 * 640 + 320], 0xFFFFFF00u);
+  EXPECT_EQ(canvas.frameImage()[0], 0x000000FFu);
+  EXPECT_EQ(canvas.frameImage()[240 * 640 + 320], 0x00FFFF00u);
   EXPECT_NE(static_cast<const void *>(canvas.frameData()), static_cast<const void *>(f.codes.data()));
   // The producer refills and then frees its buffers: what the canvas measures does not change.
   f.fill(90, 0);
@@ -191,7 +192,7 @@ TEST_F(CanvasView, FrameIsCopiedAndMeasuredFromTheCopy) {
   g->dirty = true;
   canvas.forceRedraw();
   EXPECT_FLOAT_EQ(g->result.min, 20.0f);
-  EXPECT_EQ(canvas.frameImage()[0], 0xFF0000FFu);
+  EXPECT_EQ(canvas.frameImage()[0], 0x000000FFu);
 }
 
 TEST_F(CanvasView, ModuleInputNameAndResolver) {

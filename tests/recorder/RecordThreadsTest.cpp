@@ -83,6 +83,7 @@ TEST(RecordThreads, AHeldBackWorkerRecordsNoWrongOrRepeatedFrameAndCountsEveryDr
   });
   constexpr uint32_t kFrames = 1500;
   uint64_t handedOver = 0;
+  uint32_t capacity = 0;
   {
     Worker worker(rig);
     std::mutex cfgM;
@@ -99,7 +100,12 @@ TEST(RecordThreads, AHeldBackWorkerRecordsNoWrongOrRepeatedFrameAndCountsEveryDr
       std::unique_lock<std::mutex> lk(cfgM);
       ASSERT_TRUE(cfgCv.wait_for(lk, 10s, [&] { return configured; }));
     }
+    // The start takes the pool; until then the producer is refused without a count.
     worker.post({257, nullptr});
+    const auto taken = std::chrono::steady_clock::now() + 10s;
+    while (!rig.pool.holds(frameLen) && std::chrono::steady_clock::now() < taken) std::this_thread::yield();
+    ASSERT_TRUE(rig.pool.holds(frameLen));
+    capacity = rig.pool.capacity();
     std::vector<uint8_t> bytes, bgra;
     for (uint32_t i = 0; i < kFrames; ++i) {
       makeFrame(160, 120, i, 0, bytes, bgra);
@@ -122,7 +128,8 @@ TEST(RecordThreads, AHeldBackWorkerRecordsNoWrongOrRepeatedFrameAndCountsEveryDr
   EXPECT_EQ(rig.last.error, 0);
   EXPECT_GT(rig.pool.dropped(), 0u);
   EXPECT_EQ(rig.pool.inUse(), 0u);
-  EXPECT_LE(rig.pool.peakInUse(), rig.pool.capacity());
+  EXPECT_LE(rig.pool.peakInUse(), capacity);
+  EXPECT_EQ(rig.pool.capacity(), 0u);  // given back when the recording ended
   EXPECT_EQ(handedOver + rig.pool.dropped(), kFrames);
   EXPECT_EQ(rig.last.framesWritten, handedOver);
 

@@ -45,8 +45,10 @@ TEST(RecorderFault, AWorkerHeldBackTwoSecondsRecordsNoWrongOrRepeatedFrameAndCou
     return n;
   });
   ASSERT_TRUE(rig.open());
-  ASSERT_EQ(rig.rec()->poolCapacity(), 16u);
+  // Idle without a pre-record buffer the recorder holds no frames; the start takes them.
+  ASSERT_EQ(rig.rec()->poolCapacity(), 0u);
   ASSERT_TRUE(rig.triggerAndWait(257, 2));
+  ASSERT_EQ(rig.rec()->poolCapacity(), 16u);
   ASSERT_TRUE(spinUntil([&] { return rig.rec()->framesDropped() > 0; }));
   {
     std::lock_guard<std::mutex> lk(m);
@@ -56,6 +58,7 @@ TEST(RecorderFault, AWorkerHeldBackTwoSecondsRecordsNoWrongOrRepeatedFrameAndCou
   ASSERT_TRUE(rig.waitFrames(25));
   ASSERT_TRUE(rig.triggerAndWait(513, 0));
   EXPECT_EQ(rig.rec()->poolPeak(), 16u);
+  EXPECT_EQ(rig.rec()->poolCapacity(), 0u);
 
   const std::string path = rig.rec()->file()->fn().toStdString();
   const auto f = pythonFacts("stream", path);

@@ -141,8 +141,12 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   }
   EXPECT_EQ(canvas_->badFrames, 0);
   EXPECT_EQ(canvas_->tornFrames, 0);
-  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps 50\.0$)");
-  EXPECT_TRUE(info.match(canvas_->infoText).hasMatch()) << canvas_->infoText.toStdString();
+  // Both rates: the camera's and the canvas's, every second frame at this limit.
+  static const QRegularExpression info(R"(^fpa -?\d+\.\d \| shell -?\d+\.\d \| fps 50\.0 \| drawn (\d+\.\d)$)");
+  const QRegularExpressionMatch rates = info.match(canvas_->infoText);
+  ASSERT_TRUE(rates.hasMatch()) << canvas_->infoText.toStdString();
+  EXPECT_GT(rates.captured(1).toDouble(), 5.0);
+  EXPECT_LE(rates.captured(1).toDouble(), 26.0);
 }
 
 TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {
@@ -301,14 +305,20 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   TempCanvas canvas;  // windowless: it takes and measures frames without drawing them
   m()->setTempCanvas(&canvas);
   ASSERT_EQ(m()->canvas() != nullptr, true);
-  // After every hand-over the canvas's own copy must be the frame its head names.
-  int checked = 0, torn = 0;
+  // After every hand-over the canvas's frame must be the frame its head names, the module's own
+  // frame itself (no second copy), with a picture while the canvas is visible and none while not.
+  int checked = 0, torn = 0, copied = 0, hiddenPictures = 0, hiddenFrames = 0;
   std::vector<int16_t> expected;
-  QObject::connect(m(), &CModuleInputIr::dataRecved_SignalExternal, m(), [&](int status, TempData*) {
+  QObject::connect(m(), &CModuleInputIr::dataRecved_SignalExternal, m(), [&](int status, TempData* frame) {
     if (status != 0 || !canvas.hasFrame()) return;
     camsim::FrameContent::codes(content, canvas.frameHead()->frameIndex, expected);
     const size_t pixels = size_t(canvas.imageWidth()) * canvas.imageHeight();
     torn += pixels != expected.size() || std::memcmp(canvas.frameData(), expected.data(), pixels * 2) != 0;
+    copied += canvas.frameData() != frame->data;
+    if (!canvas.isVisible()) {
+      ++hiddenFrames;
+      hiddenPictures += frame->image != nullptr;
+    }
     ++checked;
   });
   m()->setShowInfo(true);
@@ -326,9 +336,17 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   const int before = checked;
   ASSERT_TRUE(spinUntil([&] { return checked >= before + 5; }));
   EXPECT_TRUE(canvas.infoText().startsWith("fpa ")) << canvas.infoText().toStdString();
+  // Hidden, the canvas still measures every frame it gets, but no picture is copied for it; the
+  // first frame after hiding may have been copied before the module knew.
+  canvas.setVisible(false);
+  const uint64_t serialHidden = canvas.frameSerial();
+  ASSERT_TRUE(spinUntil([&] { return hiddenFrames >= 6; }));
+  EXPECT_GE(canvas.frameSerial(), serialHidden + 6);
+  EXPECT_LE(hiddenPictures, 1) << hiddenFrames;
   m()->unloadData();
   EXPECT_FALSE(canvas.begun());
   EXPECT_EQ(torn, 0) << checked;
+  EXPECT_EQ(copied, 0) << checked;
   EXPECT_GE(m()->framesSkipped(), 40u);
   module_.reset();  // before the canvas goes
 }

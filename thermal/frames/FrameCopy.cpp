@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-bool FrameCopy::assign(const FrameSlot& src) {
+bool FrameCopy::assign(const FrameSlot& src, bool picture) {
   if (src.head == nullptr || src.data == nullptr) return false;
   const size_t pixels = size_t{src.head->width} * src.head->height;
   if (pixels == 0 || pixels > kMaxPixels) return false;
@@ -13,7 +13,7 @@ bool FrameCopy::assign(const FrameSlot& src) {
   std::memcpy(headAndData_.data() + sizeof(DataFrameHead), src.data, dataBytes);
   record_.head = reinterpret_cast<DataFrameHead*>(headAndData_.data());
   record_.data = reinterpret_cast<int16_t*>(headAndData_.data() + sizeof(DataFrameHead));
-  if (src.image != nullptr) {
+  if (picture && src.image != nullptr) {
     if (image_.size() < pixels) image_.resize(pixels);
     std::memcpy(image_.data(), src.image, pixels * sizeof(uint32_t));
     record_.image = image_.data();

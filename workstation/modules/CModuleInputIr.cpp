@@ -1,8 +1,10 @@
 #include "modules/CModuleInputIr.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QThreadPool>
 #include <QTimer>
+#include <atomic>
 #include <cstring>
 
 #include "OstrelSDK.h"
@@ -26,6 +28,7 @@ uint32_t framesPerMeasurement(const CInputBase* in) {
 
 CModuleInputIr::CModuleInputIr(QObject* parent)
     : CModuleInputIrBase(TypeInputIr, parent), recorder_(new Recorder(this)) {
+  for (auto& f : own_) f = std::make_shared<FrameCopy>();
   qRegisterMetaType<TempData*>("TempData*");
   connect(this, &CModuleInputIr::dataRecved_Signal, this, &CModuleInputIr::dataRecved_Slot);
   connect(this, &CModuleInputIr::qtc_workEnd, this, &CModuleInputIr::qtc_onWorkEnd);
@@ -137,28 +140,38 @@ void CModuleInputIr::onFrame(FrameSlot* slot) {
     skipped_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
-  FrameCopy& dst = own_[guiFrame_.load(std::memory_order_acquire) == 0 ? 1 : 0];
-  if (!dst.assign(*slot)) {
+  FrameCopy* dst = nullptr;
+  for (const auto& f : own_)
+    if (f.use_count() == 1) dst = f.get();
+  // The last holder let go on another thread: its reads come before the refill.
+  std::atomic_thread_fence(std::memory_order_acquire);
+  if (dst == nullptr || !dst->assign(*slot, pictureWanted_.load(std::memory_order_relaxed))) {
     skipped_.fetch_add(1, std::memory_order_relaxed);
     return;
   }
   framePending_.store(true, std::memory_order_release);
-  emit dataRecved_Signal(0, dst.record());
+  emit dataRecved_Signal(0, dst->record());
 }
 
 void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
   if (status == 0) {
     // Frames that arrive before the open has ended wait for the canvas to learn the size.
     if (loaded_ && busy_ == 0 && frame != nullptr) {
-      // From here on the receiver fills the other own frame.
-      guiFrame_.store(frame == own_[0].record() ? 0 : 1, std::memory_order_release);
+      // From here on the receiver fills another own frame.
+      for (const auto& f : own_)
+        if (f->record() == frame) current_ = f;
       currentFrame_ = frame;
       ModuleCanvas* c = canvas();
+      const bool picture = frame->image != nullptr;
+      if (picture) countDrawn();
       if (c != nullptr && showInfo() && frame->head != nullptr) {
-        c->setInfoText(QString::asprintf("fpa %3.1f | shell %3.1f | fps %3.1f", frame->head->fpaTemp / 1000.0,
-                                         frame->head->shellTempHW / 1000.0, meter_.fps()));
+        // The camera's rate and the rate the canvas gets, which a busy interface lets fall behind.
+        c->setInfoText(QString::asprintf("fpa %3.1f | shell %3.1f | fps %3.1f | drawn %3.1f",
+                                         frame->head->fpaTemp / 1000.0, frame->head->shellTempHW / 1000.0,
+                                         meter_.fps(), drawnFps_));
       }
-      if (c != nullptr) c->updateData(frame);
+      if (c != nullptr) c->updateShared(current_);
+      pictureWanted_.store(c != nullptr && c->onScreen(), std::memory_order_relaxed);
       if (frame->head != nullptr) {
         if (CInputIr* in = ir()) in->showShellTemp(frame->head->shellTemp, frame->head->shellTempHW);
       }
@@ -175,6 +188,20 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
     setReconnecting(true);
   else if (status == OSTREL_E_CONN_RESTORED)
     setReconnecting(false);
+}
+
+void CModuleInputIr::countDrawn() {
+  ++drawn_;
+  ++drawnWindow_;
+  const qint64 now = QDateTime::currentMSecsSinceEpoch();
+  if (drawnSince_ == 0) {
+    drawnSince_ = now;
+    drawnWindow_ = 0;
+  } else if (now - drawnSince_ >= 1000) {
+    drawnFps_ = double(drawnWindow_) * 1000.0 / double(now - drawnSince_);
+    drawnSince_ = now;
+    drawnWindow_ = 0;
+  }
 }
 
 bool CModuleInputIr::waitWhileBusy() {
@@ -218,10 +245,12 @@ int CModuleInputIr::loadData() {
   // Reset before the task starts: once the preview runs, the receiver owns the meter.
   meter_.reset(framesPerMeasurement(in));
   framePending_.store(false, std::memory_order_relaxed);
-  guiFrame_.store(-1, std::memory_order_relaxed);
   skipped_.store(0, std::memory_order_relaxed);
+  drawn_ = drawnWindow_ = 0;
+  drawnSince_ = 0;
+  drawnFps_ = 0;
   recorder_->resetCounts();
-  for (FrameCopy& f : own_) f.reserve(in->dataWidth(), in->dataHeight());
+  for (const auto& f : own_) f->reserve(in->dataWidth(), in->dataHeight());
   // The outcome shows in isPaused; the module may be gone by the time the wait ends.
   runOnPool(kBusyOpening, true);
   return 0;
@@ -251,8 +280,12 @@ void CModuleInputIr::unloadData() {
   CInputIr* in = ir();
   if (in == nullptr || !in->isOpen()) return;
   loaded_ = false;
+  // What the preview brought and what of it was shown, as the information line gives the rates.
+  OSTREL_LOG_AS("CModuleInputIr::unloadData", "%s: frames received %llu, drawn %llu; fps %.1f, drawn %.1f",
+                qPrintable(viewName()), static_cast<unsigned long long>(recorder_->framesPushed()),
+                static_cast<unsigned long long>(drawn_), meter_.fps(), drawnFps_);
   currentFrame_ = nullptr;
-  guiFrame_.store(-1, std::memory_order_release);
+  current_.reset();
   if (input_saveConfirmed()) saveInput();
   if (ModuleCanvas* c = canvas()) c->endUpdate();
   if (!runOnPool(kBusyClosing, false)) return;

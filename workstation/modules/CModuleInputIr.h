@@ -4,9 +4,12 @@
 //
 // Threads: frameCallback runs on the SDK's receiver thread; everything else on the GUI thread.
 // Frames reach the GUI one at a time: a shown frame is copied on the receiver thread into one of
-// the module's two own frames, the one the GUI does not hold, and only while no frame is pending
-// (an atomic flag the GUI slot clears after the canvas took the frame). A stalled GUI therefore
-// skips frames instead of reading ring slots the SDK has refilled.
+// the module's own frames that nobody else holds (neither the module's current frame nor its
+// canvas nor the canvas's renderer), and only while no frame is pending (an atomic flag the GUI
+// slot clears after the canvas took the frame). A stalled GUI therefore skips frames instead of
+// reading ring slots the SDK has refilled. That copy is the only one on the way to the screen: the
+// canvas keeps the shared frame and its renderer uploads from it. While the canvas is not on the
+// screen the picture is left out of the copy; the codes still reach the canvas's items.
 #pragma once
 
 #include <QPointer>
@@ -70,6 +73,10 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // Frames due to be shown that did not reach the canvas: the previous one was still pending,
   // or the frame came while the camera was not (or not yet) loaded.
   uint64_t framesSkipped() const { return skipped_.load(std::memory_order_relaxed); }
+  // Frames whose picture the canvas took since the camera was loaded, and their rate over the
+  // last second or more.
+  uint64_t framesDrawn() const { return drawn_; }
+  double drawnFps() const { return drawnFps_; }
   int busy() const { return busy_; }
 
   // What this module's recorder records, and this module's part of a stream's configuration block.
@@ -92,6 +99,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
  private:
   CInputIr* ir() const { return qobject_cast<CInputIr*>(input()); }
   void onFrame(FrameSlot* slot);
+  void countDrawn();
   // Both return false when the module was deleted while events were processed: the caller must
   // then touch nothing of it.
   bool waitWhileBusy();
@@ -117,8 +125,13 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // The camera an open or close task works on (kept while the task runs).
   QPointer<CInputIr> taskInput_;
 
-  FrameCopy own_[2];
+  // Made once: the receiver reads these pointers while the camera runs.
+  std::shared_ptr<FrameCopy> own_[3];
+  SharedFrame current_;  // the frame the GUI holds
   std::atomic<bool> framePending_{false};
-  std::atomic<int> guiFrame_{-1};  // which own frame the GUI holds, -1 none
+  std::atomic<bool> pictureWanted_{true};
   std::atomic<uint64_t> skipped_{0};
+  uint64_t drawn_ = 0, drawnWindow_ = 0;
+  qint64 drawnSince_ = 0;
+  double drawnFps_ = 0;
 };

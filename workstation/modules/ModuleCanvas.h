@@ -8,6 +8,7 @@
 #include <QString>
 
 #include "OstrelSDK.h"
+#include "FrameCopy.h"
 #include "FrameSlot.h"
 
 class ModuleCanvas {
@@ -21,6 +22,12 @@ class ModuleCanvas {
   // Takes a new frame. The record and its buffers are valid only during the call: a canvas that
   // keeps the frame copies it.
   virtual int updateData(TempData* frame) = 0;
+  // Takes a frame the canvas may keep as it is: its producer refills only a frame nobody holds.
+  // A frame without picture is measured only. A canvas that copies takes it as updateData.
+  virtual int updateShared(const SharedFrame& frame) { return updateData(const_cast<TempData*>(frame->record())); }
+  // False while the canvas cannot be seen (its view or a view around it hidden): its module then
+  // spares the picture.
+  virtual bool onScreen() const { return true; }
   // Replaces the measurement items by `count` definitions.
   virtual void setItemDefs(const MeaItem* defs, int count) = 0;
   // Writes at most `max` definitions in canvas order; the number written.

@@ -2,6 +2,8 @@
 
 #include "TempCanvas.h"
 
+#include <QQuickWindow>
+
 TempCanvasSink::TempCanvasSink(TempCanvas* canvas) : canvas_(canvas) {}
 
 void TempCanvasSink::setTfm_module(QObject* module) {
@@ -18,6 +20,16 @@ void TempCanvasSink::endUpdate() {
 
 int TempCanvasSink::updateData(TempData* frame) {
   return canvas_ ? canvas_->updateData(frame) : -7;
+}
+
+int TempCanvasSink::updateShared(const SharedFrame& frame) {
+  return canvas_ ? canvas_->updateShared(frame) : -7;
+}
+
+bool TempCanvasSink::onScreen() const {
+  if (!canvas_ || !canvas_->isVisible()) return false;
+  const QQuickWindow* w = canvas_->window();
+  return w == nullptr || w->isVisible();
 }
 
 void TempCanvasSink::setItemDefs(const MeaItem* defs, int count) {

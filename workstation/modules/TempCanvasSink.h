@@ -16,6 +16,8 @@ class TempCanvasSink : public ModuleCanvas {
   int beginUpdate(int width, int height) override;
   void endUpdate() override;
   int updateData(TempData* frame) override;
+  int updateShared(const SharedFrame& frame) override;
+  bool onScreen() const override;
   // The canvas adds items to what it has: the old ones go first, so the record's set replaces
   // them (definition 0 is the whole-image item).
   void setItemDefs(const MeaItem* defs, int count) override;

@@ -10,33 +10,67 @@ int FramePool::configure(uint32_t frameLen, uint64_t budgetBytes, uint32_t minFr
                          uint32_t coverLen) {
   uint64_t want = frameLen > 0 ? budgetBytes / frameLen : 0;
   want = std::clamp<uint64_t>(want, minFrames, std::max(minFrames, maxFrames));
-  std::lock_guard<std::mutex> lk(mutex_);
-  frameLen_ = frameLen;
+  // The buffers are made outside the lock, so the receiving thread never waits for them: it is
+  // refused quietly (a length of 0 matches no frame) until the pool is whole again.
+  std::vector<PoolFrame*> sizing;
+  size_t have = 0;
+  {
+    std::lock_guard<std::mutex> lk(mutex_);
+    frameLen_ = 0;
+    capacity_ = 0;
+    sizing.swap(free_);
+    have = all_.size();
+  }
+  std::vector<uint8_t> cover;
+  std::vector<std::unique_ptr<PoolFrame>> fresh;
+  size_t sized = 0;
+  bool enough = true;
   try {
-    if (coverLen > 0 && coverSpare_.size() != coverLen) {
-      coverSpare_.assign(coverLen, 0);
-      coverSpare_.shrink_to_fit();
-    }
+    if (coverLen > 0) cover.assign(coverLen, 0);
     // Free frames take the new length now; frames that are out take it when they come back.
-    for (PoolFrame* f : free_) {
+    for (; sized < sizing.size(); ++sized) {
+      PoolFrame* f = sizing[sized];
       f->bytes.resize(frameLen);
       f->bytes.shrink_to_fit();
       f->frameLen = 0;
     }
-    while (all_.size() < want) {
+    while (have + fresh.size() < want) {
       auto f = std::make_unique<PoolFrame>();
       f->bytes.resize(frameLen);
-      free_.push_back(f.get());
-      all_.push_back(std::move(f));
+      fresh.push_back(std::move(f));
     }
   } catch (const std::bad_alloc&) {
-    if (all_.size() < minFrames) {
-      capacity_ = static_cast<uint32_t>(all_.size());
-      return -5;
-    }
+    enough = have + fresh.size() >= minFrames && sized == sizing.size();
   }
+  std::lock_guard<std::mutex> lk(mutex_);
+  for (size_t i = sized; i < sizing.size(); ++i) sizing[i]->bytes.clear();  // stays out of use
+  for (PoolFrame* f : sizing) free_.push_back(f);
+  for (auto& f : fresh) {
+    free_.push_back(f.get());
+    all_.push_back(std::move(f));
+  }
+  if (coverLen > 0 && coverSpare_.size() != coverLen) coverSpare_.swap(cover);
+  frameLen_ = frameLen;
   capacity_ = static_cast<uint32_t>(all_.size());
-  return 0;
+  return enough ? 0 : -5;
+}
+
+void FramePool::giveBack() {
+  std::lock_guard<std::mutex> lk(mutex_);
+  frameLen_ = 0;
+  capacity_ = 0;
+  for (PoolFrame* f : free_) {
+    f->bytes.clear();
+    f->bytes.shrink_to_fit();
+    f->frameLen = 0;
+  }
+  coverSpare_.clear();
+  coverSpare_.shrink_to_fit();
+}
+
+bool FramePool::holds(uint32_t frameLen) const {
+  std::lock_guard<std::mutex> lk(mutex_);
+  return frameLen > 0 && frameLen_ == frameLen && capacity_ > 0;
 }
 
 PoolFrame* FramePool::fill(const uint8_t* headAndCodes, uint32_t frameLen, const uint8_t* bgra, uint32_t coverLen) {
@@ -82,6 +116,10 @@ void FramePool::release(PoolFrame* f) {
   if (f->hasCover) {
     f->cover.swap(coverSpare_);
     f->hasCover = false;
+    if (frameLen_ == 0) {  // given back while this frame was out
+      coverSpare_.clear();
+      coverSpare_.shrink_to_fit();
+    }
   }
   if (f->bytes.size() != frameLen_) {
     try {

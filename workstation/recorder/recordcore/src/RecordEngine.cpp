@@ -79,7 +79,15 @@ void RecordEngine::configure(const RecordSettings& s) {
     if (head_) std::memset(head_.get(), 0, g_.headLen());
     ok = head_ != nullptr;
   }
-  if (ok && pool_->configure(frameLen_, poolBudget_, 8, 512, uint32_t(4 * p)) != 0) ok = false;
+  startIo_ = s.startTrigger == kCameraTagStart;
+  stopIo_ = s.stopTrigger == kCameraTagStop;
+  // The pool is taken while frames are kept (the pre-record ring) or watched for the camera's
+  // start signal; otherwise it is taken when a recording begins.
+  if (ok && (pre > 0 || startIo_)) {
+    if (!takePool()) ok = false;
+  } else {
+    pool_->giveBack();
+  }
   preFrames_ = ok ? uint32_t(pre) : 0;
   postFrames_ = ok ? uint32_t(post) : 0;
   autoDelayFrames_ = ok ? uint32_t(delay) : 0;
@@ -87,9 +95,12 @@ void RecordEngine::configure(const RecordSettings& s) {
             (s.stopTrigger == kManualStop || s.stopTrigger == kCameraTagStop || s.stopTrigger == kAutoDelayStop));
   ring_.clear();
   stats_ = RecordStats{};
-  startIo_ = s.startTrigger == kCameraTagStart;
-  stopIo_ = s.stopTrigger == kCameraTagStop;
   pool_->wantCover(false);
+}
+
+bool RecordEngine::takePool() {
+  if (pool_->holds(frameLen_)) return true;
+  return pool_->configure(frameLen_, poolBudget_, 8, 512, uint32_t(4 * g_.pixels())) == 0;
 }
 
 void RecordEngine::trigger(int code) {
@@ -142,6 +153,11 @@ void RecordEngine::begin() {
   // Without a save folder a name would land in the file system's root.
   if (s_.naming.saveDir.empty()) {
     startFailed(std::string(), -200, "no save folder");
+    return;
+  }
+  if (!takePool()) {
+    pool_->giveBack();
+    startFailed(std::string(), -5, "no memory for the frames");
     return;
   }
   const int64_t t = now();
@@ -269,6 +285,7 @@ void RecordEngine::end(int error) {
   stats_.durationMs = firstSeen_ ? (currentTime_ - firstTime_) / 10000 : 0;
   state_ = 0;
   postPhase_ = false;
+  if (preFrames_ == 0 && !startIo_) pool_->giveBack();
   notify(2, 0);
   stats_.preCount = 0;
 }

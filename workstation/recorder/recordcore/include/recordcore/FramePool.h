@@ -26,9 +26,15 @@ class FramePool {
   // Geometry and capacity: frames of frameLen bytes, as many as fit in budgetBytes, at least
   // minFrames and at most maxFrames. Frames that are out keep their buffers until they return.
   // 0, or -5 when not even minFrames could be had.
-  // The one cover buffer (coverLen bytes) is made here too.
+  // The one cover buffer (coverLen bytes) is made here too. While the buffers are made the
+  // producer is refused without counting.
   int configure(uint32_t frameLen, uint64_t budgetBytes, uint32_t minFrames = 8, uint32_t maxFrames = 512,
                 uint32_t coverLen = 0);
+  // Frees every buffer (frames that are out free theirs when they come back) and refuses the
+  // producer without counting, until the next configure.
+  void giveBack();
+  // Configured for frames of this length and not given back since.
+  bool holds(uint32_t frameLen) const;
 
   // Producer side. Takes a frame and copies head+codes (frameLen bytes) and, when a cover is
   // wanted and `bgra` is given, coverLen bytes of it. Null when the length does not match the

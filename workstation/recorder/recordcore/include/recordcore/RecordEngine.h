@@ -90,6 +90,8 @@ class RecordEngine {
 
  private:
   int64_t now() const;
+  // Makes the pool hold frames of this configuration (at once when it already does).
+  bool takePool();
   void setActive(bool a);
   void begin();
   void startFailed(const std::string& path, int code, const char* reason);
