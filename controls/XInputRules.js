@@ -48,9 +48,12 @@ function rangeText(type, minText, maxText, minOpen, maxOpen) {
 // An exact decimal input (`xexact`) takes a typed number only with at most the decimals it shows:
 // one with more is refused, never rounded, so the field reads back, after a write, the number
 // that went out. The text the input itself shows for its value (`_xshownText`, which may need
-// more decimals to read whole) is not typed and is held to the range alone.
+// more decimals to read whole) is not typed and is held to the range alone; with `xkeepGiven`,
+// the text of the value `init` gave is the object's own and is not held to anything.
 function accepted(input, text, integral) {
     const v = parse(text, integral)
+    if (!isNaN(v) && input.xkeepGiven === true && String(text) === input._xgivenText)
+        return v
     if (isNaN(v) || (input.xrule_rangeType > 0
                      && !inRange(input.xrule_rangeType, input.xrule_rangeMin, input.xrule_rangeMax, v,
                                  input.xrule_minOpen === true, input.xrule_maxOpen === true)))

@@ -4,7 +4,8 @@ import Kiv 1.0
 // The settings of one measurement item (`item`, a TempCanvasItem): name, colour, label position,
 // tracking, its own correction and the 3x3 mean. The global item (type 0) has no name or
 // correction of its own: those are not offered. The name's size and the emissivity's range are
-// the item's (fieldInfo "meaName", "fixEmi"): a value outside is marked and never written.
+// the item's (fieldInfo "meaName", "fixEmi"): a typed value outside is marked and never written;
+// the emissivity the item holds is kept as it is.
 //
 // With `writeAtOnce` each accepted change goes to the item at once; without, `store()` writes
 // what the panel shows when asked (an OK).
@@ -136,6 +137,9 @@ Column {
         xrule_rangeMin: root.emiInfo.min !== undefined ? root.emiInfo.min : 0
         xrule_rangeMax: root.emiInfo.max !== undefined ? root.emiInfo.max : 0
         xrule_minOpen: root.emiInfo.minOpen === true
+        // The item's own emissivity may lie beyond what is offered here and still be one the
+        // radiometry takes: left untouched it is kept, and the other fields are written.
+        xkeepGiven: true
         // The item's own emissivity counts only with its own correction: not offered without.
         enabled: root.xown && inFixEnable.xvalue
         onXvalueChanged: root._changed()
