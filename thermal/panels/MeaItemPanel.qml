@@ -58,6 +58,16 @@ Column {
         return !xown || (nameValid && inName.xrule_isInputValid && inFixEmi.xrule_isInputValid)
     }
 
+    // What a refused store() leaves marked, in words: each marked input's caption and its rule,
+    // one a line, for the program to say beside its mark.
+    function refusal() {
+        const lines = []
+        for (const input of [inName, inFixEmi])
+            if (!input.xrule_isInputValid)
+                lines.push(input.xname + " - " + input.xtip.trim().replace(/\s+/g, " "))
+        return lines.join("\n")
+    }
+
     // Writes what the panel shows into the item, keeping its reflected temperature; false (and
     // nothing written) while an input is marked.
     function store() {
@@ -90,6 +100,8 @@ Column {
         objectName: "inMeaName"
         xname: qsTrId("MeaName"); xpanelNameWidth: root.nameWidth; xpanelValueWidth: root.valueWidth
         enabled: root.xown
+        // The tip names the most bytes; the mark is the panel's own (mark()).
+        xrule_maxBytes: root.xown && root.nameInfo.maxBytes !== undefined ? root.nameInfo.maxBytes : 0
         onXvalueChanged: root._changed()
     }
     XInputColor {

@@ -241,6 +241,12 @@ TestCase {
         opened("CommonNotify", function () {
             tv.subview_openCommon("CommonNotify", qsTrId("RecordBegin") + " /tmp/qa-recordings/qa-20261214_013001.stream - " + XUtil.resultText(-200))
         })
+        // A refused item's notice names each rule it broke, one a line.
+        opened("CommonNotify", function () {
+            tv.subview_openCommon("CommonNotify", qsTrId("InvalidInput") + "\n" + qsTrId("MeaName") + " - "
+                                  + qsTrId("ValueMaxBytes") + " 63 " + qsTrId("ValueTypedBytes") + " 64\n" + qsTrId("FixEmi")
+                                  + " - " + qsTrId("ValueRange") + " (0.01, 1.00] " + qsTrId("ValueDecimals") + " 2")
+        })
         expectWhole()
     }
 
