@@ -306,14 +306,17 @@ void checkLanguage(const char* locale, bool withFile) {
   speaks(mainWindow->contentItem(), "ptzPanHead");
   speaks(mainWindow->contentItem(), "ptzTiltHead");
   // The question before a command on a camera names the camera in its title; the notice of a
-  // bad input is the longest the tool shows.
+  // bad input with its rule is the longest the tool shows.
   QMetaObject::invokeMethod(main.get(), "confirmOp",
                             Q_ARG(QVariant, qtTrId("RestoreFactory") + QStringLiteral("---CAMSIM-0001")),
                             Q_ARG(QVariant, QString()), Q_ARG(QVariant, QVariant()));
   walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/confirm"));
   shoot(mainWindow, QStringLiteral("confirm"));
-  QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2), Q_ARG(QVariant, qtTrId("InvalidInput")));
+  QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2),
+                            Q_ARG(QVariant, qtTrId("InvalidInput") + QStringLiteral("\n") + qtTrId("ValueRange") +
+                                                QStringLiteral(" [-2147483648, 2147483647]")));
   walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/notice"));
+  shoot(mainWindow, QStringLiteral("notice"));
 
   QQmlComponent popupComponent(engine.get());
   popupComponent.setData(kPopups,

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Kiv 1.0
 import Ostrel 1.0
@@ -379,6 +380,14 @@ TestCase {
         compare(ptz.viewName, qsTrId("ModuleKind_Ptz") + " - " + camera)
         expectWords("pan-tilt module")
         shoot("Ptz")
+        // A marked light box names its rule in its tip while it is typed into.
+        const lightBox = findChild(ptz.view, "lightBox")
+        lightBox.text = "999"
+        lightBox.forceActiveFocus()
+        tryVerify(function () { return lightBox.ToolTip.toolTip.opened && lightBox.ToolTip.toolTip.text === lightBox.xrule }, 5000)
+        expectWords("pan-tilt module's light rule")
+        shoot("PtzLightRule")
+        lightBox.text = "0"
         // In a quarter of the window at the size it opens with, nothing is cut at the bottom.
         main.height = 800
         tryVerify(function () { return ptz.view.height < 270 }, 5000)
