@@ -32,9 +32,19 @@ XInputBase {
     property bool _xownMark: false
     // The text the input last showed for its value.
     property string _xshownText: ""
+    // The value given by `init` is the object's own and stands as it is: shown unmarked and kept
+    // even outside the range (the object may take more than the editor offers), so it never stops
+    // the other inputs of its form from being written. Only a typed number is held to the range.
+    property bool xkeepGiven: false
+    // The text shown for the value last given by `init`.
+    property string _xgivenText: ""
 
     function init(v) {
         Rules.init(root, field, v)
+        if (xkeepGiven) {
+            _xgivenText = xexact ? XUtil.numberText(xvalue, xformat) : xvalue.toFixed(xformat)
+            Rules.checkText(root, field.text, false)
+        }
     }
 
     // Whether a typed `v` is written whole with the field's decimals (XInputRules.js asks).

@@ -49,9 +49,12 @@ function rangeText(type, minText, maxText, minOpen, maxOpen) {
 // one with more is refused, never rounded, so the field reads back, after a write, the number
 // that went out. The text the input itself shows for its value (`_xshownText`, which may need
 // more decimals to read whole) is not typed and is held to the range alone, and so is every number
-// typed into a field whose receiver takes the nearest step (`xnearest`).
+// typed into a field whose receiver takes the nearest step (`xnearest`); with `xkeepGiven`, the
+// text of the value `init` gave is the object's own and is not held to anything.
 function accepted(input, text, integral) {
     const v = parse(text, integral)
+    if (!isNaN(v) && input.xkeepGiven === true && String(text) === input._xgivenText)
+        return v
     if (isNaN(v) || (input.xrule_rangeType > 0
                      && !inRange(input.xrule_rangeType, input.xrule_rangeMin, input.xrule_rangeMax, v,
                                  input.xrule_minOpen === true, input.xrule_maxOpen === true)))

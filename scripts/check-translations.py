@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""check-translations.py [--lupdate LUPDATE] [--shared <en_US.ts> <zh_CN.ts>] [--program <.ts>]... <en_US.ts> <zh_CN.ts> <source folder>...
+"""check-translations.py [--lupdate LUPDATE] [--shared <en_US.ts> <zh_CN.ts>] [--program <.ts>]... [--unique <id>]... <en_US.ts> <zh_CN.ts> <source folder>...
 
 Checks one program's id-based translation files against its sources (the program's own folder and
 the shared folders whose texts it shows, e.g. controls/ and foundation/), or the shared files
@@ -27,6 +27,9 @@ check 6 applies.
 7. No id is in two programs' files of one language (--program, the language read from the file's
    name: "_en_US.ts", "_zh_CN.ts") with two different texts: a word both programs show reads the
    same in both.
+8. An id given with --unique reads, in each language, like no other id of the files checked (the
+   two files, the shared and the programs' files): a place the user opens by its name (the
+   program's settings) is not named like another place or like an action.
 
 Sources are the .qml, .js, .cpp and .h files below the source folders.
 """
@@ -103,14 +106,36 @@ def twin_faults(programs):
     return faults
 
 
+def unique_faults(unique, files):
+    """Check 8 over the ids `unique` and (path, texts) of every file checked."""
+    faults = []
+    by_lang = {}
+    for path, texts in files:
+        m = re.search(r"_([a-z]{2}_[A-Z]{2})\.ts$", path)
+        by_lang.setdefault(m.group(1) if m else path, []).append((path, texts))
+    for ident in unique:
+        for lang, group in sorted(by_lang.items()):
+            names = {texts[ident][0] for _, texts in group if ident in texts and texts[ident][0].strip()}
+            for path, texts in group:
+                for other, (text, _) in sorted(texts.items()):
+                    if other != ident and text in names:
+                        faults.append("%s: id %r reads %r like %r in %s: a place is named like no other"
+                                      % (lang, other, text, ident, path))
+    return faults
+
+
 def main(argv):
     args = argv[1:]
     lupdate = "/usr/lib/qt6/bin/lupdate"
     shared_paths = []
     program_paths = []
-    while args and args[0] in ("--lupdate", "--shared", "--program"):
+    unique = []
+    while args and args[0] in ("--lupdate", "--shared", "--program", "--unique"):
         if args[0] == "--lupdate" and len(args) >= 2:
             lupdate = args[1]
+            args = args[2:]
+        elif args[0] == "--unique" and len(args) >= 2:
+            unique.append(args[1])
             args = args[2:]
         elif args[0] == "--program" and len(args) >= 2:
             program_paths.append(args[1])
@@ -155,6 +180,8 @@ def main(argv):
             faults.append("id %r (named in %s) is in %s: it belongs in the shared files only"
                           % (ident, named[ident], ", ".join("%s as %r" % c for c in copies)))
     faults += twin_faults(programs)
+    checked = [(en_path, en), (zh_path, zh)] + list(zip(shared_paths, (shared_en, shared_zh))) + programs
+    faults += unique_faults(unique, checked)
     for ident, (text, _) in sorted(en.items()):
         if not_plain(ident) and text == ident:
             faults.append("en_US: the English text of %r is the id itself" % ident)

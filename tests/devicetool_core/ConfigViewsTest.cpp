@@ -403,6 +403,22 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   QObject* fixEmi = child(mea, "inFixEmi");
   fixOn->setProperty("xvalue", true);
   EXPECT_TRUE(item.fixEnable());
+  // An emissivity an item holds beyond what the editor offers (the radiometry takes it) is the
+  // item's own: selected after another item it shows unmarked, and a new name is written with the
+  // emissivity kept.
+  TempCanvasItemBase held;
+  MeaItem heldDef{};
+  heldDef.meaType = 1;
+  heldDef.fixEnable = 1;
+  heldDef.fixEmi = 1.007f;
+  held.initFromDef(nullptr, &heldDef);
+  mea->setProperty("item", QVariant::fromValue<QObject*>(&held));
+  EXPECT_TRUE(fixEmi->property("xrule_isInputValid").toBool());
+  child(mea, "inMeaName")->setProperty("xvalue", QStringLiteral("held"));
+  EXPECT_EQ(held.meaName(), QStringLiteral("held"));
+  EXPECT_TRUE(held.fixEnable());
+  EXPECT_EQ(held.fixEmi(), 1.007f);
+  mea->setProperty("item", QVariant::fromValue<QObject*>(&item));
 
   // The live page's editors show the limits their models hold (the image settings' table, the
   // item's emissivity, the commands' arguments).

@@ -309,7 +309,7 @@ void checkLanguage(const char* locale, bool withFile) {
   speaks(mainWindow->contentItem(), "ptzTiltHead");
   // The question before a command on a camera names the camera in its title and says what the
   // command will do; the longest notices the tool shows (a late answer names camera and value)
-  // read whole in their box.
+  // read whole in their box, a bad input's notice with its rule among them.
   QMetaObject::invokeMethod(main.get(), "confirmOp",
                             Q_ARG(QVariant, qtTrId("RestoreFactory") + QStringLiteral("---CAMSIM-0001")),
                             Q_ARG(QVariant, qtTrId("RestoreFactoryNote")), Q_ARG(QVariant, QVariant()));
@@ -318,7 +318,9 @@ void checkLanguage(const char* locale, bool withFile) {
   shoot(mainWindow, QStringLiteral("confirm"));
   const QString lateAnswer = QStringLiteral("CAMSIM-0001 (127.255.255.254), ") + qtTrId("VolOffset") +
                              QStringLiteral(" -40.010 V: ") + qtTrId("SetNoAnswer");
-  for (const QString& notice : {qtTrId("InvalidInput"), qtTrId("CalcRefused"), qtTrId("CalcTransOrder"), lateAnswer}) {
+  for (const QString& notice : {qtTrId("InvalidInput") + QStringLiteral("\n") + qtTrId("ValueRange") +
+                                  QStringLiteral(" [-2147483648, 2147483647]"),
+                              qtTrId("CalcRefused"), qtTrId("CalcTransOrder"), lateAnswer}) {
     QMetaObject::invokeMethod(main.get(), "notifyError", Q_ARG(QVariant, 2), Q_ARG(QVariant, notice));
     walker.readWhole(mainWindow->contentItem(), QStringLiteral("Main/notice: ") + notice);
   }

@@ -354,7 +354,10 @@ class TextFit {
   // The first line end that falls inside a word, as "end|start", laid out as Qt Quick's Text
   // lays it out (its wrap modes are those of QTextOption); empty when every line ends where a
   // line may end (between words, after a hyphen, between ideographs) or inside a path.
-  static QString brokenWord(const QString& text, const QFont& font, qreal width, int wrapMode) {
+  static QString brokenWord(const QString& shownText, const QFont& font, qreal width, int wrapMode) {
+    // A Text shows a newline of its plain text as a line separator: a line of its own, no break.
+    QString text = shownText;
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
     QTextLayout layout(text, font);
     QTextOption option;
     option.setWrapMode(static_cast<QTextOption::WrapMode>(wrapMode));
@@ -368,7 +371,7 @@ class TextFit {
     layout.endLayout();
     QTextBoundaryFinder lines(QTextBoundaryFinder::Line, text);
     for (int end : ends) {
-      if (end <= 0 || end >= text.size()) continue;
+      if (end <= 0 || end >= text.size() || text[end - 1] == QChar::LineSeparator) continue;
       lines.setPosition(end);
       if (lines.isAtBoundary()) continue;
       // The token the line end falls in: a path breaks anywhere.

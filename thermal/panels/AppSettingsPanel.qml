@@ -39,14 +39,13 @@ Column {
     function setSaveDir(folder) {
         inputSaveDir.xvalue = folder
     }
-    // "" when the shown settings may be stored, else the reason in words.
+    // "" when the shown settings may be stored, else the reason in words; it follows the fields,
+    // so a reason shown goes once they are corrected.
+    // A text that is no number, or one out of range, stays in its field, marked, and was not taken.
+    readonly property string xinvalidReason: !inputSaveDir.xrule_isInputValid ? qsTrId("SaveDirTooLong")
+        : !inputDisplayFpsMax.xrule_isInputValid ? qsTrId("InvalidInput") : ""
     function invalidReason() {
-        if (!inputSaveDir.xrule_isInputValid)
-            return qsTrId("SaveDirTooLong")
-        // A text that is no number, or one out of range, stays in its field, marked, and was not taken.
-        if (!inputDisplayFpsMax.xrule_isInputValid)
-            return qsTrId("InvalidInput")
-        return ""
+        return xinvalidReason
     }
 
     XInputEnum {

@@ -9,8 +9,9 @@ import "Limits.js" as Limits
 // `device` (the device tool's device or the workstation's pan-tilt module: both answer the same
 // methods, and argumentRange gives the numbers each command takes). The groups stand side by
 // side where the width allows, else one below the other, scrolled. A box whose text is not a
-// number its command takes is marked and sends nothing; `invalidInput` then lets the program
-// say so in words. The user disables the pad while a command runs.
+// number its command takes is marked, names its rule in its tip and sends nothing;
+// `invalidInput(rule)` then lets the program say so in words. The user disables the pad while a
+// command runs.
 Flickable {
     id: root
     property var device: null
@@ -24,7 +25,7 @@ Flickable {
     property int cfg_minWidth: 220
     readonly property int cfg_columns: Math.max(1, Math.min(3, Math.floor((width - 12 + groups.spacing) / (cfg_minWidth + groups.spacing))))
     readonly property int cfg_width: Math.floor((width - 12 - (cfg_columns - 1) * groups.spacing) / cfg_columns)
-    signal invalidInput()
+    signal invalidInput(string rule)
 
     function argRange(method, act) {
         return device ? device.argumentRange(method, act === undefined ? -1 : act) : ({ min: 0, max: 0 })
@@ -65,6 +66,11 @@ Flickable {
         readonly property real xmax: xrange.max
         readonly property real xnumber: Limits.parseIntIn(text, xmin, xmax)
         readonly property bool xvalid: !isNaN(xnumber)
+        // The box's rule in words; its tip says it while the box is marked, under the mouse or
+        // while typed into.
+        readonly property string xrule: qsTrId("ValueRange") + " [" + xmin + ", " + xmax + "]"
+        ToolTip.text: xvalid ? xwholeTip : xrule
+        ToolTip.visible: xvalid ? xwholeTip !== "" && hovered && !activeFocus : hovered || activeFocus
         horizontalAlignment: TextInput.AlignHCenter
         Rectangle {
             anchors.fill: parent
@@ -80,7 +86,7 @@ Flickable {
     function sendNumbers(boxes, send) {
         for (const b of boxes)
             if (!b.xvalid) {
-                root.invalidInput()
+                root.invalidInput(b.xrule)
                 return
             }
         send(...boxes.map(b => b.xnumber))

@@ -4,7 +4,8 @@ import Kiv 1.0
 // The settings of one measurement item (`item`, a TempCanvasItem): name, colour, label position,
 // tracking, its own correction and the 3x3 mean. The global item (type 0) has no name or
 // correction of its own: those are not offered. The name's size and the emissivity's range are
-// the item's (fieldInfo "meaName", "fixEmi"): a value outside is marked and never written.
+// the item's (fieldInfo "meaName", "fixEmi"): a typed value outside is marked and never written;
+// the emissivity the item holds is kept as it is.
 //
 // With `writeAtOnce` each accepted change goes to the item at once; without, `store()` writes
 // what the panel shows when asked (an OK).
@@ -57,6 +58,16 @@ Column {
         return !xown || (nameValid && inName.xrule_isInputValid && inFixEmi.xrule_isInputValid)
     }
 
+    // What a refused store() leaves marked, in words: each marked input's caption and its rule,
+    // one a line, for the program to say beside its mark.
+    function refusal() {
+        const lines = []
+        for (const input of [inName, inFixEmi])
+            if (!input.xrule_isInputValid)
+                lines.push(input.xname + " - " + input.xtip.trim().replace(/\s+/g, " "))
+        return lines.join("\n")
+    }
+
     // Writes what the panel shows into the item, keeping its reflected temperature; false (and
     // nothing written) while an input is marked.
     function store() {
@@ -89,6 +100,8 @@ Column {
         objectName: "inMeaName"
         xname: qsTrId("MeaName"); xpanelNameWidth: root.nameWidth; xpanelValueWidth: root.valueWidth
         enabled: root.xown
+        // The tip names the most bytes; the mark is the panel's own (mark()).
+        xrule_maxBytes: root.xown && root.nameInfo.maxBytes !== undefined ? root.nameInfo.maxBytes : 0
         onXvalueChanged: root._changed()
     }
     XInputColor {
@@ -136,6 +149,9 @@ Column {
         xrule_rangeMin: root.emiInfo.min !== undefined ? root.emiInfo.min : 0
         xrule_rangeMax: root.emiInfo.max !== undefined ? root.emiInfo.max : 0
         xrule_minOpen: root.emiInfo.minOpen === true
+        // The item's own emissivity may lie beyond what is offered here and still be one the
+        // radiometry takes: left untouched it is kept, and the other fields are written.
+        xkeepGiven: true
         // The item's own emissivity counts only with its own correction: not offered without.
         enabled: root.xown && inFixEnable.xvalue
         onXvalueChanged: root._changed()

@@ -359,10 +359,6 @@
         <source></source>
         <translation>Close</translation>
     </message>
-    <message id="Config">
-        <source></source>
-        <translation>Settings</translation>
-    </message>
     <message id="Delete">
         <source></source>
         <translation>Delete</translation>

@@ -359,10 +359,6 @@
         <source></source>
         <translation>关闭</translation>
     </message>
-    <message id="Config">
-        <source></source>
-        <translation>设置</translation>
-    </message>
     <message id="Delete">
         <source></source>
         <translation>删除</translation>
@@ -569,7 +565,7 @@
     </message>
     <message id="Settings">
         <source></source>
-        <translation>设置</translation>
+        <translation>软件设置</translation>
     </message>
     <message id="Snap">
         <source></source>

@@ -424,7 +424,7 @@ Rectangle {
             onM_ptzSpeedChanged: root.m_ptzSpeed = m_ptzSpeed
             onM_ptzLightChanged: root.m_ptzLight = m_ptzLight
             onM_filterCurChanged: root.m_filterCur = m_filterCur
-            onInvalidInput: App.notifyError(2, qsTrId("InvalidInput"))
+            onInvalidInput: function (rule) { App.notifyError(2, qsTrId("InvalidInput") + "\n" + rule) }
         }
     }
 }

@@ -943,6 +943,10 @@
             <source>Write custom points</source>
             <translation>Write custom points</translation>
         </message>
+        <message id="Config">
+            <source>Maintenance</source>
+            <translation>Maintenance</translation>
+        </message>
         <message id="Preview">
             <source>Preview</source>
             <translation>Preview</translation>

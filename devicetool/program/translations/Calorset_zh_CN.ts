@@ -943,6 +943,10 @@
             <source>Write custom points</source>
             <translation>写入自定义点</translation>
         </message>
+        <message id="Config">
+            <source>Maintenance</source>
+            <translation>设备维护</translation>
+        </message>
         <message id="Preview">
             <source>Preview</source>
             <translation>预览</translation>

@@ -140,6 +140,13 @@ TestCase {
         verify(!emi.xrule_isInputValid)
         dialog.xanswer(0)
         verify(dialog.xtied, "OK keeps the dialog open")
+        // The refusal is said with the rule it broke.
+        const notice = view("CommonNotify")
+        tryVerify(() => notice.visible)
+        const said = findChild(notice.contentItem, "noticeText").text
+        verify(said.indexOf(qsTrId("InvalidInput")) === 0 && said.indexOf(qsTrId("FixEmi")) > 0
+               && said.indexOf(qsTrId("ValueRange") + " (0.01, 1.00]") > 0, said)
+        notice.xclose()
         // An emissivity of 0, which the radiometry would divide by, likewise.
         emi.xvalue = 0
         verify(!emi.xrule_isInputValid)

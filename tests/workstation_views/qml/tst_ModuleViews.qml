@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Ostrel 1.0
 import "qrc:/Views"
@@ -391,13 +392,18 @@ TestCase {
         lightBox.text = "999"
         click(findChild(v, "btnSetLight"))
         verify(!lightBox.xvalid)
+        // Each refusal is told in words with the rule it broke (the light's byte), in the notice
+        // and in the marked box's tip; the notice lies in the corner, over the pad here.
+        const notice = view("CommonNotify")
+        tryVerify(() => notice.visible)
+        const lightRule = qsTrId("ValueRange") + " [0, 255]"
+        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput") + "\n" + lightRule)
+        compare(lightBox.ToolTip.text, lightRule)
+        notice.xclose()
         findChild(v, "xfBox").text = "-"
         click(findChild(v, "btnXFSet"))
         compare(testFiles.cameraControlCount(), before)
-        // Each refusal is told in words; the notice lies in the corner, over the pad here.
-        const notice = view("CommonNotify")
         tryVerify(() => notice.visible)
-        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput"))
         notice.xclose()
         // A typed letter stays as typed, marked.
         panBox.text = "150"

@@ -144,6 +144,18 @@ TestCase {
         compare(fpsInFile(), 44)
     }
 
+    // The refusal's line goes as soon as the field holds a value it takes again, before any Save.
+    function test_refusalGoesWhenCorrected() {
+        openSettings()
+        typeFps("5")
+        mouseClick(button("btnSave"))
+        verify(dialog.visible)
+        compare(button("saveError").text, "InvalidInput")
+        typeFps("50")
+        verify(dialog.inputDisplayFpsMax.xrule_isInputValid)
+        compare(button("saveError").text, "")
+    }
+
     function test_saveDirThatDoesNotFitIsRefused() {
         storeFps(54)
         const before = testFiles.stamp(file)

@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Controls
 import QtTest
 import Kiv 1.0
 import Ostrel 1.0
@@ -241,6 +242,12 @@ TestCase {
         opened("CommonNotify", function () {
             tv.subview_openCommon("CommonNotify", qsTrId("RecordBegin") + " /tmp/qa-recordings/qa-20261214_013001.stream - " + XUtil.resultText(-200))
         })
+        // A refused item's notice names each rule it broke, one a line.
+        opened("CommonNotify", function () {
+            tv.subview_openCommon("CommonNotify", qsTrId("InvalidInput") + "\n" + qsTrId("MeaName") + " - "
+                                  + qsTrId("ValueMaxBytes") + " 63 " + qsTrId("ValueTypedBytes") + " 64\n" + qsTrId("FixEmi")
+                                  + " - " + qsTrId("ValueRange") + " (0.01, 1.00] " + qsTrId("ValueDecimals") + " 2")
+        })
         expectWhole()
     }
 
@@ -373,6 +380,14 @@ TestCase {
         compare(ptz.viewName, qsTrId("ModuleKind_Ptz") + " - " + camera)
         expectWords("pan-tilt module")
         shoot("Ptz")
+        // A marked light box names its rule in its tip while it is typed into.
+        const lightBox = findChild(ptz.view, "lightBox")
+        lightBox.text = "999"
+        lightBox.forceActiveFocus()
+        tryVerify(function () { return lightBox.ToolTip.toolTip.opened && lightBox.ToolTip.toolTip.text === lightBox.xrule }, 5000)
+        expectWords("pan-tilt module's light rule")
+        shoot("PtzLightRule")
+        lightBox.text = "0"
         // In a quarter of the window at the size it opens with, nothing is cut at the bottom.
         main.height = 800
         tryVerify(function () { return ptz.view.height < 270 }, 5000)

@@ -3,6 +3,10 @@
 <TS version="2.1" language="en_US">
 <context>
     <name></name>
+    <message id="SeriesList">
+        <source></source>
+        <translation>Series list</translation>
+    </message>
     <message id="OpenWorkspace">
         <source></source>
         <translation>Open workspace</translation>

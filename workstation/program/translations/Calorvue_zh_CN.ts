@@ -3,6 +3,10 @@
 <TS version="2.1" language="zh_CN">
 <context>
     <name></name>
+    <message id="SeriesList">
+        <source></source>
+        <translation>曲线列表</translation>
+    </message>
     <message id="OpenWorkspace">
         <source></source>
         <translation>打开工作区</translation>

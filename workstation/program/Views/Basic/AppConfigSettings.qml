@@ -14,6 +14,8 @@ Popup {
     property CAppConfig edit_config: CAppConfig {}
     // The reason the last Save did not close the dialog; empty when none.
     property string xerror: ""
+    // The reason is the fields' refusal: it follows them and goes once they are valid again.
+    property bool _xfieldsRefused: false
     readonly property alias inputLanguage: panel.inputLanguage
     readonly property alias inputSaveDir: panel.inputSaveDir
     readonly property alias inputDisplayFpsMax: panel.inputDisplayFpsMax
@@ -32,6 +34,7 @@ Popup {
         edit_config.cls2cls(gbl_configManager.config)
         model2view()
         xerror = ""
+        _xfieldsRefused = false
         root.x = x
         root.y = y
         open()
@@ -57,7 +60,8 @@ Popup {
         // Taking the focus ends an edit in progress, which commits it.
         btnSave.forceActiveFocus()
         xerror = panel.invalidReason()
-        if (xerror !== "")
+        _xfieldsRefused = xerror !== ""
+        if (_xfieldsRefused)
             return
         const languageChanged = edit_config.language !== gbl_configManager.config.language
         const r = gbl_configManager.save(edit_config)
@@ -88,6 +92,12 @@ Popup {
             languageList: CApp.commonManager.languageList
             onChooseFolder: App.openFolderDialog(1, root)
             onNotice: (text) => CApp.tabManager.view.subview_openCommon("CommonNotify", text)
+            onXinvalidReasonChanged: {
+                if (!root._xfieldsRefused)
+                    return
+                root.xerror = xinvalidReason
+                root._xfieldsRefused = xinvalidReason !== ""
+            }
         }
 
         Rectangle {

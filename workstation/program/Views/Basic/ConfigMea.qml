@@ -23,8 +23,11 @@ DialogBase {
     function xanswer(index) {
         if (index === 0) {
             xcommit()
-            if (!panel.store())
+            // A refused value stays marked and the dialog open; the notice names the rule.
+            if (!panel.store()) {
+                CApp.tabManager.view.subview_openCommon("CommonNotify", qsTrId("InvalidInput") + "\n" + panel.refusal())
                 return
+            }
         }
         xclose()
     }

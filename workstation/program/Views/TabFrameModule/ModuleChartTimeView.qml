@@ -23,7 +23,7 @@ ModuleChartLineView {
         XButtonSvg {
             id: btnConfig
             objectName: "btnConfig"
-            iconSource: "qrc:/Icons/wrench.svg"; xtip: qsTrId("Config")
+            iconSource: "qrc:/Icons/wrench.svg"; xtip: qsTrId("SeriesList")
             onClicked: root.toggleSeries(btnConfig)
         }
         XButtonSvg {

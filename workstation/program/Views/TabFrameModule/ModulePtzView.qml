@@ -25,6 +25,6 @@ Rectangle {
         enabled: root.cfg_usable
         device: root.module
         focusItem: root.module && root.module.ir && root.module.ir.tempCanvas ? root.module.ir.tempCanvas.itemSelected : null
-        onInvalidInput: CApp.tabManager.view.subview_openCommon("CommonNotify", qsTrId("InvalidInput"))
+        onInvalidInput: function (rule) { CApp.tabManager.view.subview_openCommon("CommonNotify", qsTrId("InvalidInput") + "\n" + rule) }
     }
 }
