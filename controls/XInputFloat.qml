@@ -16,6 +16,9 @@ XInputBase {
     // The bound itself lies outside the range (see XInputRules.js).
     property bool xrule_minOpen: false
     property bool xrule_maxOpen: false
+    // The rule of a mark the view sets itself (range type 0: a range between two inputs) in words:
+    // the tip holds it where it holds a range's.
+    property string xrule_text: ""
     property int xformat: 1
     // The field of a value that goes out as it is shown (a camera's record): it shows the value
     // whole, with more than `xformat` decimals where the value needs them, and takes no typed
@@ -102,6 +105,8 @@ XInputBase {
         if (xrule_rangeType > 0)
             tip = tip + " " + qsTrId("ValueRange") + " " + Rules.rangeText(xrule_rangeType,
                 bound(xrule_rangeMin), bound(xrule_rangeMax), xrule_minOpen, xrule_maxOpen)
+        if (xrule_text !== "")
+            tip = tip + " " + xrule_text
         if (_xtooManyDecimals)
             tip = tip + " " + qsTrId("ValueDecimals") + " " + xformat
         xtip = tip
@@ -111,6 +116,7 @@ XInputBase {
     onXrule_rangeTypeChanged: _xupdateRangeTip()
     onXrule_minOpenChanged: _xupdateRangeTip()
     onXrule_maxOpenChanged: _xupdateRangeTip()
+    onXrule_textChanged: _xupdateRangeTip()
 
     Component.onCompleted: {
         model2view()

@@ -24,6 +24,10 @@ XInputBase {
     }
 
     onXvalueChanged: model2view()
+    // The slider keeps only what lies within its bounds: bounds that arrive after the value (a
+    // record's limits read after the form was filled) would leave the handle at the old end.
+    onXminChanged: model2view()
+    onXmaxChanged: model2view()
 
     Item {
         parent: root.xpanelValueLoader
@@ -31,6 +35,7 @@ XInputBase {
 
         XSlider {
             id: slider
+            objectName: "xslider"
             width: parent.width - root.xtextWidth
             height: parent.height
             stepSize: 1

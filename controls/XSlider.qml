@@ -8,6 +8,7 @@ Slider {
     snapMode: Slider.SnapAlways
 
     background: Rectangle {
+        objectName: "xsliderTrack"
         x: root.leftPadding
         y: root.topPadding
         width: root.availableWidth
@@ -25,6 +26,7 @@ Slider {
     }
 
     handle: Rectangle {
+        objectName: "xsliderHandle"
         x: root.leftPadding + root.visualPosition * (root.availableWidth - width)
         y: root.topPadding + (root.availableHeight - height) / 2
         implicitWidth: 10

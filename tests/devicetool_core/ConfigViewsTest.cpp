@@ -12,6 +12,7 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -448,14 +449,21 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
       modelLimits << limits(name, f["min"], f["max"], QStringLiteral("places %1").arg(f["decimals"].toString()));
     }
   }
-  // A temperature beyond its field is marked and never reaches the settings the preview applies.
+  // A temperature beyond its field is marked and never reaches the settings the preview applies;
+  // it holds back only its own range: a palette picked meanwhile is applied.
   {
     TempImageConfig* image = dm->device()->imageConfig();
     QObject* high = child(child(imageView, "imageRange"), "inTemp1");
     QObject* low = child(child(imageView, "imageRange"), "inTemp0");
+    QSignalSpy edits(imageView, SIGNAL(edited()));
     const float before[] = {image->man_temp0(), image->man_temp1()};
     high->setProperty("xvalue", 5000.0);
     EXPECT_FALSE(high->property("xrule_isInputValid").toBool());
+    const int palette = image->paletteType() == 1 ? 2 : 1;
+    const qsizetype editsBefore = edits.count();
+    child(child(imageView, "imagePalette"), "inPalette")->setProperty("xvalue", palette);
+    EXPECT_EQ(image->paletteType(), palette);
+    EXPECT_EQ(edits.count(), editsBefore + 1);
     low->setProperty("xvalue", -500.0);
     EXPECT_FALSE(low->property("xrule_isInputValid").toBool());
     EXPECT_EQ(image->man_temp0(), before[0]);
@@ -464,6 +472,26 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
     high->setProperty("xvalue", 60.0);
     EXPECT_EQ(image->man_temp0(), 10.0f);
     EXPECT_EQ(image->man_temp1(), 60.0f);
+
+    // A marked end's tip names the values it takes: its field's, below or above the other end
+    // while the range is on.
+    const QVariantMap f = image->fieldInfo(QStringLiteral("man_temp0"));
+    const auto number = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 1); };
+    const auto tips = [&] {
+      return QStringLiteral("%1 | %2").arg(low->property("xtip").toString().trimmed(),
+                                           high->property("xtip").toString().trimmed());
+    };
+    high->setProperty("xvalue", 5000.0);
+    const QString outside = tips();
+    child(child(imageView, "imageRange"), "inEnable")->setProperty("xvalue", true);
+    high->setProperty("xvalue", 30.0);
+    low->setProperty("xvalue", 40.0);
+    EXPECT_FALSE(low->property("xrule_isInputValid").toBool() || high->property("xrule_isInputValid").toBool());
+    EXPECT_EQ((outside + " / " + tips()).toStdString(),
+              QStringLiteral("ValueRange [%1, %2] | ValueRange [%1, %2] / ValueRange [%1, 30.0) | ValueRange (40.0, %2]")
+                  .arg(number(f["min"]), number(f["max"]))
+                  .toStdString());
+    low->setProperty("xvalue", 10.0);
   }
   const QVariantMap emi = item.fieldInfo(QStringLiteral("fixEmi"));
   shownLimits << limits(

@@ -15,7 +15,8 @@ range 10..45 degC; the scene has a background of 25.00..25.53, a cold 3 x 3 spot
    colour), the pointer moved away.
 2. The palette button: the popup's borders lie at the module view's top-left corner (inside,
    next to the left bar). "Jet" (dark blue to dark red), popup closed: the cold spot shows the
-   bar's new bottom colour, the hot plateau its new top colour.
+   bar's new bottom colour, the hot plateau its new top colour. The image popup: the gain's
+   handle stands on its track where the record's gain (2.0) lies within 0.1..10.
 3. Manual range 40..50, then 30..40, Apply: the background takes the bar's bottom colour and
    the top box shows what the bottom box showed for 40.0; 40..30 marks both inputs and Apply
    changes no pixel of the picture or the bar.
@@ -25,6 +26,7 @@ range 10..45 degC; the scene has a background of 25.00..25.53, a cold 3 x 3 spot
 """
 import os
 import shutil
+import struct
 import subprocess
 import sys
 
@@ -44,7 +46,11 @@ COLD, HOT_ROW = scene.COLD_SPOT, scene.HOT_ROW
 # Its label box (about 85 x 80, at its top-left corner inside) leaves the cold spot and the other
 # edges free.
 RECT = ((360, 240), (520, 390))
-PALETTE, MT = "ModuleConfigPalette", "ModuleConfigImageMT"
+PALETTE, MT, IMAGE = "ModuleConfigPalette", "ModuleConfigImageMT", "ModuleConfigImage"
+# "Device-%s.conf": the gain (f32) of the stretch settings after the 276-byte head and the palette
+# word; the gain slider's range.
+GAIN_AT = 276 + 4 + 8
+GAIN_RANGE = (0.1, 10.0)
 
 
 def box_crop(s, box):
@@ -205,6 +211,19 @@ def main():
         p.gone("gridPalette", PALETTE)
         s = sc.wait("palette-closed", lambda s: not popup_at(s, popup) and sc.hot_x(s, top) is not None)
         assert s.near(*view.at(*COLD), lambda c: e2e.close(c, bottom), tol=2), "the cold spot in the bar's bottom colour"
+
+        # The image popup: the gain's handle stands where the camera's record puts the gain.
+        with open(os.path.join(p.config_dir, "Device-CAMSIM-0001.conf"), "rb") as f:
+            gain = struct.unpack_from("<f", f.read(), GAIN_AT)[0]
+        p.click("btnImage", "frame0")
+        track = p.control("xsliderTrack", IMAGE, "inGain")
+        handle = p.control("xsliderHandle", IMAGE, "inGain")
+        share = (gain - GAIN_RANGE[0]) / (GAIN_RANGE[1] - GAIN_RANGE[0])
+        expected = track.x + share * (track.w - handle.w)
+        sc.shot("image-popup")
+        assert abs(handle.x - expected) <= 2, f"gain {gain:.1f}: its handle at x {handle.x}, {expected:.0f} expected on {track}"
+        p.click("btnImage", "frame0")
+        p.gone("inGain", IMAGE)
 
         # 3. Manual range: 40..50 shows "40.0" in the bottom box, the reference for the top box.
         p.click("btnMT", "frame0")
