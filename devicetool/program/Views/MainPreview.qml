@@ -273,6 +273,9 @@ Rectangle {
                     function onGearLevelChanged() {
                         gearCombo._xshowLevel()
                     }
+                    function onCommandFailed(code) {
+                        App.notifyErrorCode(code)
+                    }
                 }
             }
             // The detector utility serves V7R2K cameras only: any other says so, and a login or

@@ -412,7 +412,7 @@ TestCase {
         panBox.text = "150"
         tiltBox.text = "-20"
         click(findChild(v, "btnPtzSet"))
-        tryVerify(() => testFiles.cameraControlCount() === before + 1)
+        tryVerify(() => testFiles.cameraControlCount() === before + 1 && !ptz.control.busy)
 
         const controls = ["ptz1", "btnGet", "btnPtzSet", "panBox", "speedSlider", "btnFocusAF", "presetList"]
         const seen = []
