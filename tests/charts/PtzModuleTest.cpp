@@ -2,6 +2,7 @@
 // addresses (third byte 27): the records the camera received, byte by byte; positions from the
 // camera's answers; a second command while a slow one runs; the autofocus region; a closed and a
 // reopened camera; binding.
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <cstring>
 
@@ -219,14 +220,20 @@ TEST_F(PtzModule, SecondCommandDuringASlowOneIsRefusedAndSendsNothing) {
   const size_t before = records(56).size();
   std::vector<bool> busy;
   QObject::connect(ctl(), &CameraControl::busyChanged, [&] { busy.push_back(ctl()->busy()); });
-  // The click returns at once; the view's next click comes while the answer is awaited.
+  // The click returns before the camera answers; the view's next click comes while the answer
+  // is awaited.
   int second = 1;
+  qint64 clickMs = -1;
   EXPECT_EQ(run([&] {
+              QElapsedTimer t;
+              t.start();
               const int sent = ctl()->ptzGetPTZ();
+              clickMs = t.elapsed();
               second = ctl()->ptzControl(1, 50);
               return sent;
             }),
             0);
+  EXPECT_LT(clickMs, f.replyDelayMs);
   EXPECT_EQ(second, -7);
   EXPECT_EQ(records(56).size(), before + 1);
   EXPECT_EQ(busy, (std::vector<bool>{true, false}));
