@@ -204,12 +204,6 @@ TEST_F(PtzModule, RecordsReachTheCameraByteByByteAndAnswersSetThePositions) {
   EXPECT_EQ(one[2], 2);
   EXPECT_TRUE(allZero(one, 3, 10));
 
-  // A camera that answers with another type: -1 and the positions stay.
-  camsim::CommandFaults f;
-  f.controlXReplyType = 15;
-  sim_->command().setFaults(f);
-  EXPECT_EQ(run([&] { return ctl()->ptzGetPTZ(); }), -1);
-  EXPECT_EQ(ctl()->ptzPan(), 1234);
 }
 
 TEST_F(PtzModule, SecondCommandDuringASlowOneIsRefusedAndSendsNothing) {

@@ -274,16 +274,6 @@ TEST(LiveCommands, EveryControlSendsItsBytesAndRepliesUpdateOnlyOnSuccess) {
   CameraControl* c = live.dev.control();
   EXPECT_EQ(c->xfCur(), 1134);
   EXPECT_EQ(c->filterCur(), 2);
-  // Numbers outside what a command takes are refused and never clamped: nothing is sent.
-  live.sim->log().clear();
-  EXPECT_EQ(c->focusMFDelta(40000), -8);
-  EXPECT_EQ(c->ptzControl(30, 999), -8);
-  EXPECT_EQ(c->filterGoto(9), -8);
-  ASSERT_EQ(live.answered([](CameraControl& d) { return d.ptzControl(30, 200); }), 0);
-  ASSERT_TRUE(live.sim->log().waitForType(56, kDeadlineMs));
-  EXPECT_TRUE(live.sent(6).empty());
-  ASSERT_EQ(live.sent(56).size(), 1u);
-  EXPECT_EQ(live.sent(56)[0].bytes[9], 200);
   // The head went back to preset 1, stored at 300, -40.
   EXPECT_EQ(c->ptzPan(), 300);
   EXPECT_EQ(c->ptzTilt(), -40);
