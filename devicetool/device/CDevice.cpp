@@ -1,6 +1,5 @@
 #include "CDevice.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThreadPool>
 #include <cstring>
@@ -8,7 +7,6 @@
 #include "AppFolders.h"
 #include "CDeviceNode.h"
 #include "ControlCommands.h"
-#include "QmlListAccess.h"
 #include "SaveFiles.h"
 #include "TempCanvasItem.h"
 #include "devicetool/ValueConvert.h"
@@ -31,9 +29,8 @@ int appliedChartLength() {
 
 CDevice::CDevice(QObject* parent)
     : QObject(parent),
-      commands_(
-          [this](ControlInfo* c) { return controlReady() ? runControl(*c) : -7; },
-          [this](ControlInfoX* x) { return controlReady() ? runControlX(x) : -7; }) {
+      control_({[this](CameraControl::Exchange e) { return runCommand(std::move(e), [this](int r) { control_.finish(r); }); },
+                [this] { return QSize(width_, height_); }}) {
   netd_ = NETD_Create();
   // Both slots run on the GUI thread when the signal comes from a worker or the receiver.
   connect(this, &CDevice::frameRecved, this, &CDevice::onFrameRecved);
@@ -72,7 +69,7 @@ void CDevice::markNoFrame(const QString& why) {
 
 CDevice::~CDevice() {
   // A start in flight is waited for and then stopped like a working device.
-  waitWorker(false);
+  waitWorkers();
   if (qtcFlags_.load() == StepStarting) finishStart(0);
   if (previewId_ >= 0 || loginId_ >= 0) workStop();
   ring_.release(last_);
@@ -80,12 +77,8 @@ CDevice::~CDevice() {
   NETD_Free(&netd_);
 }
 
-QQmlListProperty<CPtzPreset> CDevice::ptzPresetList() {
-  return readOnlyList(this, &presets_);
-}
-
-void CDevice::initChartAndPresets() {
-  if (!presets_.isEmpty()) return;
+void CDevice::initChart() {
+  if (!series_.isEmpty()) return;
   const struct {
     const char* name;
     QRgb colour;
@@ -98,11 +91,6 @@ void CDevice::initChartAndPresets() {
     series->setSeriesColor(QColor::fromRgba(d.colour));
     series_.append(series);
     chart_.series_create(series);
-  }
-  for (int id = 1; id <= 255; ++id) {
-    auto* p = new CPtzPreset(this);
-    p->setPreset(id, qtTrId("Preset") + QString::asprintf("%03d", id));
-    presets_.append(p);
   }
 }
 
@@ -122,33 +110,28 @@ void CDevice::setFlags(int flags) {
 void CDevice::runWorker(std::function<void()> job) {
   {
     std::lock_guard lock(workMutex_);
-    workerBusy_ = true;
+    ++workers_;
   }
   QThreadPool::globalInstance()->start([this, job = std::move(job)] {
     job();
     // The last touch of the device: after this the GUI thread may delete it.
     std::lock_guard lock(workMutex_);
-    workerBusy_ = false;
+    --workers_;
     workDone_.notify_all();
   });
 }
 
-void CDevice::waitWorker(bool processEvents) {
+void CDevice::waitWorkers() {
   std::unique_lock lock(workMutex_);
-  while (workerBusy_) {
-    if (!processEvents) {
-      workDone_.wait(lock);
-      continue;
-    }
-    lock.unlock();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-    lock.lock();
-    workDone_.wait_for(lock, std::chrono::milliseconds(5));
-  }
+  workDone_.wait(lock, [this] { return workers_ == 0; });
 }
 
 int CDevice::startWork(CDeviceNode* node) {
-  if (isWorking()) return 0;
+  // Play after a Stop that still waits for a command: the stream goes on.
+  if (isWorking()) {
+    stopPending_ = false;
+    return 0;
+  }
   if (qtcFlags_.load() != StepNone) return -7;
   if (node == nullptr) return -8;
   // The camera link streams over TCP only; anything else would fail inside the worker unseen.
@@ -261,20 +244,37 @@ void CDevice::finishStart(int result) {
 }
 
 void CDevice::qtc_onWorkEnd(int flags) {
-  // Only a start reports here; a start already finished by stopWork or the destructor is stale.
-  if (qtcFlags_.load() != StepStarting) return;
-  waitWorker(false);
-  finishStart(flags);
+  // Each step reports once, from its worker's last lines: the step it ends is the one running.
+  switch (qtcFlags_.load()) {
+    case StepStarting:
+      finishStart(flags);
+      break;
+    case StepControl: {
+      setQtcFlags(StepNone);
+      const auto then = std::exchange(commandThen_, nullptr);
+      if (then) then(flags);
+      break;
+    }
+    case StepStopping:
+      finishStop();
+      return;
+    default:
+      return;
+  }
+  if (std::exchange(stopPending_, false)) stopWork();
 }
 
 void CDevice::stopWork() {
-  if (qtcFlags_.load() == StepStarting) {
-    // Let the start finish (it cannot be interrupted inside the SDK), then stop what it started.
-    waitWorker(true);
-    if (qtcFlags_.load() == StepStarting) finishStart(previewId_ >= 0 ? FlagWorking : 0);
+  // A start or a command cannot be interrupted inside the SDK: the stop follows its end.
+  if (qtcFlags_.load() == StepStarting || qtcFlags_.load() == StepControl) {
+    stopPending_ = true;
+    return;
   }
   if (!isWorking()) return;
-  waitWorker(true);
+  beginStop();
+}
+
+void CDevice::beginStop() {
   setFlags(flags_ & ~FlagWorking);
   frameWatch_.stop();
   setNoFrame(false);
@@ -282,9 +282,14 @@ void CDevice::stopWork() {
   dataState_.reset();
   for (TCSeriesBase* series : series_) series->clear();
   chart_.refresh();
-  setQtcFlags(StepStopping, false);
-  runWorker([this] { workStop(); });
-  waitWorker(true);
+  setQtcFlags(StepStopping);
+  runWorker([this] {
+    workStop();
+    emit qtc_workEnd(0);
+  });
+}
+
+void CDevice::finishStop() {
   ring_.release(last_);
   last_ = nullptr;
   setFlags(0);
@@ -306,18 +311,22 @@ int CDevice::sendControl(int func) {
 
 int CDevice::applyGearLevel(int level) {
   if (isWorking() && level == gearLevel_) return 0;
-  int r = -7;
-  if (controlReady()) {
-    // Like every other command it runs off the GUI thread: a slow camera must not freeze the window.
-    ControlInfoX x = control::requestI32(control::kGearSet, level);
-    r = runControlX(&x);
-  }
-  if (r < 0) {
+  const auto refused = [this, level](int r) {
     OSTREL_LOG_AS("CDevice::applyGearLevel", "level %d refused: %d, the camera keeps %d", level, r, gearLevel_);
     emit gearLevelChanged();
-    return r;
-  }
-  setIntProperty(&gearLevel_, level, &CDevice::gearLevelChanged);
+  };
+  // Like every other command it runs off the GUI thread: a slow camera must not freeze the window.
+  auto x = std::make_shared<ControlInfoX>(control::requestI32(control::kGearSet, level));
+  const int r = runCommand([x](int login) { return Ostrel_SendControlX(login, x.get()); },
+                           [this, level, refused](int result) {
+                             if (result < 0) {
+                               refused(result);
+                               emit commandFailed(result);
+                               return;
+                             }
+                             setIntProperty(&gearLevel_, level, &CDevice::gearLevelChanged);
+                           });
+  if (r < 0) refused(r);
   return r;
 }
 
@@ -335,33 +344,21 @@ bool CDevice::controlReady() const {
   return isWorking() && qtcFlags_.load() == StepNone && loginId_ >= 0;
 }
 
-int CDevice::runCommand(const std::function<int(int)>& send) {
-  int result = -1;
+int CDevice::runCommand(std::function<int(int)> send, std::function<void(int)> then) {
+  if (!controlReady()) return -7;
   setQtcFlags(StepControl);
+  commandThen_ = std::move(then);
   const int login = loginId_;
-  // The worker only produces `result` (and fills the caller's record); the GUI thread waits for it
-  // before reading either, so every property changes afterwards, on the GUI thread.
-  runWorker([&send, &result, login] { result = send(login); });
-  waitWorker(true);
-  // While the command ran the window could stop the device and start it again; the step running
-  // now is then that start, and clearing it would leave its login and stream unfinished.
-  int expected = StepControl;
-  if (qtcFlags_.compare_exchange_strong(expected, StepNone)) emit qtcFlagsChanged();
-  return result;
+  // The worker only produces the result (and fills the record `send` owns); every property
+  // changes afterwards, on the GUI thread, when its report arrives.
+  runWorker([this, send = std::move(send), login] { emit qtc_workEnd(send(login)); });
+  return 0;
 }
 
 void CDevice::refreshCorrection() {
   // When it cannot be read the record read before is kept.
   FixInfoRecord fresh{};
-  if (runCommand([&fresh](int login) { return Ostrel_GetFixInfo(login, &fresh); }) >= 0) fix_ = fresh;
-}
-
-int CDevice::runControl(const ControlInfo& c) {
-  return runCommand([&c](int login) { return Ostrel_SendControl(login, &c); });
-}
-
-int CDevice::runControlX(ControlInfoX* x) {
-  return runCommand([x](int login) { return Ostrel_SendControlX(login, x); });
+  if (Ostrel_GetFixInfo(loginId_, &fresh) >= 0) fix_ = fresh;
 }
 
 int CDevice::pauseWork(bool pause) {
@@ -377,7 +374,6 @@ int CDevice::beginSave(QString, int ft) {
   // A stream file carries the login's correction record: read it now, so that an edit made since
   // the start (the configuration dialog writes through its own login) is the one recorded.
   refreshCorrection();
-  if (qtcFlags_.load() != StepNone || !isWorking() || isRecording()) return -7;
   QString path;
   const int named = savefile::freeTimeFileName(calorset::saveDirUtf8(), QDateTime::currentDateTime(), ".stream", &path);
   if (named < 0) return named;
@@ -412,8 +408,6 @@ int CDevice::saveImage(QString) {
   // The correction record may have been changed since the start (the configuration dialog writes
   // it through its own login): the file carries what the camera holds now.
   refreshCorrection();
-  // Events ran meanwhile: the device may have stopped.
-  if (qtcFlags_.load() != StepNone || !isWorking() || last_ == nullptr) return -7;
   QString path;
   const int named = savefile::freeTimeFileName(calorset::saveDirUtf8(), QDateTime::currentDateTime(), ".jpg", &path);
   if (named < 0) return named;
@@ -428,70 +422,6 @@ int CDevice::saveImage(QString) {
                 (long long)jpg.size(), (long long)block.size(), r);
   if (r == 0) setSavedPath(path);
   return r;
-}
-
-// The commands check their arguments and lay out the records; the positions their replies carry
-// become properties here.
-int CDevice::ptzControl(int act, int arg) {
-  return commands_.ptzControl(act, arg);
-}
-
-int CDevice::ptzGetPTZ() {
-  int pan = 0, tilt = 0;
-  const int r = commands_.ptzGetPTZ(&pan, &tilt);
-  if (r < 0) return r;
-  setIntProperty(&ptzPan_, pan, &CDevice::ptzPanChanged);
-  setIntProperty(&ptzTilt_, tilt, &CDevice::ptzTiltChanged);
-  return r;
-}
-
-int CDevice::ptzSetPTZ(int pan, int tilt, int zoom) {
-  return commands_.ptzSetPTZ(pan, tilt, zoom);
-}
-
-int CDevice::focusMFDelta(int delta) {
-  return commands_.focusMFDelta(delta);
-}
-
-int CDevice::focusMFConti(int dir) {
-  return commands_.focusMFConti(dir);
-}
-
-int CDevice::focusAF(TempCanvasItemBase* mea) {
-  return commands_.focusAF(mea != nullptr ? &mea->def : nullptr, width_, height_);
-}
-
-int CDevice::motorResult(int r, int value, int* field, void (CDevice::*changed)()) {
-  if (r >= 0) setIntProperty(field, value, changed);
-  return r;
-}
-
-int CDevice::focusXFRel(int step) {
-  int v = 0;
-  const int r = commands_.focusXFRel(step, &v);
-  return motorResult(r, v, &xfCur_, &CDevice::xfCurChanged);
-}
-
-int CDevice::focusXFAbs(int position) {
-  int v = 0;
-  const int r = commands_.focusXFAbs(position, &v);
-  return motorResult(r, v, &xfCur_, &CDevice::xfCurChanged);
-}
-
-int CDevice::filterReset(int timeMax) {
-  int v = 0;
-  const int r = commands_.filterReset(timeMax, &v);
-  return motorResult(r, v, &filterCur_, &CDevice::filterCurChanged);
-}
-
-int CDevice::filterGoto(int pos) {
-  int v = 0;
-  const int r = commands_.filterGoto(pos, &v);
-  return motorResult(r, v, &filterCur_, &CDevice::filterCurChanged);
-}
-
-QVariantMap CDevice::argumentRange(const QString& method, int act) const {
-  return control::CameraCommands::argumentRange(method, act);
 }
 
 void CDevice::resetChart() {

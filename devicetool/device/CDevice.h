@@ -1,7 +1,9 @@
 // The device tool's one live camera: logs in, starts the temperature stream, shows every frame on
-// its canvas and keeps the live data state. Login and stream start and stop run on Qt's global
-// thread pool; frames arrive on the SDK's receiver thread and are copied into an owned ring
-// before they are queued to the GUI thread, where every view-facing property changes.
+// its canvas and keeps the live data state. Login, stream start and stop and every camera command
+// run on Qt's global thread pool, one step at a time, and report their end to the GUI thread
+// (qtc_workEnd), which never waits for them; frames arrive on the SDK's receiver thread and are
+// copied into an owned ring before they are queued to the GUI thread, where every view-facing
+// property changes.
 #pragma once
 
 #include <QElapsedTimer>
@@ -16,8 +18,7 @@
 #include <functional>
 #include <mutex>
 
-#include "CPtzPreset.h"
-#include "CameraCommands.h"
+#include "CameraControl.h"
 #include "OstrelSDK.h"
 #include "TCSeries.h"
 #include "TempCanvas.h"
@@ -45,12 +46,9 @@ class CDevice : public QObject {
   Q_PROPERTY(bool isRecovering READ isRecovering NOTIFY isRecoveringChanged)
   Q_PROPERTY(bool gearEnable READ gearEnable NOTIFY gearEnableChanged)
   Q_PROPERTY(int gearLevel READ gearLevel WRITE setGearLevel NOTIFY gearLevelChanged)
-  Q_PROPERTY(QQmlListProperty<CPtzPreset> ptzPresetList READ ptzPresetList CONSTANT)
   Q_PROPERTY(TempChart* chart READ chart CONSTANT)
-  Q_PROPERTY(int ptzPan READ ptzPan NOTIFY ptzPanChanged)
-  Q_PROPERTY(int ptzTilt READ ptzTilt NOTIFY ptzTiltChanged)
-  Q_PROPERTY(int xfCur READ xfCur NOTIFY xfCurChanged)
-  Q_PROPERTY(int filterCur READ filterCur NOTIFY filterCurChanged)
+  // The lens, filter and pan-tilt controls; their commands go out while working and idle.
+  Q_PROPERTY(CameraControl* control READ control CONSTANT)
   // The file the last snapshot or recording went to ("" before the first).
   Q_PROPERTY(QString savedPath READ savedPath NOTIFY savedPathChanged)
   // The stream runs (not paused) and no frame has come for kNoFrameMs, or the SDK reported the
@@ -64,7 +62,8 @@ class CDevice : public QObject {
   static constexpr int kNoFrameMs = 3000;
 
   explicit CDevice(QObject* parent = nullptr);
-  // Stops a working device and waits for any worker, so no SDK callback can reach a freed device.
+  // Stops a working device and blocks (running no events) until every worker ended, so no SDK
+  // callback can reach a freed device.
   ~CDevice() override;
 
   int qtcFlags() const { return qtcFlags_.load(); }
@@ -80,14 +79,10 @@ class CDevice : public QObject {
   bool isRecovering() const { return flags_ & FlagRecovering; }
   bool gearEnable() const { return gearEnable_; }
   int gearLevel() const { return gearLevel_; }
-  QQmlListProperty<CPtzPreset> ptzPresetList();
   TempChart* chart() { return &chart_; }
+  CameraControl* control() { return &control_; }
   const QList<TCSeriesBase*>& chartSeries() const { return series_; }
   int chartCounter() const { return int(chartCounter_); }
-  int ptzPan() const { return ptzPan_; }
-  int ptzTilt() const { return ptzTilt_; }
-  int xfCur() const { return xfCur_; }
-  int filterCur() const { return filterCur_; }
   QString savedPath() const { return savedPath_; }
 
   // Logs in to the node's address and starts the stream on the thread pool. 0 when started (or
@@ -95,7 +90,9 @@ class CDevice : public QObject {
   // is not TCP (the only one the camera link streams). A start that fails later reports through
   // `workFailed`.
   Q_INVOKABLE int startWork(CDeviceNode* node);
-  // Stops the stream and logs out, waiting until that is done; waits for a start in flight first.
+  // Stops the stream and logs out on the thread pool: `isWorking` clears at once, `qtcFlags` reads
+  // StepStopping until the camera is left. A start or command in flight ends first; the stop
+  // follows it.
   Q_INVOKABLE void stopWork();
   // Pauses or resumes the stream. -7 unless working and idle.
   Q_INVOKABLE int pauseWork(bool pause);
@@ -110,38 +107,20 @@ class CDevice : public QObject {
   // without a usable name; -200, -197 when the file cannot be written whole (nothing is left
   // behind).
   Q_INVOKABLE int saveImage(QString fn);
-  // The lens, filter and pan-tilt commands: each runs on the thread pool while the GUI thread keeps
-  // processing events, with qtcFlags 2 meanwhile. -7 unless working and idle; else the SDK's result
-  // (-1 for a reply of another type, which changes no property).
-  Q_INVOKABLE int ptzControl(int act, int arg);
-  Q_INVOKABLE int ptzGetPTZ();
-  Q_INVOKABLE int ptzSetPTZ(int pan, int tilt, int zoom);
-  Q_INVOKABLE int focusMFDelta(int delta);
-  Q_INVOKABLE int focusMFConti(int dir);
-  // The region of a selected rectangle item, else the middle half of the frame.
-  Q_INVOKABLE int focusAF(TempCanvasItemBase* mea);
-  Q_INVOKABLE int focusXFRel(int x);
-  Q_INVOKABLE int focusXFAbs(int x);
-  Q_INVOKABLE int filterReset(int timeMax);
-  Q_INVOKABLE int filterGoto(int pos);
-  // The numbers the command method `method` takes as the argument the views type or slide (for
-  // ptzControl, that of the sub-command `act`), from the commands' own limits (CameraCommands.h):
-  // {min, max}; empty for a method without such an argument. A command given a number outside
-  // returns -8 and sends nothing.
-  Q_INVOKABLE QVariantMap argumentRange(const QString& method, int act = -1) const;
   // One-way commands: 0, 1 shutter open and close; 2 flat-field correction; 3 restart. -7 unless
   // working, idle and not recording; -8 for another kind.
   Q_INVOKABLE int sendControl(int func);
-  // The lens gear: `gearLevel` changes only when the camera took the level. Otherwise the result
-  // (-7 unless working and idle, else the SDK's) is returned and `gearLevelChanged` is emitted
-  // all the same, so a view showing the level it asked for goes back to the camera's.
+  // The lens gear, sent on the thread pool: 0 when sent, -7 unless working and idle. `gearLevel`
+  // changes only when the camera took the level; otherwise `gearLevelChanged` is emitted all the
+  // same, so a view showing the level it asked for goes back to the camera's, and `commandFailed`
+  // carries the SDK's code.
   Q_INVOKABLE int applyGearLevel(int level);
   void setGearLevel(int level);
   // Applies the image settings to the running preview. -7 unless working and idle.
   Q_INVOKABLE int setImageConfig();
 
-  // Made once by the device manager: the trend chart's three series and the 255 pan-tilt presets.
-  void initChartAndPresets();
+  // Made once by the device manager: the trend chart's three series.
+  void initChart();
   // One trend-chart step for a shown frame's head: a sample of the three temperatures when the
   // sampling interval has passed since the last one. GUI thread.
   void sampleChart(const DataFrameHead& head);
@@ -168,14 +147,13 @@ class CDevice : public QObject {
   void isRecoveringChanged();
   void gearEnableChanged();
   void gearLevelChanged();
-  void ptzPanChanged();
-  void ptzTiltChanged();
-  void xfCurChanged();
-  void filterCurChanged();
   void savedPathChanged();
   void noFrameChanged();
-  // From a worker: the step's result (bit 0 set when the stream runs).
+  // From a worker: the step's result (after a start, bit 0 set when the stream runs; after a
+  // command, the SDK's result).
   void qtc_workEnd(int flags);
+  // A command sent on the thread pool for the device itself was refused by the camera.
+  void commandFailed(int errorCode);
   // From the receiver thread: a frame copied into the ring, or a connection status with null.
   void frameRecved(int errorCode, LiveFrame* data);
   // A start that could not log in or start the stream, with the SDK's code.
@@ -188,12 +166,16 @@ class CDevice : public QObject {
  private:
   void workStart();
   void workStop();
-  // Runs `job` on the global thread pool; waitWorker() returns once it has finished.
+  // Runs `job` on the global thread pool; waitWorkers() blocks until every job has finished.
   void runWorker(std::function<void()> job);
-  void waitWorker(bool processEvents);
+  void waitWorkers();
   void setQtcFlags(int v, bool notify = true);
   void setFlags(int flags);
   void finishStart(int result);
+  // The stop's part on the GUI thread, once nothing runs: clears the views' state and leaves the
+  // camera on a worker.
+  void beginStop();
+  void finishStop();
   void resetChart();
   void setSavedPath(const QString& path);
   void setNoFrame(bool v);
@@ -201,31 +183,29 @@ class CDevice : public QObject {
   void checkFrames();
   // Once per stretch without frames: the log line with the reason, the frame rate 0 and `noFrame`.
   void markNoFrame(const QString& why);
-  // Runs one command on the thread pool and processes events until it is answered; the result.
-  int runCommand(const std::function<int(int login)>& send);
+  // Starts one command on the thread pool under the live login (qtcFlags StepControl meanwhile);
+  // `then` gets its result on the GUI thread. -7 unless working and idle.
+  int runCommand(std::function<int(int login)> send, std::function<void(int)> then);
   // Reads the camera's correction record again through the live login (the SDK keeps it as the
-  // login's copy for recordings); on success it is the one snapshots carry.
+  // login's copy for recordings); on success it is the one snapshots carry. On the GUI thread
+  // while idle: nothing else uses the login meanwhile.
   void refreshCorrection();
-  int runControl(const ControlInfo& c);
-  int runControlX(ControlInfoX* x);
   bool controlReady() const;
-  // A motor command's result; on success `field` takes the position the command gave.
-  int motorResult(int r, int value, int* field, void (CDevice::*changed)());
   void setIntProperty(int* field, int value, void (CDevice::*changed)());
 
-  control::CameraCommands commands_;
+  CameraControl control_;
   TempCanvas canvas_;
   TempImageConfig imageConfig_;
   TempDataState dataState_;
   FrameRing ring_;
   FrameMeter meter_;
   NetdContext* netd_ = nullptr;
-  QList<CPtzPreset*> presets_;
   TempChart chart_;
   QList<TCSeriesBase*> series_;
   int64_t lastSampleTime_ = 0;
   uint32_t chartCounter_ = 0;
-  int ptzPan_ = 0, ptzTilt_ = 0, xfCur_ = 0, filterCur_ = 0;
+  std::function<void(int)> commandThen_;  // the running command's continuation
+  bool stopPending_ = false;  // a stop asked for while a start or command ran
 
   std::atomic<int> qtcFlags_{StepNone};
   int flags_ = 0;
@@ -253,5 +233,5 @@ class CDevice : public QObject {
 
   std::mutex workMutex_;
   std::condition_variable workDone_;
-  bool workerBusy_ = false;  // guarded by workMutex_
+  int workers_ = 0;  // jobs started and not ended, guarded by workMutex_
 };

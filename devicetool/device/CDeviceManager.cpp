@@ -3,7 +3,7 @@
 #include <QThreadPool>
 #include <QtQml/qqml.h>
 
-#include "CPtzPreset.h"
+#include "CameraControl.h"
 #include "QmlListAccess.h"
 #include "TempDataState.h"
 
@@ -41,13 +41,14 @@ int CDeviceManager::init() {
   qmlRegisterType<CFixDistEditor>("Ostrel", 1, 0, "CFixDistEditor");
   qmlRegisterType<CDeviceManager>("Ostrel", 1, 0, "CDeviceManager");
   qmlRegisterType<CPtzPreset>("Ostrel", 1, 0, "CPtzPreset");
+  qmlRegisterUncreatableType<CameraControl>("Ostrel", 1, 0, "CameraControl", QStringLiteral("held by the device"));
   qmlRegisterType<CDevice>("Ostrel", 1, 0, "CDevice");
   qmlRegisterType<CDeviceUtilV7R2K>("Ostrel", 1, 0, "CDeviceUtilV7R2K");
   qmlRegisterType<TempDataState>("Ostrel", 1, 0, "TempDataState");
   qmlRegisterType<CCameraBasicInfo>("Ostrel", 1, 0, "CCameraBasicInfo");
   CDeviceConfiger::registerSettingsTypes();
   CXCali::registerTypes();
-  device_.initChartAndPresets();
+  device_.initChart();
   return 0;
 }
 

@@ -1,9 +1,9 @@
-// The pan-tilt and lens module against the simulated camera on its loopback addresses (third byte 27): the records the camera
-// received, byte by byte; positions from the camera's answers; a second command while a slow one
-// runs; the autofocus region; a closed and a reopened camera; binding.
+// The pan-tilt and lens module's camera control against the simulated camera on its loopback
+// addresses (third byte 27): the records the camera received, byte by byte; positions from the
+// camera's answers; a second command while a slow one runs; the autofocus region; a closed and a
+// reopened camera; binding.
+#include <QElapsedTimer>
 #include <QSignalSpy>
-#include <QThread>
-#include <QTimer>
 #include <cstring>
 
 #include "NetKit.h"
@@ -90,6 +90,9 @@ class PtzModule : public ::testing::Test {
     }
     return out;
   }
+  CameraControl* ctl() { return ptz_->control(); }
+  // A command sent and its answer waited for.
+  int run(const std::function<int()>& send) { return ostrel::test::answered(ctl(), send); }
   std::vector<uint8_t> lastRecord(uint16_t type) {
     auto all = records(type);
     return all.empty() ? std::vector<uint8_t>() : all.back();
@@ -116,7 +119,7 @@ TEST_F(PtzModule, RecordsReachTheCameraByteByByteAndAnswersSetThePositions) {
   EXPECT_EQ(ptz_->moduleName(), QStringLiteral("ptz-") + camera_->inputName());
   EXPECT_EQ(live_->subModulePtz(), ptz_.get());
 
-  ASSERT_EQ(ptz_->ptzSetPTZ(1234, -567, 0), 0);
+  ASSERT_EQ(run([&] { return ctl()->ptzSetPTZ(1234, -567, 0); }), 0);
   std::vector<uint8_t> r = lastRecord(56);
   ASSERT_EQ(r.size(), 68u);
   EXPECT_EQ(i32(r, 0), 14);
@@ -127,21 +130,21 @@ TEST_F(PtzModule, RecordsReachTheCameraByteByByteAndAnswersSetThePositions) {
   EXPECT_EQ(i32(r, 16), 0);
   EXPECT_TRUE(allZero(r, 20, 68));
 
-  QSignalSpy pan(ptz_.get(), &CModulePtz::ptzPanChanged);
-  QSignalSpy tilt(ptz_.get(), &CModulePtz::ptzTiltChanged);
-  ASSERT_EQ(ptz_->ptzGetPTZ(), 0);
+  QSignalSpy pan(ctl(), &CameraControl::ptzPanChanged);
+  QSignalSpy tilt(ctl(), &CameraControl::ptzTiltChanged);
+  ASSERT_EQ(run([&] { return ctl()->ptzGetPTZ(); }), 0);
   r = lastRecord(56);
   EXPECT_EQ(i32(r, 0), 14);
   EXPECT_EQ(r[4], 18);
   EXPECT_TRUE(allZero(r, 5, 68));
-  EXPECT_EQ(ptz_->ptzPan(), 1234);
-  EXPECT_EQ(ptz_->ptzTilt(), -567);
+  EXPECT_EQ(ctl()->ptzPan(), 1234);
+  EXPECT_EQ(ctl()->ptzTilt(), -567);
   EXPECT_EQ(pan.count(), 1);
   EXPECT_EQ(tilt.count(), 1);
-  ASSERT_EQ(ptz_->ptzGetPTZ(), 0);
+  ASSERT_EQ(run([&] { return ctl()->ptzGetPTZ(); }), 0);
   EXPECT_EQ(pan.count(), 1);  // unchanged: no signal
 
-  ASSERT_EQ(ptz_->ptzControl(17, 200), 0);
+  ASSERT_EQ(run([&] { return ctl()->ptzControl(17, 200); }), 0);
   r = lastRecord(56);
   EXPECT_EQ(i32(r, 0), 14);
   EXPECT_EQ(r[4], 17);
@@ -151,65 +154,56 @@ TEST_F(PtzModule, RecordsReachTheCameraByteByByteAndAnswersSetThePositions) {
   // A typed light level or focus step outside what its command takes is refused (-8), never
   // wrapped into a byte: nothing reaches the camera. 200 goes as 200.
   const size_t requests = records(56).size(), oneWays = records(6).size();
-  EXPECT_EQ(ptz_->ptzControl(30, 999), -8);
-  EXPECT_EQ(ptz_->ptzControl(1, 0), -8);
-  EXPECT_EQ(ptz_->focusMFDelta(40000), -8);
-  EXPECT_EQ(ptz_->focusMFConti(3), -8);
-  EXPECT_EQ(ptz_->filterGoto(4), -8);
-  ASSERT_EQ(ptz_->ptzControl(30, 200), 0);
+  EXPECT_EQ(run([&] { return ctl()->ptzControl(30, 999); }), -8);
+  EXPECT_EQ(run([&] { return ctl()->ptzControl(1, 0); }), -8);
+  EXPECT_EQ(run([&] { return ctl()->focusMFDelta(40000); }), -8);
+  EXPECT_EQ(run([&] { return ctl()->focusMFConti(3); }), -8);
+  EXPECT_EQ(run([&] { return ctl()->filterGoto(4); }), -8);
+  ASSERT_EQ(run([&] { return ctl()->ptzControl(30, 200); }), 0);
   r = lastRecord(56);
   EXPECT_EQ(records(56).size(), requests + 1);
   EXPECT_EQ(r[4], 30);
   EXPECT_EQ(r[5], 200);
   EXPECT_EQ(records(6).size(), oneWays);
-  // The panel's limits are the ones the commands keep.
-  EXPECT_EQ(ptz_->argumentRange("ptzControl", 30), (QVariantMap{{"min", 0}, {"max", 255}}));
-  EXPECT_EQ(ptz_->argumentRange("focusMFDelta"), (QVariantMap{{"min", -32768}, {"max", 32767}}));
 
-  ASSERT_EQ(ptz_->focusXFAbs(500), 0);
+  ASSERT_EQ(run([&] { return ctl()->focusXFAbs(500); }), 0);
   r = lastRecord(56);
   EXPECT_EQ(i32(r, 0), 17);
   EXPECT_EQ(i32(r, 4), 500);
   EXPECT_TRUE(allZero(r, 8, 68));
-  EXPECT_EQ(ptz_->xfCur(), 500);
-  ASSERT_EQ(ptz_->focusXFRel(-100), 0);
+  EXPECT_EQ(ctl()->xfCur(), 500);
+  ASSERT_EQ(run([&] { return ctl()->focusXFRel(-100); }), 0);
   EXPECT_EQ(i32(lastRecord(56), 0), 18);
-  EXPECT_EQ(ptz_->xfCur(), 400);
-  ASSERT_EQ(ptz_->filterGoto(3), 0);
-  EXPECT_EQ(ptz_->filterCur(), 3);
-  EXPECT_EQ(ptz_->filterGoto(-1), 0);  // only reads
-  EXPECT_EQ(ptz_->filterCur(), 3);
-  QSignalSpy filter(ptz_.get(), &CModulePtz::filterCurChanged);
-  ASSERT_EQ(ptz_->filterReset(10000), 0);
+  EXPECT_EQ(ctl()->xfCur(), 400);
+  ASSERT_EQ(run([&] { return ctl()->filterGoto(3); }), 0);
+  EXPECT_EQ(ctl()->filterCur(), 3);
+  EXPECT_EQ(run([&] { return ctl()->filterGoto(-1); }), 0);  // only reads
+  EXPECT_EQ(ctl()->filterCur(), 3);
+  QSignalSpy filter(ctl(), &CameraControl::filterCurChanged);
+  ASSERT_EQ(run([&] { return ctl()->filterReset(10000); }), 0);
   r = lastRecord(56);
   EXPECT_EQ(i32(r, 0), 21);
   EXPECT_EQ(i32(r, 4), 10000);
-  EXPECT_EQ(ptz_->filterCur(), 0);
+  EXPECT_EQ(ctl()->filterCur(), 0);
   EXPECT_EQ(sim_->command().motors().positions().filter, 0);
-  ASSERT_EQ(ptz_->filterReset(10000), 0);
+  ASSERT_EQ(run([&] { return ctl()->filterReset(10000); }), 0);
   EXPECT_EQ(filter.count(), 1);  // 0 again: no second signal
 
   // The one-way records: 10 bytes after the header.
-  ASSERT_EQ(ptz_->focusMFDelta(-100), 0);
+  ASSERT_EQ(run([&] { return ctl()->focusMFDelta(-100); }), 0);
   ASSERT_TRUE(sim_->log().waitForTypeCount(6, 1, 10000));
   std::vector<uint8_t> one = lastRecord(6);
   ASSERT_EQ(one.size(), 10u);
   EXPECT_EQ(one[0] | one[1] << 8, 34);
   EXPECT_EQ(i16(one, 2), -100);
   EXPECT_TRUE(allZero(one, 4, 10));
-  ASSERT_EQ(ptz_->focusMFConti(2), 0);
+  ASSERT_EQ(run([&] { return ctl()->focusMFConti(2); }), 0);
   ASSERT_TRUE(sim_->log().waitForTypeCount(6, 2, 10000));
   one = lastRecord(6);
   EXPECT_EQ(one[0] | one[1] << 8, 38);
   EXPECT_EQ(one[2], 2);
   EXPECT_TRUE(allZero(one, 3, 10));
 
-  // A camera that answers with another type: -1 and the positions stay.
-  camsim::CommandFaults f;
-  f.controlXReplyType = 15;
-  sim_->command().setFaults(f);
-  EXPECT_EQ(ptz_->ptzGetPTZ(), -1);
-  EXPECT_EQ(ptz_->ptzPan(), 1234);
 }
 
 TEST_F(PtzModule, SecondCommandDuringASlowOneIsRefusedAndSendsNothing) {
@@ -218,28 +212,32 @@ TEST_F(PtzModule, SecondCommandDuringASlowOneIsRefusedAndSendsNothing) {
   f.replyDelayMs = 500;
   sim_->command().setFaults(f);
   const size_t before = records(56).size();
+  std::vector<bool> busy;
+  QObject::connect(ctl(), &CameraControl::busyChanged, [&] { busy.push_back(ctl()->busy()); });
+  // The click returns before the camera answers; the view's next click comes while the answer
+  // is awaited.
   int second = 1;
-  bool flagsOnGuiThread = true;
-  std::vector<int> flags;
-  QObject::connect(ptz_.get(), &CModulePtz::qtcFlagsChanged, ptz_.get(), [&] {
-    flagsOnGuiThread &= QThread::currentThread() == qApp->thread();
-    flags.push_back(ptz_->qtcFlags());
-    // Issued from the event loop while the first command waits, as the view would.
-    if (ptz_->qtcFlags() == 2) QTimer::singleShot(0, ptz_.get(), [&] { second = ptz_->ptzControl(1, 50); });
-  }, Qt::DirectConnection);
-  EXPECT_EQ(ptz_->ptzGetPTZ(), 0);
+  qint64 clickMs = -1;
+  EXPECT_EQ(run([&] {
+              QElapsedTimer t;
+              t.start();
+              const int sent = ctl()->ptzGetPTZ();
+              clickMs = t.elapsed();
+              second = ctl()->ptzControl(1, 50);
+              return sent;
+            }),
+            0);
+  EXPECT_LT(clickMs, f.replyDelayMs);
   EXPECT_EQ(second, -7);
   EXPECT_EQ(records(56).size(), before + 1);
-  EXPECT_TRUE(flagsOnGuiThread);
-  EXPECT_EQ(flags, (std::vector<int>{2, 0}));
-  EXPECT_EQ(ptz_->qtcFlags(), 0);
+  EXPECT_EQ(busy, (std::vector<bool>{true, false}));
 }
 
 TEST_F(PtzModule, AutofocusTakesARectangleOrTheMiddleHalf) {
   ASSERT_NO_FATAL_FAILURE(start(3));
   TempCanvasItemBase line;
   line.def = lineItem(5, 6, 70, 80);
-  ASSERT_EQ(ptz_->focusAF(&line), 0);
+  ASSERT_EQ(run([&] { return ctl()->focusAF(&line); }), 0);
   std::vector<uint8_t> r = lastRecord(56);
   EXPECT_EQ(i32(r, 0), 4);
   EXPECT_EQ(i16(r, 4), 40);
@@ -247,11 +245,11 @@ TEST_F(PtzModule, AutofocusTakesARectangleOrTheMiddleHalf) {
   EXPECT_EQ(i16(r, 8), 120);
   EXPECT_EQ(i16(r, 10), 90);
   EXPECT_TRUE(allZero(r, 12, 68));
-  ASSERT_EQ(ptz_->focusAF(nullptr), 0);
+  ASSERT_EQ(run([&] { return ctl()->focusAF(nullptr); }), 0);
   EXPECT_EQ(i16(lastRecord(56), 8), 120);
   TempCanvasItemBase rect;
   rect.def = rectItem(11, 12, 101, 102);
-  ASSERT_EQ(ptz_->focusAF(&rect), 0);
+  ASSERT_EQ(run([&] { return ctl()->focusAF(&rect); }), 0);
   r = lastRecord(56);
   EXPECT_EQ(i16(r, 4), 11);
   EXPECT_EQ(i16(r, 6), 12);
@@ -266,9 +264,9 @@ TEST_F(PtzModule, ClosedCameraRefusesAndReopenedCameraIsReachedUnderItsNewLogin)
   live_->unloadData();
   ASSERT_FALSE(camera_->isOpen());
   const size_t before = sim_->log().count();
-  EXPECT_EQ(ptz_->ptzGetPTZ(), -7);
-  EXPECT_EQ(ptz_->focusXFRel(100), -7);
-  EXPECT_EQ(ptz_->focusMFConti(1), -7);
+  EXPECT_EQ(run([&] { return ctl()->ptzGetPTZ(); }), -7);
+  EXPECT_EQ(run([&] { return ctl()->focusXFRel(100); }), -7);
+  EXPECT_EQ(run([&] { return ctl()->focusMFConti(1); }), -7);
   EXPECT_EQ(sim_->log().count(), before);
 
   // Another login takes the first one's place in the meantime, then the camera opens again.
@@ -281,8 +279,8 @@ TEST_F(PtzModule, ClosedCameraRefusesAndReopenedCameraIsReachedUnderItsNewLogin)
   ASSERT_TRUE(camera_->isOpen());
   EXPECT_EQ(ptz_->currentHandle(), camera_->loginId());
   EXPECT_NE(camera_->loginId(), other);
-  ASSERT_EQ(ptz_->focusXFAbs(77), 0);
-  EXPECT_EQ(ptz_->xfCur(), 77);
+  ASSERT_EQ(run([&] { return ctl()->focusXFAbs(77); }), 0);
+  EXPECT_EQ(ctl()->xfCur(), 77);
   Ostrel_Logout(other);
 }
 
@@ -292,19 +290,19 @@ TEST_F(PtzModule, BindingIsOncePerCameraAndEndsWithTheCamera) {
   second.ir_create(live_.get());
   EXPECT_EQ(second.ir(), nullptr);
   EXPECT_EQ(live_->subModulePtz(), ptz_.get());
-  EXPECT_EQ(second.ptzGetPTZ(), -7);
-  auto* preset = qobject_cast<CPtzPreset*>(second.ptzPresetList().value(0));
+  EXPECT_EQ(second.control()->ptzGetPTZ(), -7);
+  auto* preset = qobject_cast<CPtzPreset*>(second.control()->ptzPresetList().value(0));
   ASSERT_NE(preset, nullptr);
-  EXPECT_EQ(second.ptzPresetList().size(), 255);
+  EXPECT_EQ(second.control()->ptzPresetList().size(), 255);
   EXPECT_EQ(preset->presetId(), 1);
   EXPECT_TRUE(preset->presetName().endsWith("001"));
-  EXPECT_TRUE(qobject_cast<CPtzPreset*>(second.ptzPresetList().value(254))->presetName().endsWith("255"));
+  EXPECT_TRUE(qobject_cast<CPtzPreset*>(second.control()->ptzPresetList().value(254))->presetName().endsWith("255"));
 
   ptz_->saveModuleData();
   EXPECT_EQ(ptz_->moduleData(), camera_->inputNameAbs());
   live_.reset();
   EXPECT_EQ(ptz_->ir(), nullptr);
-  EXPECT_EQ(ptz_->ptzGetPTZ(), -7);
+  EXPECT_EQ(run([&] { return ctl()->ptzGetPTZ(); }), -7);
   ptz_->saveModuleData();
   EXPECT_TRUE(ptz_->moduleData().isEmpty());
 }

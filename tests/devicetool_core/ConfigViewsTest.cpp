@@ -58,7 +58,7 @@ Window {
     Temp2Energy { objectName: "converter" }
     MeaItemPanel { objectName: "meaConfig"; textPosList: CApp.commonManager.textPosList }
     ImageSettingsPanel { objectName: "imageConfig"; config: CApp.deviceManager.device.imageConfig }
-    CameraPad { objectName: "controls"; device: CApp.deviceManager.device }
+    CameraPad { objectName: "controls"; control: CApp.deviceManager.device.control }
 }
 )";
 

@@ -24,6 +24,7 @@
 #include "CDeviceNode.h"
 #include "NetKit.h"
 #include "OstrelSDK.h"
+#include "QtTestKit.h"
 #include "WaitUntil.h"
 #include "camsim/CameraSim.h"
 
@@ -117,7 +118,7 @@ TEST(DeviceState, StopAndPlayDuringASlowCommandLeaveOneLoginAndAWorkingStream) {
     dev.stopWork();
     replayed = dev.startWork(&cam.node) == 0;
   });
-  dev.focusXFRel(5);
+  ostrel::test::answered(dev.control(), [&] { return dev.control()->focusXFRel(5); });
   ASSERT_TRUE(replayed);
   cam.sim->command().setFaults({});
   // The new start finishes and streams ...
@@ -125,6 +126,7 @@ TEST(DeviceState, StopAndPlayDuringASlowCommandLeaveOneLoginAndAWorkingStream) {
   EXPECT_EQ(cam.nextLoginSlot(), freeSlot + 1);
   // ... and its stop gives back its login.
   dev.stopWork();
+  ASSERT_TRUE(waitUntil([&] { return dev.qtcFlags() == 0; }));
   EXPECT_EQ(cam.nextLoginSlot(), freeSlot);
 }
 

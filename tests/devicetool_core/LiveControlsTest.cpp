@@ -27,6 +27,7 @@
 #include "CDeviceNode.h"
 #include "CDeviceUtilV7R2K.h"
 #include "NetKit.h"
+#include "QtTestKit.h"
 #include "WaitUntil.h"
 #include "SaveFiles.h"
 #include "camsim/CameraSim.h"
@@ -51,7 +52,11 @@ struct Live {
     sim = std::make_unique<camsim::CameraSim>(o);
     EXPECT_EQ(sim->start(), 0);
     node.setDeviceIpQuiet(QString::fromStdString(addr));
-    dev.initChartAndPresets();
+    dev.initChart();
+  }
+  // A command of the device's camera control sent, and its answer waited for.
+  int answered(const std::function<int(CameraControl&)>& send) {
+    return ostrel::test::answered(dev.control(), [&] { return send(*dev.control()); });
   }
   bool play() {
     return dev.startWork(&node) == 0 && waitUntil([&] { return dev.lastFrame() != nullptr; });
@@ -220,7 +225,7 @@ TEST(LiveRecording, AStreamFileTheSdkOpensAndTheWrongStatesRefused) {
 // What one call put on the wire: the one-way record (10 bytes) or the request (68 bytes).
 struct Expect {
   const char* what;
-  std::function<int(CDevice&)> call;
+  std::function<int(CameraControl&)> call;
   uint16_t message;               // 6 one-way, 56 request-reply
   std::vector<uint8_t> record;    // its leading bytes; every later byte is 0
 };
@@ -239,26 +244,26 @@ TEST(LiveCommands, EveryControlSendsItsBytesAndRepliesUpdateOnlyOnSuccess) {
   Live live(14);
   ASSERT_TRUE(live.play());
   const std::vector<Expect> table = {
-      {"focus near step", [](CDevice& d) { return d.focusMFDelta(-100); }, 6, {34, 0, 0x9C, 0xFF}},
-      {"focus far, continuous", [](CDevice& d) { return d.focusMFConti(1); }, 6, {38, 0, 1}},
-      {"autofocus, middle half of 160 x 120", [](CDevice& d) { return d.focusAF(nullptr); }, 56,
+      {"focus near step", [](CameraControl& d) { return d.focusMFDelta(-100); }, 6, {34, 0, 0x9C, 0xFF}},
+      {"focus far, continuous", [](CameraControl& d) { return d.focusMFConti(1); }, 6, {38, 0, 1}},
+      {"autofocus, middle half of 160 x 120", [](CameraControl& d) { return d.focusAF(nullptr); }, 56,
        cat({le32(4), {40, 0, 30, 0, 120, 0, 90, 0}})},
-      {"focus motor to 1234", [](CDevice& d) { return d.focusXFAbs(1234); }, 56, cat({le32(17), le32(1234)})},
-      {"focus motor by -100", [](CDevice& d) { return d.focusXFRel(-100); }, 56, cat({le32(18), le32(-100)})},
-      {"filter reset", [](CDevice& d) { return d.filterReset(10000); }, 56, cat({le32(21), le32(10000)})},
-      {"filter to 2", [](CDevice& d) { return d.filterGoto(2); }, 56, cat({le32(22), le32(2)})},
-      {"pan-tilt up-left at 50", [](CDevice& d) { return d.ptzControl(5, 50); }, 56, cat({le32(14), {5, 50}})},
-      {"pan-tilt to 300, -40", [](CDevice& d) { return d.ptzSetPTZ(300, -40, 0); }, 56,
+      {"focus motor to 1234", [](CameraControl& d) { return d.focusXFAbs(1234); }, 56, cat({le32(17), le32(1234)})},
+      {"focus motor by -100", [](CameraControl& d) { return d.focusXFRel(-100); }, 56, cat({le32(18), le32(-100)})},
+      {"filter reset", [](CameraControl& d) { return d.filterReset(10000); }, 56, cat({le32(21), le32(10000)})},
+      {"filter to 2", [](CameraControl& d) { return d.filterGoto(2); }, 56, cat({le32(22), le32(2)})},
+      {"pan-tilt up-left at 50", [](CameraControl& d) { return d.ptzControl(5, 50); }, 56, cat({le32(14), {5, 50}})},
+      {"pan-tilt to 300, -40", [](CameraControl& d) { return d.ptzSetPTZ(300, -40, 0); }, 56,
        cat({le32(14), {19, 0, 0, 0}, le32(300), le32(-40)})},
-      {"store preset 1", [](CDevice& d) { return d.ptzControl(15, 1); }, 56, cat({le32(14), {15, 1}})},
-      {"pan-tilt to 0, 0", [](CDevice& d) { return d.ptzSetPTZ(0, 0, 0); }, 56, cat({le32(14), {19}})},
-      {"store preset 255", [](CDevice& d) { return d.ptzControl(15, 255); }, 56, cat({le32(14), {15, 255}})},
-      {"go to preset 1", [](CDevice& d) { return d.ptzControl(17, 1); }, 56, cat({le32(14), {17, 1}})},
-      {"read the position", [](CDevice& d) { return d.ptzGetPTZ(); }, 56, cat({le32(14), {18}})},
+      {"store preset 1", [](CameraControl& d) { return d.ptzControl(15, 1); }, 56, cat({le32(14), {15, 1}})},
+      {"pan-tilt to 0, 0", [](CameraControl& d) { return d.ptzSetPTZ(0, 0, 0); }, 56, cat({le32(14), {19}})},
+      {"store preset 255", [](CameraControl& d) { return d.ptzControl(15, 255); }, 56, cat({le32(14), {15, 255}})},
+      {"go to preset 1", [](CameraControl& d) { return d.ptzControl(17, 1); }, 56, cat({le32(14), {17, 1}})},
+      {"read the position", [](CameraControl& d) { return d.ptzGetPTZ(); }, 56, cat({le32(14), {18}})},
   };
   for (const Expect& e : table) {
     live.sim->log().clear();
-    EXPECT_EQ(e.call(live.dev), 0) << e.what;
+    EXPECT_EQ(live.answered(e.call), 0) << e.what;
     ASSERT_TRUE(live.sim->log().waitForType(e.message, kDeadlineMs)) << e.what;
     const auto got = live.sent(e.message);
     ASSERT_EQ(got.size(), 1u) << e.what;
@@ -266,36 +271,24 @@ TEST(LiveCommands, EveryControlSendsItsBytesAndRepliesUpdateOnlyOnSuccess) {
     want.resize(e.message == 6 ? 10 : 68, 0);
     EXPECT_EQ(std::vector<uint8_t>(got[0].bytes.begin() + 4, got[0].bytes.end()), want) << e.what;
   }
-  EXPECT_EQ(live.dev.xfCur(), 1134);
-  EXPECT_EQ(live.dev.filterCur(), 2);
-  // Numbers outside what a command takes are refused and never clamped: nothing is sent. The
-  // workstation's pan-tilt module answers from the same commands (CameraCommands).
-  live.sim->log().clear();
-  EXPECT_EQ(live.dev.focusMFDelta(40000), -8);
-  EXPECT_EQ(live.dev.ptzControl(30, 999), -8);
-  EXPECT_EQ(live.dev.filterGoto(9), -8);
-  ASSERT_EQ(live.dev.ptzControl(30, 200), 0);  // behind anything sent on the same channel
-  ASSERT_TRUE(live.sim->log().waitForType(56, kDeadlineMs));
-  EXPECT_TRUE(live.sent(6).empty());
-  ASSERT_EQ(live.sent(56).size(), 1u);
-  EXPECT_EQ(live.sent(56)[0].bytes[9], 200);
-  for (const char* m : {"ptzControl", "focusMFDelta", "focusMFConti", "focusXFAbs", "filterGoto", "ptzSetPTZ"})
-    EXPECT_EQ(live.dev.argumentRange(m, 30), control::CameraCommands::argumentRange(m, 30)) << m;
+  CameraControl* c = live.dev.control();
+  EXPECT_EQ(c->xfCur(), 1134);
+  EXPECT_EQ(c->filterCur(), 2);
   // The head went back to preset 1, stored at 300, -40.
-  EXPECT_EQ(live.dev.ptzPan(), 300);
-  EXPECT_EQ(live.dev.ptzTilt(), -40);
+  EXPECT_EQ(c->ptzPan(), 300);
+  EXPECT_EQ(c->ptzTilt(), -40);
 
   // A reply of another type: -1, and no property moves or signals.
-  QSignalSpy pan(&live.dev, &CDevice::ptzPanChanged), xf(&live.dev, &CDevice::xfCurChanged);
-  ASSERT_EQ(live.dev.ptzSetPTZ(7, 8, 0), 0);
+  QSignalSpy pan(c, &CameraControl::ptzPanChanged), xf(c, &CameraControl::xfCurChanged);
+  ASSERT_EQ(live.answered([](CameraControl& d) { return d.ptzSetPTZ(7, 8, 0); }), 0);
   camsim::CommandFaults f;
   f.controlXReplyType = 99;
   live.sim->command().setFaults(f);
-  EXPECT_EQ(live.dev.ptzGetPTZ(), -1);
-  EXPECT_EQ(live.dev.focusXFRel(100), -1);
+  EXPECT_EQ(live.answered([](CameraControl& d) { return d.ptzGetPTZ(); }), -1);
+  EXPECT_EQ(live.answered([](CameraControl& d) { return d.focusXFRel(100); }), -1);
   EXPECT_EQ(pan.count(), 0);
   EXPECT_EQ(xf.count(), 0);
-  EXPECT_EQ(live.dev.ptzPan(), 300);
+  EXPECT_EQ(c->ptzPan(), 300);
   EXPECT_EQ(live.dev.qtcFlags(), 0);
 }
 
@@ -357,7 +350,7 @@ TEST(LiveBusy, DelayedRepliesKeepTheLoopTurningAndPropertiesChangeOnTheGuiThread
   QObject::connect(&live.dev, &CDevice::gearEnableChanged, onGui);
   QObject::connect(&live.dev, &CDevice::gearLevelChanged, onGui);
   QObject::connect(&live.dev, &CDevice::qtcFlagsChanged, onGui);
-  QObject::connect(&live.dev, &CDevice::xfCurChanged, onGui);
+  QObject::connect(live.dev.control(), &CameraControl::xfCurChanged, onGui);
   ASSERT_TRUE(live.play());
   EXPECT_TRUE(live.dev.gearEnable());
 
@@ -378,7 +371,7 @@ TEST(LiveBusy, DelayedRepliesKeepTheLoopTurningAndPropertiesChangeOnTheGuiThread
     sawBusy += live.dev.qtcFlags() == CDevice::StepControl;
     // A second command while one runs is refused.
     if (live.dev.qtcFlags() == CDevice::StepControl) {
-      EXPECT_EQ(live.dev.focusXFRel(1), -7);
+      EXPECT_EQ(live.dev.control()->focusXFRel(1), -7);
     }
   });
   // The same loop without commands first: what the machine itself allows.
@@ -388,11 +381,11 @@ TEST(LiveBusy, DelayedRepliesKeepTheLoopTurningAndPropertiesChangeOnTheGuiThread
   const qint64 idle = largest;
   largest = 0;
   stalls = 0;
-  for (int i = 0; i < 9; ++i) EXPECT_EQ(live.dev.focusXFRel(10), 0);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(live.answered([](CameraControl& d) { return d.focusXFRel(10); }), 0);
   live.dev.setGearLevel(1);  // the tenth delayed command
+  EXPECT_TRUE(waitUntil([&] { return live.dev.gearLevel() == 1; }));
   tick.stop();
-  EXPECT_EQ(live.dev.gearLevel(), 1);
-  EXPECT_EQ(live.dev.xfCur(), 90);
+  EXPECT_EQ(live.dev.control()->xfCur(), 90);
   EXPECT_GT(sawBusy, 10);
   EXPECT_EQ(offThread, 0);
   std::printf("busy state: ten commands of 150 ms delay in %lld ms, largest event-loop gap %lld ms (idle loop %lld ms)\n",
@@ -407,7 +400,7 @@ TEST(LiveChart, TheCounterShiftsBackAndAnyLengthStaysBounded) {
   calorset::chartSampleInterval.store(10000000);
   calorset::chartLength.store(500);
   CDevice dev;
-  dev.initChartAndPresets();
+  dev.initChart();
   ASSERT_EQ(dev.chartSeries().size(), 3);
   DataFrameHead h{};
   h.fpaTemp = 31500;
@@ -432,7 +425,7 @@ TEST(LiveChart, TheCounterShiftsBackAndAnyLengthStaysBounded) {
   calorset::chartLength.store(0);
   calorset::chartSampleInterval.store(0);
   CDevice zero;
-  zero.initChartAndPresets();
+  zero.initChart();
   for (int i = 0; i < 25000; ++i) {
     h.time = 10000000LL * (i + 1);
     zero.sampleChart(h);

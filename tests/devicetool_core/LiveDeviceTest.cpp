@@ -73,16 +73,18 @@ TEST(LiveDevice, PlayReachesWorkingTheDataStateFollowsTheHeadsAndStopClearsIt) {
 
   // A gear level the camera does not take (its reply is of another type) is reported, and the
   // level stays the camera's; the change signal sends a box showing the asked level back to it.
-  QSignalSpy gearSpy(&dev, &CDevice::gearLevelChanged);
+  QSignalSpy gearSpy(&dev, &CDevice::gearLevelChanged), failedSpy(&dev, &CDevice::commandFailed);
   camsim::CommandFaults wrongReply;
   wrongReply.controlXReplyType = 99;
   sim->command().setFaults(wrongReply);
-  EXPECT_LT(dev.applyGearLevel(1), 0);
+  EXPECT_EQ(dev.applyGearLevel(1), 0);
+  ASSERT_TRUE(waitUntil([&] { return failedSpy.count() == 1; }));
+  EXPECT_LT(failedSpy.at(0).at(0).toInt(), 0);
   EXPECT_EQ(dev.gearLevel(), 2);
   EXPECT_EQ(gearSpy.count(), 1);
   sim->command().setFaults(camsim::CommandFaults{});
   EXPECT_EQ(dev.applyGearLevel(1), 0);
-  EXPECT_EQ(dev.gearLevel(), 1);
+  ASSERT_TRUE(waitUntil([&] { return dev.gearLevel() == 1; }));
   EXPECT_EQ(sim->state().gearLevel(), 1);
   EXPECT_EQ(gearSpy.count(), 2);
 
@@ -102,7 +104,7 @@ TEST(LiveDevice, PlayReachesWorkingTheDataStateFollowsTheHeadsAndStopClearsIt) {
 
   dev.stopWork();
   EXPECT_FALSE(dev.isWorking());
-  EXPECT_EQ(dev.qtcFlags(), 0);
+  ASSERT_TRUE(waitUntil([&] { return dev.qtcFlags() == 0; }));
   EXPECT_EQ(dev.lastFrame(), nullptr);
   EXPECT_EQ(dev.dataState()->fpaTemp(), 0.0f);
   EXPECT_EQ(dev.dataState()->fps(), 0.0f);
@@ -146,12 +148,11 @@ TEST(LiveDevice, DeletionMidStartAndWhileWorkingAndStopDuringAStartTwentyTimes) 
     ASSERT_EQ(b->startWork(node.get()), 0);
     ASSERT_TRUE(waitUntil([&] { return b->lastFrame() != nullptr; }));
     delete b;
-    // Stopped while the start is in flight: the stop waits for it and undoes it.
+    // Stopped while the start is in flight: the stop follows it and undoes it.
     CDevice c;
     ASSERT_EQ(c.startWork(node.get()), 0);
     c.stopWork();
-    EXPECT_FALSE(c.isWorking());
-    EXPECT_EQ(c.qtcFlags(), 0);
+    EXPECT_TRUE(waitUntil([&] { return !c.isWorking() && c.qtcFlags() == 0; }));
   }
   // Every login was given back (a stopping worker may still be logging out), and a camera
   // answers a fresh login and stream.

@@ -34,9 +34,13 @@ TEST(InputManagerCameras, LoginTestCreatesTheInputOnce) {
   CameraEnv env(20, id);
   CInputManager manager;
   EXPECT_EQ(manager.init(), 0);
-  QSignalSpy changed(&manager, &CInputManager::deviceListChanged);
-  CInputIr* input = manager.device_createIr(qaddr(20), true);
+  QSignalSpy changed(&manager, &CInputManager::deviceListChanged), tested(&manager, &CInputManager::device_tested);
+  EXPECT_EQ(manager.device_createIr(qaddr(20), true), nullptr);
+  EXPECT_EQ(manager.device_createResult(), 1);
+  ASSERT_TRUE(tested.wait(30000));
+  auto* input = tested.at(0).at(1).value<CInputIr*>();
   ASSERT_NE(input, nullptr);
+  EXPECT_EQ(tested.at(0).at(2).toInt(), 0);
   EXPECT_EQ(manager.workState(), 0);
   EXPECT_EQ(changed.count(), 1);
   EXPECT_EQ(input->device_id(), "TX6401-20~650N00123");
@@ -60,12 +64,14 @@ TEST(InputManagerCameras, LoginTestCreatesTheInputOnce) {
 TEST(InputManagerCameras, RejectedLoginsAndBadAddressesCreateNothing) {
   ASSERT_EQ(Ostrel_InitSDK(), 0);
   CInputManager manager;
-  QSignalSpy changed(&manager, &CInputManager::deviceListChanged);
-  // Nothing listens on this address: the login test's failure is kept for the view to tell.
+  QSignalSpy changed(&manager, &CInputManager::deviceListChanged), tested(&manager, &CInputManager::device_tested);
+  // Nothing listens on this address: the login test's failure comes for the view to tell.
   EXPECT_EQ(manager.device_createIr(qaddr(21), true), nullptr);
-  EXPECT_LT(manager.device_createResult(), 0);
-  EXPECT_NE(manager.device_createResult(), -8);
-  EXPECT_NE(manager.device_createResult(), -7);
+  ASSERT_TRUE(tested.wait(30000));
+  EXPECT_EQ(tested.at(0).at(1).value<CInputIr*>(), nullptr);
+  EXPECT_LT(tested.at(0).at(2).toInt(), 0);
+  EXPECT_NE(tested.at(0).at(2).toInt(), -8);
+  EXPECT_NE(tested.at(0).at(2).toInt(), -7);
   EXPECT_EQ(manager.workState(), 0);
   EXPECT_EQ(manager.device_createIr(QStringLiteral("not-an-address"), false), nullptr);
   EXPECT_EQ(manager.device_createResult(), -8);
@@ -88,19 +94,16 @@ TEST(InputManagerCameras, PlainCreationIsNotRefusedWhileWorkRuns) {
   slow.replyDelayMs = 1500;
   env.sim->command().setFaults(slow);
   CInputManager manager;
-  CInputIr* duringTest = nullptr;
-  CInputIr* secondTest = reinterpret_cast<CInputIr*>(1);
-  int stateSeen = -1;
-  // Runs inside the login test's event processing, like a workspace being loaded meanwhile.
-  QTimer::singleShot(0, &manager, [&] {
-    stateSeen = manager.workState();
-    duringTest = manager.device_createIr(qaddr(23));
-    secondTest = manager.device_createIr(qaddr(24), true);
-  });
-  CInputIr* tested = manager.device_createIr(qaddr(22), true);
-  EXPECT_EQ(stateSeen, CInputManager::LoginTest);
+  QSignalSpy done(&manager, &CInputManager::device_tested);
+  EXPECT_EQ(manager.device_createIr(qaddr(22), true), nullptr);
+  // While the login test runs, like a workspace being loaded meanwhile.
+  EXPECT_EQ(manager.workState(), CInputManager::LoginTest);
+  CInputIr* duringTest = manager.device_createIr(qaddr(23));
   ASSERT_NE(duringTest, nullptr);
-  EXPECT_EQ(secondTest, nullptr) << "a second login test waits for idle";
+  EXPECT_EQ(manager.device_createIr(qaddr(24), true), nullptr);
+  EXPECT_EQ(manager.device_createResult(), -7) << "a second login test waits for idle";
+  ASSERT_TRUE(done.wait(30000));
+  auto* tested = done.at(0).at(1).value<CInputIr*>();
   ASSERT_NE(tested, nullptr);
   ASSERT_EQ(manager.devices().size(), 2);
   EXPECT_EQ(manager.devices()[0], duringTest);

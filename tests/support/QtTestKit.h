@@ -6,7 +6,9 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QObject>
 #include <chrono>
+#include <climits>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,6 +58,19 @@ bool spinUntil(Pred pred, std::chrono::milliseconds limit = std::chrono::seconds
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
   }
   return true;
+}
+
+// Runs `send`, a command of `obj` that answers later with its signal `done(int)`, and waits for the
+// answer: the refusal `send` returned when nothing was sent, else the answer's result (INT_MIN when
+// none came before `limit`).
+template <class Obj, class Send>
+int answered(Obj* obj, Send send, std::chrono::milliseconds limit = std::chrono::seconds(30)) {
+  int result = INT_MIN;
+  const QMetaObject::Connection c = QObject::connect(obj, &Obj::done, [&result](int r) { result = r; });
+  const int sent = send();
+  if (sent >= 0) spinUntil([&result] { return result != INT_MIN; }, limit);
+  QObject::disconnect(c);
+  return sent < 0 ? sent : result;
 }
 
 }  // namespace ostrel::test

@@ -14,11 +14,13 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QFileInfo>
 #include <cerrno>
+#include <climits>
 #include <mutex>
 #include <vector>
 
@@ -164,24 +166,32 @@ TEST(AppObject, InitReportsTheFirstStepThatFailedWithItsCode) {
   EXPECT_EQ(failures, 1);
 }
 
+// A capture asked for and its outcome waited for: the refusal when none started.
+int grabbed(CApp& app, QQuickItem* item, const QString& path) {
+  QSignalSpy finished(&app, &CApp::grabFinished);
+  const int asked = app.grab(item, path);
+  if (asked < 0) return asked;
+  return finished.wait(2 * CApp::kGrabTimeoutMs) ? finished.at(0).at(1).toInt() : INT_MIN;
+}
+
 TEST(AppObjectGrab, AShownItemGoesToAPngOfItsSize) {
   CApp app;
   ShownRect shown(64, 48);
   ASSERT_TRUE(shown.window.isExposed());
   QTemporaryDir dir;
   const QString png = dir.path() + "/item.png";
-  EXPECT_EQ(app.grab(shown.rect, png), 0);
+  EXPECT_EQ(grabbed(app, shown.rect, png), 0);
   const std::string script = "from PIL import Image\nim = Image.open('" + png.toStdString() +
                              "')\nassert im.format == 'PNG', im.format\nassert im.size == (64, 48), im.size\n"
                              "r, g, b = im.convert('RGB').getpixel((32, 24))\nassert r > 200 and g < 50 and b < 50, (r, g, b)\n";
   EXPECT_EQ(shell::runPython(script), 0);
 
   // Empty path: the clipboard.
-  EXPECT_EQ(app.grab(shown.rect, QString()), 0);
+  EXPECT_EQ(grabbed(app, shown.rect, QString()), 0);
   EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(64, 48));
 
   // A file that cannot be written.
-  EXPECT_EQ(app.grab(shown.rect, dir.path() + "/missing/item.png"), -197);
+  EXPECT_EQ(grabbed(app, shown.rect, dir.path() + "/missing/item.png"), -197);
   // A picture that fails over a file that is there leaves that file as it was, and nothing
   // beside it (a name whose format no writer knows fails once the file would be open).
   const QString kept = dir.path() + "/kept.xyz";
@@ -190,7 +200,7 @@ TEST(AppObjectGrab, AShownItemGoesToAPngOfItsSize) {
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write("an older picture");
   }
-  EXPECT_EQ(app.grab(shown.rect, kept), -197);
+  EXPECT_EQ(grabbed(app, shown.rect, kept), -197);
   {
     QFile f(kept);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
@@ -198,11 +208,13 @@ TEST(AppObjectGrab, AShownItemGoesToAPngOfItsSize) {
   }
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), (QStringList{"item.png", "kept.xyz"}));
 
-  // A view asking again while a capture waits (the event loop runs inside grab) is refused.
-  int nested = 1;
-  QTimer::singleShot(0, &app, [&] { nested = app.grab(shown.rect, dir.path() + "/nested.png"); });
+  // A view asking again while a capture waits is refused.
+  QSignalSpy finished(&app, &CApp::grabFinished);
   EXPECT_EQ(app.grab(shown.rect, png), 0);
-  EXPECT_EQ(nested, -7);
+  EXPECT_EQ(app.grab(shown.rect, dir.path() + "/nested.png"), -7);
+  ASSERT_TRUE(finished.wait(2 * CApp::kGrabTimeoutMs));
+  EXPECT_EQ(finished.at(0).at(0).toString(), png);
+  EXPECT_EQ(finished.at(0).at(1).toInt(), 0);
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/nested.png"));
 
   app.copyTextToClipboard(QStringLiteral("1\t2.5\n"));
@@ -231,13 +243,13 @@ TEST(AppObjectGrab, APictureThatNeverComesEndsTheWait) {
   QTimer::singleShot(0, &shown.window, [&] { shown.window.hide(); });
   QElapsedTimer t;
   t.start();
-  EXPECT_EQ(app.grab(shown.rect, dir.path() + "/never.png"), -1);
+  EXPECT_EQ(grabbed(app, shown.rect, dir.path() + "/never.png"), -1);
   EXPECT_GE(t.elapsed(), CApp::kGrabTimeoutMs);
   EXPECT_FALSE(QFileInfo::exists(dir.path() + "/never.png"));
   // The next capture is not blocked by the one given up.
   shown.window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&shown.window, 10000));
-  EXPECT_EQ(app.grab(shown.rect, dir.path() + "/later.png"), 0);
+  EXPECT_EQ(grabbed(app, shown.rect, dir.path() + "/later.png"), 0);
 }
 
 TEST(MessageHandler, CategoriesLevelsAndTheFatalFlush) {

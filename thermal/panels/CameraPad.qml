@@ -2,23 +2,22 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kiv 1.0
+import Ostrel 1.0
 import "Limits.js" as Limits
 
 // A live camera's controls: manual, automatic and motor focus, the filter wheel, the pan-tilt pad
 // with speed and light, the head's position and the presets. Every button runs one command of
-// `device` (the device tool's device or the workstation's pan-tilt module: both answer the same
-// methods, and argumentRange gives the numbers each command takes). The groups stand side by
+// `control` (the camera control of the device tool's device or of the workstation's pan-tilt
+// module; argumentRange gives the numbers each command takes). The groups stand side by
 // side where the width allows, else one below the other, scrolled. A box whose text is not a
 // number its command takes is marked, names its rule in its tip and sends nothing;
 // `invalidInput(rule)` then lets the program say so in words. The user disables the pad while a
 // command runs.
 Flickable {
     id: root
-    property var device: null
+    property CameraControl control: null
     // The item automatic focus aims at (the canvas's selected item), or null for the whole picture.
     property var focusItem: null
-    property int m_ptzSpeed: 50
-    property int m_ptzLight: 0
     property int m_filterCur: 0
     // The groups (focus and filter, pan-tilt, presets) stand side by side as far as the width
     // takes them at their narrowest, and share the width there is.
@@ -28,7 +27,7 @@ Flickable {
     signal invalidInput(string rule)
 
     function argRange(method, act) {
-        return device ? device.argumentRange(method, act === undefined ? -1 : act) : ({ min: 0, max: 0 })
+        return control ? control.argumentRange(method, act === undefined ? -1 : act) : ({ min: 0, max: 0 })
     }
     readonly property var cfg_filterRange: argRange("filterGoto")
     readonly property var cfg_speedRange: argRange("ptzControl", 0)
@@ -107,12 +106,12 @@ Flickable {
                 height: 80
                 rows: 2
                 columns: 3
-                Icon { objectName: "btnFocusNear"; iconSource: "qrc:/Icons/minus.svg"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.device.focusMFDelta(-100) }
+                Icon { objectName: "btnFocusNear"; iconSource: "qrc:/Icons/minus.svg"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.control.focusMFDelta(-100) }
                 Item {}
-                Icon { objectName: "btnFocusFar"; iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.device.focusMFDelta(100) }
-                Icon { iconSource: "qrc:/Icons/minus.svg"; xtip: qsTrId("FocusContiNear"); onClicked: root.device.focusMFConti(2) }
-                Icon { iconSource: "qrc:/Icons/stop.svg"; xtip: qsTrId("FocusContiStop"); onClicked: root.device.focusMFConti(0) }
-                Icon { iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusContiFar"); onClicked: root.device.focusMFConti(1) }
+                Icon { objectName: "btnFocusFar"; iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.control.focusMFDelta(100) }
+                Icon { iconSource: "qrc:/Icons/minus.svg"; xtip: qsTrId("FocusContiNear"); onClicked: root.control.focusMFConti(2) }
+                Icon { iconSource: "qrc:/Icons/stop.svg"; xtip: qsTrId("FocusContiStop"); onClicked: root.control.focusMFConti(0) }
+                Icon { iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusContiFar"); onClicked: root.control.focusMFConti(1) }
             }
 
             Head { xtext: qsTrId("FocusAF") }
@@ -121,7 +120,7 @@ Flickable {
                 width: 40
                 height: 30
                 iconSource: "qrc:/Icons/focus-auto.svg"
-                onClicked: root.device.focusAF(root.focusItem)
+                onClicked: root.control.focusAF(root.focusItem)
             }
 
             Head { xtext: qsTrId("FocusXF") }
@@ -130,12 +129,12 @@ Flickable {
                 height: 80
                 rows: 2
                 columns: 3
-                Icon { iconSource: "qrc:/Icons/minus.svg"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.device.focusXFRel(-100) }
-                Value { text: root.device ? root.device.xfCur : "" }
-                Icon { iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.device.focusXFRel(100) }
+                Icon { iconSource: "qrc:/Icons/minus.svg"; xtip: qsTrId("FocusDeltaNear"); onClicked: root.control.focusXFRel(-100) }
+                Value { text: root.control ? root.control.xfCur : "" }
+                Icon { iconSource: "qrc:/Icons/plus.svg"; xtip: qsTrId("FocusDeltaFar"); onClicked: root.control.focusXFRel(100) }
                 Item {}
                 NumberBox { id: xfBox; objectName: "xfBox"; text: "0"; xrange: root.argRange("focusXFAbs") }
-                XButtonText { objectName: "btnXFSet"; text: qsTrId("Set"); onClicked: root.sendNumbers([xfBox], x => root.device.focusXFAbs(x)) }
+                XButtonText { objectName: "btnXFSet"; text: qsTrId("Set"); onClicked: root.sendNumbers([xfBox], x => root.control.focusXFAbs(x)) }
             }
 
             Head { xtext: qsTrId("FilterIR") }
@@ -144,9 +143,9 @@ Flickable {
                 height: 80
                 rows: 2
                 columns: 3
-                XButtonText { text: qsTrId("Reset"); onClicked: root.device.filterReset(10000) }
-                Value { text: root.device ? root.device.filterCur : "" }
-                XButtonText { text: qsTrId("Get"); onClicked: root.device.filterGoto(-1) }
+                XButtonText { text: qsTrId("Reset"); onClicked: root.control.filterReset(10000) }
+                Value { text: root.control ? root.control.filterCur : "" }
+                XButtonText { text: qsTrId("Get"); onClicked: root.control.filterGoto(-1) }
                 XSlider {
                     objectName: "filterSlider"
                     from: root.cfg_filterRange.min
@@ -157,7 +156,7 @@ Flickable {
                     onMoved: root.m_filterCur = Math.round(value)
                 }
                 Value { text: root.m_filterCur.toFixed(0) }
-                XButtonText { text: qsTrId("Set"); onClicked: root.device.filterGoto(root.m_filterCur) }
+                XButtonText { text: qsTrId("Set"); onClicked: root.control.filterGoto(root.m_filterCur) }
             }
         }
 
@@ -171,15 +170,15 @@ Flickable {
                 height: 150
                 rows: 3
                 columns: 3
-                Icon { objectName: "ptz5"; iconSource: "qrc:/Icons/arrow-top-left.svg"; onClicked: root.device.ptzControl(5, root.m_ptzSpeed) }
-                Icon { objectName: "ptz1"; iconSource: "qrc:/Icons/arrow-up.svg"; onClicked: root.device.ptzControl(1, root.m_ptzSpeed) }
-                Icon { objectName: "ptz6"; iconSource: "qrc:/Icons/arrow-top-right.svg"; onClicked: root.device.ptzControl(6, root.m_ptzSpeed) }
-                Icon { objectName: "ptz3"; iconSource: "qrc:/Icons/arrow-left.svg"; onClicked: root.device.ptzControl(3, root.m_ptzSpeed) }
-                Icon { objectName: "ptz0"; iconSource: "qrc:/Icons/stop.svg"; onClicked: root.device.ptzControl(0, root.m_ptzSpeed) }
-                Icon { objectName: "ptz4"; iconSource: "qrc:/Icons/arrow-right.svg"; onClicked: root.device.ptzControl(4, root.m_ptzSpeed) }
-                Icon { objectName: "ptz7"; iconSource: "qrc:/Icons/arrow-bottom-left.svg"; onClicked: root.device.ptzControl(7, root.m_ptzSpeed) }
-                Icon { objectName: "ptz2"; iconSource: "qrc:/Icons/arrow-down.svg"; onClicked: root.device.ptzControl(2, root.m_ptzSpeed) }
-                Icon { objectName: "ptz8"; iconSource: "qrc:/Icons/arrow-bottom-right.svg"; onClicked: root.device.ptzControl(8, root.m_ptzSpeed) }
+                Icon { objectName: "ptz5"; iconSource: "qrc:/Icons/arrow-top-left.svg"; onClicked: root.control.ptzControl(5, root.control.ptzSpeed) }
+                Icon { objectName: "ptz1"; iconSource: "qrc:/Icons/arrow-up.svg"; onClicked: root.control.ptzControl(1, root.control.ptzSpeed) }
+                Icon { objectName: "ptz6"; iconSource: "qrc:/Icons/arrow-top-right.svg"; onClicked: root.control.ptzControl(6, root.control.ptzSpeed) }
+                Icon { objectName: "ptz3"; iconSource: "qrc:/Icons/arrow-left.svg"; onClicked: root.control.ptzControl(3, root.control.ptzSpeed) }
+                Icon { objectName: "ptz0"; iconSource: "qrc:/Icons/stop.svg"; onClicked: root.control.ptzControl(0, root.control.ptzSpeed) }
+                Icon { objectName: "ptz4"; iconSource: "qrc:/Icons/arrow-right.svg"; onClicked: root.control.ptzControl(4, root.control.ptzSpeed) }
+                Icon { objectName: "ptz7"; iconSource: "qrc:/Icons/arrow-bottom-left.svg"; onClicked: root.control.ptzControl(7, root.control.ptzSpeed) }
+                Icon { objectName: "ptz2"; iconSource: "qrc:/Icons/arrow-down.svg"; onClicked: root.control.ptzControl(2, root.control.ptzSpeed) }
+                Icon { objectName: "ptz8"; iconSource: "qrc:/Icons/arrow-bottom-right.svg"; onClicked: root.control.ptzControl(8, root.control.ptzSpeed) }
             }
             Row {
                 height: 30
@@ -191,10 +190,10 @@ Flickable {
                     from: root.cfg_speedRange.min
                     to: root.cfg_speedRange.max
                     stepSize: 1
-                    value: root.m_ptzSpeed
-                    onMoved: root.m_ptzSpeed = Math.round(value)
+                    value: root.control ? root.control.ptzSpeed : from
+                    onMoved: root.control.ptzSpeed = Math.round(value)
                 }
-                Value { width: 60; height: 30; text: root.m_ptzSpeed.toFixed(0) }
+                Value { width: 60; height: 30; text: root.control ? root.control.ptzSpeed.toFixed(0) : "" }
             }
             Row {
                 height: 36
@@ -207,18 +206,18 @@ Flickable {
                     width: root.cfg_width - 104
                     height: 32
                     xrange: root.argRange("ptzControl", 30)
-                    Component.onCompleted: text = String(root.m_ptzLight)
+                    Component.onCompleted: text = root.control ? String(root.control.ptzLight) : "0"
                     onTextEdited: {
                         const v = Limits.parseIntIn(text, xmin, xmax)
                         if (!isNaN(v))
-                            root.m_ptzLight = v
+                            root.control.ptzLight = v
                     }
                 }
                 XButtonText {
                     objectName: "btnSetLight"
                     width: 100; height: 32
                     text: qsTrId("SetLight")
-                    onClicked: root.sendNumbers([lightBox], v => root.device.ptzControl(30, v))
+                    onClicked: root.sendNumbers([lightBox], v => root.control.ptzControl(30, v))
                 }
             }
             XSeperator { width: root.cfg_width; height: 1 }
@@ -230,15 +229,15 @@ Flickable {
                 Value { objectName: "ptzPanHead"; text: qsTrId("Ptz_panHead") }
                 Value { objectName: "ptzTiltHead"; text: qsTrId("Ptz_tiltHead") }
                 Item {}
-                Value { objectName: "ptzPan"; text: root.device ? root.device.ptzPan : "" }
-                Value { objectName: "ptzTilt"; text: root.device ? root.device.ptzTilt : "" }
-                XButtonText { objectName: "btnGet"; text: qsTrId("Get"); onClicked: root.device.ptzGetPTZ() }
+                Value { objectName: "ptzPan"; text: root.control ? root.control.ptzPan : "" }
+                Value { objectName: "ptzTilt"; text: root.control ? root.control.ptzTilt : "" }
+                XButtonText { objectName: "btnGet"; text: qsTrId("Get"); onClicked: root.control.ptzGetPTZ() }
                 NumberBox { id: panBox; objectName: "panBox"; text: "0"; xrange: root.argRange("ptzSetPTZ") }
                 NumberBox { id: tiltBox; objectName: "tiltBox"; text: "0"; xrange: root.argRange("ptzSetPTZ") }
                 XButtonText {
                     objectName: "btnPtzSet"
                     text: qsTrId("Set")
-                    onClicked: root.sendNumbers([panBox, tiltBox], (pan, tilt) => root.device.ptzSetPTZ(pan, tilt, 0))
+                    onClicked: root.sendNumbers([panBox, tiltBox], (pan, tilt) => root.control.ptzSetPTZ(pan, tilt, 0))
                 }
             }
         }
@@ -254,7 +253,7 @@ Flickable {
             clip: true
             spacing: 4
             snapMode: ListView.SnapToItem
-            model: root.device ? root.device.ptzPresetList : []
+            model: root.control ? root.control.ptzPresetList : []
             ScrollBar.vertical: ScrollBar {}
             delegate: Rectangle {
                 id: presetRow
@@ -274,7 +273,7 @@ Flickable {
                     iconWidth: 14
                     iconHeight: 14
                     iconSource: "qrc:/Icons/redo.svg"
-                    onClicked: root.device.ptzControl(17, presetRow.modelData.presetId)
+                    onClicked: root.control.ptzControl(17, presetRow.modelData.presetId)
                 }
                 XButtonSvg {
                     x: presetRow.width - 30
@@ -284,7 +283,7 @@ Flickable {
                     iconWidth: 14
                     iconHeight: 14
                     iconSource: "qrc:/Icons/cog.svg"
-                    onClicked: root.device.ptzControl(15, presetRow.modelData.presetId)
+                    onClicked: root.control.ptzControl(15, presetRow.modelData.presetId)
                 }
             }
         }

@@ -22,8 +22,9 @@ class CModuleChartBase : public CModule {
   const QList<TCSeriesMea*>& seriesList() const { return seriesList_; }
   QList<QObject*> seriesListObjects() const;
 
-  // The chart item as a picture at `path`, or on the clipboard for an empty path: 0, -197 not
-  // written, -7 while another capture runs or without a shown chart.
+  // The chart item as a picture at `path`, or on the clipboard for an empty path: 0 when the
+  // capture started (its outcome comes with the application's grabFinished), -7 while another
+  // capture runs or without a shown chart.
   Q_INVOKABLE int exportImage(const QString& path);
   // The series as CSV at `path` (1) or on the clipboard for an empty path (0); -7 no series, -11
   // nothing to write, -5 out of memory, -200 / -197 the file's.

@@ -119,7 +119,6 @@ CInputIr* CInputManager::device_createIr(const QString& address, bool test) {
     return nullptr;
   }
   if (CInputIr* known = device_find(address)) return known;
-  CameraBasicInfoRecord record{};
   if (test) {
     // Only the login test waits for idle; the plain path (a workspace being loaded) must not
     // lose its cameras to a discovery that happens to run.
@@ -130,26 +129,38 @@ CInputIr* CInputManager::device_createIr(const QString& address, bool test) {
       return nullptr;
     }
     loginRecord_ = CameraBasicInfoRecord{};
+    testAddress_ = address;
+    createResult_ = 1;
     runOnPool([this, address] { loginResult_.store(CInputIr::testLogin(address, &loginRecord_)); });
-    // The views stay live meanwhile; the task's queued qtc_workEnd wakes this loop.
-    while (state_.load() != Idle) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    if (loginResult_.load() < 0) {
-      createResult_ = loginResult_.load();
-      OSTREL_LOG("camera %s does not answer (%d)", address.toUtf8().constData(), createResult_);
-      return nullptr;
-    }
-    record = loginRecord_;
-    // The views kept running: the address may have arrived meanwhile (a discovery, a workspace).
-    if (CInputIr* known = device_find(address)) return known;
+    return nullptr;
   }
-  CInputIr* input = newCamera(address, record);
+  CInputIr* input = newCamera(address, CameraBasicInfoRecord{});
   emit deviceListChanged();
   return input;
 }
 
 void CInputManager::qtc_onWorkEnd(int) {
-  if (state_.load() == Discovering) mergeDiscovery(found_.exchange(nullptr));
+  const int state = state_.load();
+  if (state == Discovering) mergeDiscovery(found_.exchange(nullptr));
   state_.store(Idle);
+  if (state == LoginTest) finishLoginTest();
+}
+
+void CInputManager::finishLoginTest() {
+  const QString address = std::exchange(testAddress_, QString());
+  const int code = loginResult_.load();
+  if (code < 0) {
+    OSTREL_LOG("camera %s does not answer (%d)", address.toUtf8().constData(), code);
+    emit device_tested(address, nullptr, code);
+    return;
+  }
+  // The views kept running: the address may have arrived meanwhile (a discovery, a workspace).
+  CInputIr* input = device_find(address);
+  if (input == nullptr) {
+    input = newCamera(address, loginRecord_);
+    emit deviceListChanged();
+  }
+  emit device_tested(address, input, 0);
 }
 
 void CInputManager::mergeDiscovery(DiscoverNode* nodes) {

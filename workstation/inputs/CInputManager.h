@@ -42,8 +42,8 @@ class CInputManager : public QObject {
   Q_INVOKABLE CInputIr* device_createIr(const QString& address, bool test);
   Q_INVOKABLE CInputIr* device_createIr(const QString& address);
   // Why the last device_createIr gave what it gave: 0 a camera (new or known), -8 no IPv4
-  // address, -7 a scan or another login test was running, else the login test's code (the
-  // camera did not answer).
+  // address, -7 a scan or another login test was running, 1 a login test started (its outcome
+  // comes with device_tested).
   Q_INVOKABLE int device_createResult() const { return createResult_; }
   Q_INVOKABLE bool file_checkJpg(const QString& path) const;
   Q_INVOKABLE CInputJpg* file_createJpg(const QString& path);
@@ -76,6 +76,9 @@ class CInputManager : public QObject {
 
  signals:
   void deviceListChanged();
+  // A login test ended: the camera (new or known) and 0, or null and the test's code (the camera
+  // did not answer).
+  void device_tested(const QString& address, CInputIr* camera, int code);
   void fileListChanged();
   void linkDirListChanged();
   void linkRecentListChanged();
@@ -92,6 +95,8 @@ class CInputManager : public QObject {
   // Runs `task` on the global pool; the destructor waits for every such task.
   template <class F>
   void runOnPool(F task);
+  // The login test's outcome on the GUI thread: the camera made (or found) or the refusal.
+  void finishLoginTest();
 
   CConfigManager* config_;
   QList<CInputIr*> devices_;
@@ -102,6 +107,7 @@ class CInputManager : public QObject {
   std::atomic<DiscoverNode*> found_{nullptr};
   std::atomic<int> loginResult_{0};
   int createResult_ = 0;
+  QString testAddress_;  // the address the running login test tries
   CameraBasicInfoRecord loginRecord_{};  // written by the login task before qtc_workEnd
 
   std::mutex taskMutex_;

@@ -2,7 +2,6 @@
 
 #include <QClipboard>
 #include <QDesktopServices>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFont>
 #include <QGuiApplication>
@@ -225,27 +224,31 @@ int CApp::grab(QQuickItem* item, const QString& path) {
   }
   grabBusy_ = true;
   grabResult_ = result;
+  connect(result.data(), &QQuickItemGrabResult::ready, this, [this, path] { finishGrab(path, true); });
+  grabTimeout_.setSingleShot(true);
+  grabTimeout_.setTimerType(Qt::PreciseTimer);
+  grabTimeout_.callOnTimeout(this, [this, path] { finishGrab(path, false); });
+  grabTimeout_.start(kGrabTimeoutMs);
+  return 0;
+}
+
+void CApp::finishGrab(const QString& path, bool arrived) {
+  grabTimeout_.stop();
+  disconnect(&grabTimeout_, &QTimer::timeout, this, nullptr);
+  const QSharedPointer<QQuickItemGrabResult> result = std::exchange(grabResult_, {});
+  // A picture that comes after its time ran out is not taken for the next capture's.
+  if (result) disconnect(result.data(), &QQuickItemGrabResult::ready, this, nullptr);
   int rc = -1;
-  bool done = false;
-  connect(result.data(), &QQuickItemGrabResult::ready, this, [path, &rc, &done, raw = result.data()] {
-    if (path.isEmpty()) {
-      if (QClipboard* cb = QGuiApplication::clipboard()) cb->setImage(raw->image(), QClipboard::Clipboard);
-      rc = 0;
-    } else {
-      rc = savePicture(raw->image(), path);
-    }
-    done = true;
-  });
-  QElapsedTimer timer;
-  timer.start();
-  while (!done && timer.elapsed() < kGrabTimeoutMs)
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
-  // The handler refers to this frame's locals: it must never run once grab has returned.
-  disconnect(result.data(), &QQuickItemGrabResult::ready, this, nullptr);
-  if (!done) OSTREL_LOG("no picture within %d ms", kGrabTimeoutMs);
-  grabResult_.reset();
+  if (!arrived) {
+    OSTREL_LOG("no picture within %d ms", kGrabTimeoutMs);
+  } else if (path.isEmpty()) {
+    if (QClipboard* cb = QGuiApplication::clipboard()) cb->setImage(result->image(), QClipboard::Clipboard);
+    rc = 0;
+  } else {
+    rc = savePicture(result->image(), path);
+  }
   grabBusy_ = false;
-  return rc;
+  emit grabFinished(path, rc);
 }
 
 void CApp::copyTextToClipboard(const QString& text) {

@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSharedPointer>
 #include <QString>
+#include <QTimer>
 
 #include "TempPalette.h"  // completes the provider type TempCanvasManager.h hands out
 #include "TempCanvasManager.h"
@@ -80,10 +81,9 @@ class CApp : public QObject {
   // took it; logged.
   Q_INVOKABLE int openManual();
   Q_INVOKABLE QString manualPath() const;
-  // Captures the item at its size into `path`, or onto the clipboard when the path is empty.
-  // 0; -7 while another capture runs or when the item is not shown in a visible window; -197
-  // when the file cannot be written (a file already there then stays as it was); -1 when no
-  // picture arrives within kGrabTimeoutMs.
+  // Captures the item at its size into `path`, or onto the clipboard when the path is empty: 0
+  // when asked for, whose outcome comes with `grabFinished`; -7 at once while another capture
+  // runs or when the item is not shown in a visible window.
   Q_INVOKABLE int grab(QQuickItem* item, const QString& path);
   Q_INVOKABLE void copyTextToClipboard(const QString& text);
 
@@ -94,6 +94,11 @@ class CApp : public QObject {
   static bool loadTranslation(QTranslator* translator, int language);
   static QString languageFont(int language);
   static QString manualFileName(int language);
+
+ signals:
+  // A capture ended: 0; -197 when the file cannot be written (a file already there then stays
+  // as it was); -1 when no picture arrived within kGrabTimeoutMs.
+  void grabFinished(const QString& path, int result);
 
  private:
   CCommonManager* commonManager_ = nullptr;
@@ -108,7 +113,11 @@ class CApp : public QObject {
   static int savePicture(const QImage& image, const QString& path);
 
   static InitStepHook initStepHook_;
+  // The picture of the running capture arrived (or its time ran out first).
+  void finishGrab(const QString& path, bool arrived);
+
   QSharedPointer<QQuickItemGrabResult> grabResult_;
+  QTimer grabTimeout_;
   bool grabBusy_ = false;
   int initFailedStep_ = 0;
   int initFailedCode_ = 0;

@@ -42,6 +42,7 @@ int CTabManager::init() {
   registerType<CModuleChartTime>("CModuleChartTime");
   registerType<CModuleChartSpace>("CModuleChartSpace");
   registerType<CPtzPreset>("CPtzPreset");
+  registerType<CameraControl>("CameraControl");
   registerType<CModulePtz>("CModulePtz");
   registerType<CModuleChartMesh>("CModuleChartMesh");
   registerType<CModuleTableRecorder>("CModuleTableRecorder");

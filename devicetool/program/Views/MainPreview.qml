@@ -22,8 +22,6 @@ Rectangle {
     property var gbl_imageConfig: gbl_device.imageConfig
     property int m_selectedDevice: deviceList.currentIndex
     property var m_panel2Sub: imagePage
-    property int m_ptzSpeed: 50
-    property int m_ptzLight: 0
     property int m_filterCur: 0
     readonly property bool _working: gbl_device.isWorking
     // The control page waits while a start, stop or command of the device runs.
@@ -275,6 +273,9 @@ Rectangle {
                     function onGearLevelChanged() {
                         gearCombo._xshowLevel()
                     }
+                    function onCommandFailed(code) {
+                        App.notifyErrorCode(code)
+                    }
                 }
             }
             // The detector utility serves V7R2K cameras only: any other says so, and a login or
@@ -416,13 +417,9 @@ Rectangle {
             height: parent.height - 50
             visible: root.m_panel2Sub === controlPage
             enabled: root._controlsReady
-            device: root.gbl_device
+            control: root.gbl_device.control
             focusItem: root.gbl_deviceCanvas ? root.gbl_deviceCanvas.itemSelected : null
-            m_ptzSpeed: root.m_ptzSpeed
-            m_ptzLight: root.m_ptzLight
             m_filterCur: root.m_filterCur
-            onM_ptzSpeedChanged: root.m_ptzSpeed = m_ptzSpeed
-            onM_ptzLightChanged: root.m_ptzLight = m_ptzLight
             onM_filterCurChanged: root.m_filterCur = m_filterCur
             onInvalidInput: function (rule) { App.notifyError(2, qsTrId("InvalidInput") + "\n" + rule) }
         }

@@ -418,23 +418,23 @@ TestCase {
         panBox.text = "150"
         tiltBox.text = "-20"
         click(findChild(v, "btnPtzSet"))
-        tryVerify(() => testFiles.cameraControlCount() === before + 1)
+        tryVerify(() => testFiles.cameraControlCount() === before + 1 && !ptz.control.busy)
 
         const controls = ["ptz1", "btnGet", "btnPtzSet", "panBox", "speedSlider", "btnFocusAF", "presetList"]
         const seen = []
         const look = function () {
-            seen.push([ptz.qtcFlags, v.grid.enabled].concat(controls.map(n => findChild(v, n).enabled)))
+            seen.push([ptz.control.busy, v.grid.enabled].concat(controls.map(n => findChild(v, n).enabled)))
         }
-        const onFlags = function () { if (ptz.qtcFlags !== 0) Qt.callLater(look) }
-        ptz.qtcFlagsChanged.connect(onFlags)
+        const onBusy = function () { if (ptz.control.busy) Qt.callLater(look) }
+        ptz.control.busyChanged.connect(onBusy)
         testFiles.setCameraReplyDelay(600)
         click(findChild(v, "btnGet"))
+        tryVerify(() => !ptz.control.busy)
         testFiles.setCameraReplyDelay(0)
-        ptz.qtcFlagsChanged.disconnect(onFlags)
+        ptz.control.busyChanged.disconnect(onBusy)
         verify(seen.length > 0)
         for (const s of seen)
             verify(s.slice(1).every(e => e === false), JSON.stringify(s))
-        compare(ptz.qtcFlags, 0)
         verify(v.grid.enabled)
         verify(findChild(v, "btnGet").enabled)
 

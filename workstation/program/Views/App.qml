@@ -166,7 +166,10 @@ QtObject {
             xmodule = null
             if (!m)
                 return
-            root.gbl_tabManager.view.onSaveFinished(fn, xcsv ? m.exportCsv(fn) : m.exportImage(fn))
+            // A picture is told once it was captured (CApp's grabFinished); a refusal at once.
+            const r = xcsv ? m.exportCsv(fn) : m.exportImage(fn)
+            if (xcsv || r < 0)
+                root.gbl_tabManager.view.onSaveFinished(fn, r)
         }
     }
 

@@ -41,11 +41,20 @@ ApplicationWindow {
     function popupDevice_show() { popupAt(popupDevice, btnDevice) }
 
     // A camera added by its address: a text that is no address is marked where it was typed, and
-    // every refusal says why in a notice.
+    // every refusal says why in a notice. A new address is tested first: its outcome comes with
+    // the manager's device_tested.
     function manualCreate(address) {
         const camera = gbl_inputManager.device_createIr(address, true)
         const code = gbl_inputManager.device_createResult()
         manualAddress.xinvalid = code === -8
+        if (code !== 1)
+            manualCreated(address, camera, code)
+    }
+    Connections {
+        target: gbl_inputManager
+        function onDevice_tested(address, camera, code) { main.manualCreated(address, camera, code) }
+    }
+    function manualCreated(address, camera, code) {
         let text = ""
         if (code === -8)
             text = qsTrId("InvalidAddress") + " " + address

@@ -8,7 +8,7 @@ import Thermal.Panels 1.0
 Rectangle {
     id: root
     property var module: null
-    readonly property bool cfg_usable: module !== null && module.ir !== null && module.qtcFlags === 0
+    readonly property bool cfg_usable: module !== null && module.ir !== null && !module.control.busy
     property alias grid: pad
 
     anchors.fill: parent
@@ -23,7 +23,7 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 4
         enabled: root.cfg_usable
-        device: root.module
+        control: root.module ? root.module.control : null
         focusItem: root.module && root.module.ir && root.module.ir.tempCanvas ? root.module.ir.tempCanvas.itemSelected : null
         onInvalidInput: function (rule) { CApp.tabManager.view.subview_openCommon("CommonNotify", qsTrId("InvalidInput") + "\n" + rule) }
     }

@@ -349,6 +349,11 @@ Item {
         gbl_tabManagerState.movingChanged.connect(root.onMovingChanged)
         if (gbl_imageExporter && gbl_imageExporter.saveFinished)
             gbl_imageExporter.saveFinished.connect(root.onSaveFinished)
+        // A captured chart's file is told like an export; a capture onto the clipboard is not.
+        CApp.grabFinished.connect(function (fn, code) {
+            if (fn !== "")
+                root.onSaveFinished(fn, code)
+        })
     }
 
     // Tab strip.
