@@ -6,7 +6,26 @@
 #include "foundation/RecorderTrigger.h"
 #include "settings/CCommonManager.h"
 
-RecorderConfig::RecorderConfig(QObject* parent) : QObject(parent) { std::memset(&rec_, 0, sizeof rec_); }
+RecorderConfig::RecorderConfig(QObject* parent)
+    : QObject(parent), counter_(std::make_shared<recordcore::NameCounter>(0)) {
+  std::memset(&rec_, 0, sizeof rec_);
+}
+
+void RecorderConfig::setFnCount(int v) {
+  if (rec_.fnCount == v) return;
+  rec_.fnCount = v;
+  counter_->set(v);
+  emit fnCountChanged();
+}
+
+void RecorderConfig::followCounter() {
+  // Not through setFnCount: the counter may have moved on again meanwhile, and must not be set
+  // back to what was read.
+  const int next = counter_->next();
+  if (rec_.fnCount == next) return;
+  rec_.fnCount = next;
+  emit fnCountChanged();
+}
 
 RecorderConfigRecord RecorderConfig::defaults() {
   RecorderConfigRecord r;

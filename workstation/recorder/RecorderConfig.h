@@ -7,6 +7,9 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "recordcore/RecordNaming.h"
 
 class CCommonManager;
 
@@ -73,7 +76,7 @@ class RecorderConfig : public QObject {
   RC_BOOL_PROPERTY(fnPrefixEnable, setFnPrefixEnable)
   Q_PROPERTY(QString fnPrefix READ fnPrefix WRITE setFnPrefix NOTIFY fnPrefixChanged)
   RC_BOOL_PROPERTY(fnCountEnable, setFnCountEnable)
-  RC_INT_PROPERTY(fnCount, setFnCount)
+  Q_PROPERTY(int fnCount READ fnCount WRITE setFnCount NOTIFY fnCountChanged)
   RC_INT_PROPERTY(fnCountLen, setFnCountLen)
   RC_BOOL_PROPERTY(fnCameraIdentity, setFnCameraIdentity)
   RC_BOOL_PROPERTY(fnDateTime, setFnDateTime)
@@ -93,6 +96,13 @@ class RecorderConfig : public QObject {
   static RecorderConfigRecord defaults();
 
   QString configDesc() const { return configDesc_; }
+  // The next number of the file names. Written, it is also the counter's next number.
+  int fnCount() const { return rec_.fnCount; }
+  void setFnCount(int v);
+  // The counter that names files by these settings, from any thread; fnCount follows it when
+  // told with followCounter (GUI thread).
+  std::shared_ptr<recordcore::NameCounter> nameCounter() const { return counter_; }
+  void followCounter();
   QString fnPrefix() const { return fnPrefix_; }
   QString fnSuffix() const { return fnSuffix_; }
   // Accepted only when the UTF-8 form is shorter than 256 bytes; otherwise nothing changes.
@@ -109,6 +119,7 @@ class RecorderConfig : public QObject {
 
  signals:
   void configDescChanged();
+  void fnCountChanged();
   void fnPrefixChanged();
   void fnSuffixChanged();
 
@@ -117,6 +128,7 @@ class RecorderConfig : public QObject {
 
   RecorderConfigRecord rec_;
   QString configDesc_, fnPrefix_, fnSuffix_;
+  std::shared_ptr<recordcore::NameCounter> counter_;
 };
 
 // The texts of one recording as the views show them.
