@@ -221,8 +221,10 @@ recordcore::RecordSettings Recorder::makeSettings() {
 
 void Recorder::sendConfig() {
   configLater_ = false;
-  const recordcore::RecordSettings s = makeSettings();
   RecorderPrivate* w = worker_;
+  // Finished: another camera's edits find no worker here any more.
+  if (w == nullptr) return;
+  const recordcore::RecordSettings s = makeSettings();
   QMetaObject::invokeMethod(w, [w, s] { w->initConfig(s); }, Qt::QueuedConnection);
 }
 

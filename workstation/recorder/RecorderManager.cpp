@@ -39,9 +39,9 @@ int RecorderManager::init() {
   qmlRegisterType<RecorderManager>("Ostrel", 1, 0, "RecorderManager");
   RecorderConfigRecord rec;
   const QByteArray path = configPath().toUtf8();
-  storedKnown_ = ostrel::fileReadExact(path.constData(), &rec, sizeof rec) == 0;
-  if (storedKnown_) stored_ = rec;
-  else rec = RecorderConfig::defaults();
+  if (ostrel::fileReadExact(path.constData(), &rec, sizeof rec) != 0) rec = RecorderConfig::defaults();
+  // Untouched defaults are not written either.
+  stored_ = rec;
   const bool same = std::memcmp(&rec, &config_.record(), sizeof rec) == 0;
   if (!same) config_.applyRecord(rec);
   if (configManager_ != nullptr)
@@ -62,7 +62,7 @@ int RecorderManager::saveRecord(const RecorderConfigRecord& rec) {
 }
 
 int RecorderManager::save() {
-  if (storedKnown_ && std::memcmp(&stored_, &config_.record(), sizeof stored_) == 0) return 0;
+  if (std::memcmp(&stored_, &config_.record(), sizeof stored_) == 0) return 0;
   return write();
 }
 
@@ -70,10 +70,7 @@ int RecorderManager::write() {
   const QByteArray path = configPath().toUtf8();
   QDir().mkpath(QFileInfo(configPath()).absolutePath());
   const int r = ostrel::fileWriteAll(path.constData(), &config_.record(), sizeof(RecorderConfigRecord));
-  if (r > 0) {
-    stored_ = config_.record();
-    storedKnown_ = true;
-  }
+  if (r > 0) stored_ = config_.record();
   return r;
 }
 

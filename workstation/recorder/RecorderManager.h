@@ -39,8 +39,8 @@ class RecorderManager : public QObject {
   // 0 when `edited` equals the global settings (nothing written); otherwise the global settings
   // take its values and the file is written: 1, -200, -197. -8 for null.
   Q_INVOKABLE int saveConfig(RecorderConfig* edited);
-  // Writes the settings when they differ from what the file was last read or written with
-  // (edits, numbers used): 1, -200, -197; else 0.
+  // Writes the settings when they differ from what was last loaded or written (edits, numbers
+  // used): 1, -200, -197; else 0.
   int save();
   void refreshStorage();
   // Appends the camera module's configuration block to a finished stream file: 0, or the file
@@ -64,8 +64,7 @@ class RecorderManager : public QObject {
   CCommonManager* names_;
   CInputManager* inputs_;
   RecorderConfig config_;
-  RecorderConfigRecord stored_{};  // the file's record as last read or written
-  bool storedKnown_ = false;       // false while the file was neither read nor written
+  RecorderConfigRecord stored_{};  // the record as last loaded (the defaults without a file) or written
   QStorageInfo storage_;
   double storageTotal_ = 0, storageFree_ = 0;
   TFContext* tf_ = nullptr;
