@@ -1,9 +1,11 @@
 #include "recorder/RecorderConfig.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "foundation/Helpers.h"
 #include "foundation/RecorderTrigger.h"
+#include "fields/FieldInfo.h"
 #include "settings/CCommonManager.h"
 
 RecorderConfig::RecorderConfig(QObject* parent)
@@ -84,6 +86,15 @@ void RecorderConfig::applyRecord(const RecorderConfigRecord& r) {
   flag(rec_.postBufferEnable, r.postBufferEnable, [this] { emit postBufferEnableChanged(); });
   setPostBuffer(r.postBuffer);
   setAutoDelayStopBuffer(r.autoDelayStopBuffer);
+}
+
+QVariantMap RecorderConfig::fieldInfo(const QString& property) const {
+  using F = fields::Field;
+  static const F kFields[] = {
+      // The digits of a 32-bit number.
+      F{"fnCountLen", int(offsetof(RecorderConfigRecord, fnCountLen)), fields::Kind::I32, 0, 0, true}.range(1, 10),
+  };
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
 }
 
 void RecorderConfig::cls2cls(RecorderConfig* other) {

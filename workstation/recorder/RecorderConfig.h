@@ -5,6 +5,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -113,6 +114,8 @@ class RecorderConfig : public QObject {
   // Takes every field of `rec` through the per-field compare and notify.
   void applyRecord(const RecorderConfigRecord& rec);
   Q_INVOKABLE void cls2cls(RecorderConfig* other);
+  // The editor's range of a field (fields::fieldInfoIn); empty for a field without one.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   // configDesc = "<start trigger name> >> <stop trigger name>" (the option lists' names when
   // `names` is given), signalled.
   void refreshDesc(const CCommonManager* names);

@@ -174,8 +174,9 @@ DialogBase {
                 xname: qsTrId("RecorderConfig_fnCountLen")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
-                // Digits of a 32-bit number.
-                xrule_rangeType: 3; xrule_rangeMin: 1; xrule_rangeMax: 10
+                xrule_rangeType: 3
+                xrule_rangeMin: root.config ? root.config.fieldInfo("fnCountLen").min : 0
+                xrule_rangeMax: root.config ? root.config.fieldInfo("fnCountLen").max : 0
                 onXvalueChanged: root.xset("fnCountLen", Math.round(xvalue))
             }
             XInputBool {
