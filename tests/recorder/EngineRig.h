@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -60,14 +61,14 @@ class TempFolder {
   std::string path_;
 };
 
-// One engine on this thread with its pool and counter; remembers every notification.
+// One engine on this thread with its pool and naming counter; remembers every notification.
 struct EngineRig {
   recordcore::FramePool pool;
-  std::atomic<int> counter{1};
+  std::shared_ptr<recordcore::NameCounter> counter = std::make_shared<recordcore::NameCounter>(1);
   std::vector<std::pair<int, int>> transitions;
   recordcore::RecordStats last;
   int activeChanges = 0;
-  recordcore::RecordEngine engine{&pool, &counter,
+  recordcore::RecordEngine engine{&pool,
                                   recordcore::RecordEngine::Hooks{
                                       [this](int o, int n, const recordcore::RecordStats& s) {
                                         if (o != n) transitions.emplace_back(o, n);
@@ -96,6 +97,7 @@ struct EngineRig {
     s.naming.prefixEnable = true;
     s.naming.prefix = "rec";
     s.naming.countEnable = true;
+    s.naming.counter = counter;
     s.naming.dateTime = false;
     std::strcpy(s.capture.cameraId, "CAM-TEST");
     return s;

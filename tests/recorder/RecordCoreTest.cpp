@@ -91,7 +91,7 @@ TEST(RecordEngine, PreRecordAtSixFortyKeepsEveryFrameAndTheSdkReadsThemBack) {
   EXPECT_EQ(rig.last.framesWritten, 75u);
   EXPECT_EQ(rig.last.preCount, 25u);
   EXPECT_EQ(rig.last.fileNameShort, "rec-0001.stream");
-  EXPECT_EQ(rig.counter.load(), 2);
+  EXPECT_EQ(rig.counter->next(), 2);
   // Frame times run 40 ms apart from frame 75 to frame 149.
   EXPECT_EQ(rig.last.durationMs, 74 * 40);
 
@@ -307,7 +307,6 @@ TEST(RecordEngine, LargeFramesFromThePoolKeepTheirOrderAndAFailureEndsOnAWholeFr
 }
 
 TEST(RecordNaming, PartsJoinInOrderAndUnsafeTextsAreMapped) {
-  std::atomic<int> counter{7};
   recordcore::NameSettings s;
   s.saveDir = "/data";
   s.prefixEnable = true;
@@ -317,11 +316,10 @@ TEST(RecordNaming, PartsJoinInOrderAndUnsafeTextsAreMapped) {
   s.countEnable = true;
   s.suffixEnable = true;
   s.suffix = "a b";
-  const auto n = recordcore::composeName(s, "M/7:x", recordcore::RecordEngine::kMinRing, &counter);
+  const auto n = recordcore::composeName(s, "M/7:x", recordcore::RecordEngine::kMinRing, 7);
   EXPECT_EQ(n.shortBase, ".._up-M_7_x-0007-a_b");
   EXPECT_EQ(n.base, "/data/.._up-M_7_x-0007-a_b");
   EXPECT_EQ(n.counterUsed, 7);
-  EXPECT_EQ(counter.load(), 8);
   EXPECT_EQ(recordcore::safeNamePart(".."), "_");
   EXPECT_EQ(recordcore::safeNamePart("Kamera-Ä.1"), "Kamera-Ä.1");
 
@@ -329,8 +327,29 @@ TEST(RecordNaming, PartsJoinInOrderAndUnsafeTextsAreMapped) {
   recordcore::NameSettings none;
   none.dateTime = false;
   none.saveDir = "/d";
-  const auto bare = recordcore::composeName(none, "", kTime0, nullptr);
+  const auto bare = recordcore::composeName(none, "", kTime0, -1);
   EXPECT_EQ(bare.shortBase.size(), 15u) << bare.shortBase;
+}
+
+TEST(RecordNaming, TheNumberHasItsDigitsAndOnlyACreatedFileUsesItUp) {
+  TempFolder dir;
+  recordcore::NameSettings s;
+  s.dateTime = false;
+  s.countEnable = true;
+  s.countLen = 6;
+  s.counter = std::make_shared<recordcore::NameCounter>(4);
+  s.saveDir = dir.path() + "/missing";
+  const auto refused = recordcore::createNamedFile(s, "", kTime0, ".jpg");
+  EXPECT_EQ(refused.fd, -200);
+  EXPECT_EQ(refused.counterUsed, -1);
+  EXPECT_EQ(refused.path, s.saveDir + "/000004.jpg");
+  s.saveDir = dir.path();
+  const auto made = recordcore::createNamedFile(s, "", kTime0, ".jpg");
+  ASSERT_GE(made.fd, 0);
+  ::close(made.fd);
+  EXPECT_EQ(made.path, dir.path() + "/000004.jpg");
+  EXPECT_EQ(made.counterUsed, 4);
+  EXPECT_EQ(s.counter->next(), 5);
 }
 
 TEST(RecordNaming, ExclusiveCreationAddsOneTwoToATakenName) {

@@ -1,11 +1,14 @@
 // The frame pool between a receiving thread and the worker thread, as the recorder runs them:
 // the producer reuses its own frame memory at once (as the SDK's ring does), the worker is held
 // back by its file, and what reaches the file must still be each frame's own content, in order,
-// with every frame the full pool refused counted.
+// with every frame the full pool refused counted. Recorders on their own threads name their files
+// with one counter.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 
@@ -143,6 +146,39 @@ TEST(RecordThreads, AHeldBackWorkerRecordsNoWrongOrRepeatedFrameAndCountsEveryDr
   const SdkRead r = readWithSdk(rig.last.fileName, 160, 120);
   EXPECT_EQ(r.count, int(handedOver));
   EXPECT_EQ(r.wrongCodes, 0);
+}
+
+TEST(RecordThreads, RecordersNamingAtOnceShareOneCounterAndNoNumberTwice) {
+  TempFolder dir;
+  recordcore::NameSettings s;
+  s.dateTime = false;
+  s.countEnable = true;
+  s.counter = std::make_shared<recordcore::NameCounter>(1);
+  s.saveDir = dir.path();
+  constexpr int kEach = 40;
+  // Every other name of the second goes to a folder that is not there: it uses no number.
+  auto name = [&](bool withFailures) {
+    for (int i = 0; i < kEach; ++i) {
+      recordcore::NameSettings mine = s;
+      if (withFailures && i % 2 == 1) mine.saveDir = dir.path() + "/missing";
+      const auto f = recordcore::createNamedFile(mine, "", kTime0, ".stream");
+      if (f.fd >= 0) ::close(f.fd);
+    }
+  };
+  std::thread a(name, false), b(name, true);
+  a.join();
+  b.join();
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  std::vector<std::string> expected;
+  char buf[16];
+  for (int n = 1; n <= kEach + kEach / 2; ++n) {
+    std::snprintf(buf, sizeof buf, "%04d.stream", n);
+    expected.push_back(buf);
+  }
+  EXPECT_EQ(names, expected);
+  EXPECT_EQ(s.counter->next(), kEach + kEach / 2 + 1);
 }
 
 }  // namespace

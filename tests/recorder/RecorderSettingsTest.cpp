@@ -1,6 +1,7 @@
 // "RecorderConfig.bin", the storage figures against Python's os.statvfs, and the recordings
 // table's binding to a camera module.
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <sys/stat.h>
 #include <utime.h>
@@ -94,30 +95,41 @@ TEST(RecorderSettings, AShortFileGivesTheDefaultsAndAnUnchangedSaveWritesNothing
   EXPECT_EQ(rig.manager->saveConfig(nullptr), -8);
 }
 
-TEST(RecorderSettings, TwoCamerasEditsSurviveFieldByFieldAndTheLastEditWins) {
+TEST(RecorderSettings, TwoCamerasNameFilesByOneRecordAndOneCounter) {
   SettingsRig rig;
   rig.manager->init();
   auto fileField = [&](int offset, int size) { return readAll(rig.file()).mid(offset, size); };
-  {
-    // b ends last, as when a window closes; its whole copy must not undo a's later edit.
-    Recorder b, a;
-    b.setManager(rig.manager.get());
-    a.setManager(rig.manager.get());
-    b.startConfig();
-    b.config()->setFnCountLen(6);
-    b.config()->setFnPrefix(QStringLiteral("bq"));
-    b.stopConfig();
-    a.startConfig();
-    a.config()->setFnPrefix(QStringLiteral("bk"));
-    a.stopConfig();
-    // Edited outside the dialog and saved only as the recorders end, in the other order.
-    b.config()->setFnSuffix(QStringLiteral("sb"));
-    a.config()->setFnPrefixEnable(true);
-  }
+  Recorder b, a;
+  b.setManager(rig.manager.get());
+  a.setManager(rig.manager.get());
+  QStringList names;
+  auto written = [&names](const QString& path, int, qint64) {
+    names << QFileInfo(path).fileName();
+    return 0;
+  };
+  a.setPictureExport(written);
+  b.setPictureExport(written);
+  b.startConfig();
+  b.config()->setFnCountLen(6);
+  b.config()->setFnCountEnable(true);
+  b.config()->setFnDateTime(false);
+  b.config()->setFnPrefixEnable(true);
+  b.config()->setFnPrefix(QStringLiteral("bq"));
+  b.stopConfig();
+  a.startConfig();
+  a.config()->setFnPrefix(QStringLiteral("bk"));
+  a.stopConfig();
+  EXPECT_EQ(b.config()->fnPrefix(), QStringLiteral("bk"));
+  ASSERT_EQ(b.snap(), 0);
+  ASSERT_EQ(a.snap(), 0);
+  // A picture that was not written gives its number back.
+  b.setPictureExport([](const QString&, int, qint64) { return -197; });
+  EXPECT_EQ(b.snap(), -197);
+  ASSERT_EQ(a.snap(), 0);
+  EXPECT_EQ(names.join(QLatin1Char(' ')).toStdString(), "bk-000001.jpg bk-000002.jpg bk-000003.jpg");
+  EXPECT_EQ(QDir(rig.config.config()->saveDir()).entryList({QStringLiteral("bk-*.jpg")}, QDir::Files).size(), 3);
   EXPECT_EQ(fileField(20, 3), QByteArray("bk\0", 3));
   EXPECT_EQ(fileField(284, 4).toHex(), "06000000");
-  EXPECT_EQ(fileField(16, 4).toHex(), "01000000");
-  EXPECT_EQ(fileField(300, 3), QByteArray("sb\0", 3));
 }
 
 TEST(RecorderSettings, TextsOfTwoHundredFiftyFiveBytesAreKeptTwoHundredFiftySixRefused) {

@@ -6,7 +6,7 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
 
 1. The tab's grid button, layout r1c2, OK: two frame heads side by side, the second from x 702;
    the cold spot, mapped into frame 0 by the canvas's fit rule, keeps the palette's bottom colour.
-2. Recorder settings: prefix on, "wt", pre-record on, 1 s; closed.
+2. Recorder settings: prefix on, "wt", counter on, pre-record on, 1 s; closed.
 3. The save folder set in the settings to one the program cannot write (read-only in its own
    mount namespace, even for root): a notice naming it says at once that it cannot be written,
    logged as shown. The snapshot button writes nothing there, and its notice
@@ -14,7 +14,8 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
    record button there starts nothing (it stays grey), writes nothing, and its notice "Start
    recording <file> - Fail -200: ..." and one log line say so.
 4. The save folder set to another, writable one, and 3 s recorded. The new "wt-*.stream" lies in
-   the new folder, not in the one the program started with; read with struct: consecutive head
+   the new folder, not in the one the program started with, numbered 0001: the attempts that
+   wrote nothing used no number; read with struct: consecutive head
    indices, about 100 frames, and the file's size equal to head, frames and the trailing
    settings block.
 5. The frame's close button: the camera's settings equal its file (as the run command writes
@@ -27,15 +28,17 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
 7. Reconnected, the second camera placed in frame 1: its FFC button reaches that camera (its
    one-way command 32) and a notice naming it says so; the first recoloured "#00FFFF"; the
    second camera's recorder counter digits set to 6 and prefix to "bq", then the first's prefix
-   to "bk"; the window's close button (WM_DELETE_WINDOW): the quit prompt; "SaveNone" ends the
-   program with 0 and leaves the file as step 6 wrote it, and "RecorderConfig.bin" (read with
-   struct) holds "bk", the last edit, and the second camera's 6 digits: neither camera's copy
-   overwrites a field the other changed.
+   to "bk"; the second's dialog again, "x" added to the prefix it shows: one record, so "bkx". A
+   snapshot of each camera, the second first: "bkx-...-000002.jpg" and "bkx-...-000003.jpg", six
+   digits from one counter. The window's close button (WM_DELETE_WINDOW): the quit prompt;
+   "SaveNone" ends the program with 0 and leaves the file as step 6 wrote it, and
+   "RecorderConfig.bin" (read with struct) holds "bkx" and 6 digits.
 """
 import ctypes
 import filecmp
 import glob
 import os
+import re
 import shutil
 import socket
 import struct
@@ -304,7 +307,7 @@ def main():
 
         # 2. Recorder settings, taken by the recorder as the dialog closes.
         sc.open_recorder()
-        for row in ("inFnPrefixEnable", "inPreBufferEnable"):
+        for row in ("inFnPrefixEnable", "inFnCountEnable", "inPreBufferEnable"):
             sc.tick("configRecorder", row)
         sc.type_into("xpanelValue", "configRecorder", "inFnPrefix", text="wt")
         sc.type_into("xvalueField", "configRecorder", "inPreBuffer", text="1")
@@ -361,6 +364,7 @@ def main():
         new = e2e.wait_until("the recording in the new save folder",
                              lambda: sorted(set(glob.glob(os.path.join(data_dir, "wt-*.stream"))) - before))
         assert len(new) == 1, f"recordings {new}"
+        assert new[0].endswith("-0001.stream"), f"the first file written is {new[0]}, not number 0001"
         assert set(glob.glob(os.path.join(first_dir, "*.stream"))) == first_before, "a recording in the first save folder"
         # The file is complete once the settings block closes it.
         frames, indices, times, _ = e2e.wait_until(
@@ -463,6 +467,23 @@ def main():
         e2e.key("Return")
         e2e.key("Escape")
         p.gone("configRecorder")
+        # The second camera's dialog shows the one record: "x" goes after what its prefix shows.
+        sc.open_recorder("frame1")
+        p.click("xpanelValue", "configRecorder", "inFnPrefix")
+        e2e.key("End")
+        e2e.type_text("x")
+        e2e.key("Return")
+        e2e.key("Escape")
+        p.gone("configRecorder")
+        def snapshots():
+            return sorted(os.path.basename(f) for f in glob.glob(os.path.join(data_dir, "*.jpg")))
+        for frame in ("frame1", "frame0"):
+            count = len(snapshots())
+            p.click("btnSnap", frame)
+            e2e.wait_until(f"the snapshot of {frame}", lambda: len(snapshots()) > count)
+        shots_taken = snapshots()
+        numbers = [re.fullmatch(r"bkx-\d{8}-\d{6}-(\d+)\.jpg", n) for n in shots_taken]
+        assert [m and m.group(1) for m in numbers] == ["000002", "000003"], f"the snapshots are {shots_taken}"
         send_wm_delete(window_id(p.title))
         p.control("btnSaveNone", "commonSaveWorkspace")
         sc.shot("quit-prompt")
@@ -476,8 +497,8 @@ def main():
         assert "simulator stopped" in p.output, "the simulator was not stopped"
         assert filecmp.cmp(conf, kept, shallow=False), "SaveNone in the quit prompt changed " + conf
         prefix, digits = recorder_prefix(os.path.join(p.config_dir, "RecorderConfig.bin"))
-        assert prefix == (1, "bk"), f"RecorderConfig.bin holds the prefix {prefix}, not the last edited (1, 'bk')"
-        assert digits == 6, f"RecorderConfig.bin holds {digits} counter digits, not the second camera's 6"
+        assert prefix == (1, "bkx"), f"RecorderConfig.bin holds the prefix {prefix}, not (1, 'bkx')"
+        assert digits == 6, f"RecorderConfig.bin holds {digits} counter digits, not 6"
         print(f"DialogsAndPrompts passed; shots in {shots}")
         ok = True
     finally:

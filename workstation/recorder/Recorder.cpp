@@ -3,7 +3,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QThread>
-#include <cerrno>
 #include <cstring>
 
 #include <unistd.h>
@@ -24,6 +23,8 @@ recordcore::NameSettings namingOf(const RecorderConfig& c, const QString& saveDi
   n.prefixEnable = c.fnPrefixEnable();
   n.prefix = c.fnPrefix().toStdString();
   n.countEnable = c.fnCountEnable();
+  n.countLen = c.fnCountLen();
+  n.counter = c.nameCounter();
   n.cameraIdentity = c.fnCameraIdentity();
   n.dateTime = c.fnDateTime();
   n.suffixEnable = c.fnSuffixEnable();
@@ -37,37 +38,80 @@ recordcore::NameSettings namingOf(const RecorderConfig& c, const QString& saveDi
 Recorder::Recorder(QObject* parent) : QObject(parent) {
   qRegisterMetaType<recordcore::PoolFrame*>("recordcore::PoolFrame*");
   config_.applyRecord(RecorderConfig::defaults());
-  taken_ = config_.record();
-  counter_.store(config_.fnCount());
   thread_ = new QThread();
-  worker_ = new RecorderPrivate(&pool_, &counter_);
+  worker_ = new RecorderPrivate(&pool_);
   worker_->moveToThread(thread_);
   connect(this, &Recorder::triggerRecved, worker_, &RecorderPrivate::onTriggerRecved);
   connect(this, &Recorder::dataRecved, worker_, &RecorderPrivate::onDataRecved);
   connect(worker_, &RecorderPrivate::recordStateChanged, this, &Recorder::onRecordStateChanged);
   connect(worker_, &RecorderPrivate::isActiveChanged, this, &Recorder::isActiveChanged);
   connect(worker_, &RecorderPrivate::recordFailed, this, &Recorder::onRecordFailed);
-  connect(worker_, &RecorderPrivate::counterAdvanced, this, [this] { config_.setFnCount(counter_.load()); });
+  connect(worker_, &RecorderPrivate::counterAdvanced, this, [this] { config()->followCounter(); });
   thread_->start(QThread::InheritPriority);
+  watchConfig(&config_);
+}
+
+RecorderConfig* Recorder::config() {
+  RecorderManager* m = manager_;
+  return m != nullptr ? m->config() : &config_;
 }
 
 void Recorder::setManager(RecorderManager* manager) {
   if (RecorderManager* old = manager_) disconnect(old, nullptr, this, nullptr);
   manager_ = manager;
-  if (manager_ == nullptr) return;
-  config_.cls2cls(manager_->config());
-  taken_ = config_.record();
-  counter_.store(config_.fnCount());
-  connect(manager_, &RecorderManager::saveDirChanged, this, &Recorder::sendSaveDir);
+  if (manager_ != nullptr) {
+    connect(manager_, &RecorderManager::saveDirChanged, this, &Recorder::sendNaming);
+    // Gone with its settings: this recorder's own settings again.
+    connect(manager_, &QObject::destroyed, this, [this] {
+      manager_ = nullptr;
+      watchConfig(&config_);
+      emit configChanged();
+    });
+  }
+  watchConfig(config());
+  emit configChanged();
 }
 
-void Recorder::sendSaveDir() {
+void Recorder::watchConfig(RecorderConfig* c) {
+  if (RecorderConfig* old = watched_) disconnect(old, nullptr, this, nullptr);
+  watched_ = c;
+  // Whichever camera's dialog edits the settings, every recorder names its next file by them.
+  for (auto naming : {&RecorderConfig::fnPrefixEnableChanged, &RecorderConfig::fnPrefixChanged,
+                      &RecorderConfig::fnCountEnableChanged, &RecorderConfig::fnCountLenChanged,
+                      &RecorderConfig::fnCameraIdentityChanged, &RecorderConfig::fnDateTimeChanged,
+                      &RecorderConfig::fnSuffixEnableChanged, &RecorderConfig::fnSuffixChanged})
+    connect(c, naming, this, &Recorder::sendNaming);
+  for (auto recording : {&RecorderConfig::startTriggerChanged, &RecorderConfig::stopTriggerChanged,
+                         &RecorderConfig::preBufferEnableChanged, &RecorderConfig::preBufferChanged,
+                         &RecorderConfig::postBufferEnableChanged, &RecorderConfig::postBufferChanged,
+                         &RecorderConfig::autoDelayStopBufferChanged})
+    connect(c, recording, this, &Recorder::onSettingsEdited);
+}
+
+void Recorder::onSettingsEdited() {
+  // The recorder being configured takes them as its dialog closes; one that records, once it
+  // ends; the others at once, after the edit that is under way.
+  if (state() == StateRecording) configLater_ = true;
+  if (state() != StateIdle || configDue_) return;
+  configDue_ = true;
+  QMetaObject::invokeMethod(
+      this,
+      [this] {
+        configDue_ = false;
+        if (state() == StateIdle) reloadConfig();
+      },
+      Qt::QueuedConnection);
+}
+
+recordcore::NameSettings Recorder::naming() { return namingOf(*config(), saveDirNow()); }
+
+void Recorder::sendNaming() {
   // Queued behind whatever was sent before, ahead of any trigger sent after: a start the user
-  // gives once the folder changed names its file in the new folder.
+  // gives once the folder or the name parts changed names its file by them.
   RecorderPrivate* w = worker_;
   if (w == nullptr) return;
-  const std::string dir = saveDirNow().toStdString();
-  QMetaObject::invokeMethod(w, [w, dir] { w->engine().setSaveDir(dir); }, Qt::QueuedConnection);
+  const recordcore::NameSettings n = naming();
+  QMetaObject::invokeMethod(w, [w, n] { w->engine().setNaming(n); }, Qt::QueuedConnection);
 }
 
 QString Recorder::saveDirNow() const { return manager_ != nullptr ? manager_->saveDir() : QString(); }
@@ -95,21 +139,13 @@ void Recorder::finishWorker() {
   worker_ = nullptr;
   delete thread_;
   thread_ = nullptr;
-  // A name taken just before the end may not have reached the settings yet: the counter is the
-  // worker's. While the settings are being edited they hold the user's counter instead.
-  if (state() != StateConfiguring) config_.setFnCount(counter_.load(std::memory_order_acquire));
-  saveEdits();
+  // A number taken just before the end may not have reached the settings yet.
+  config()->followCounter();
+  saveSettings();
 }
 
-void Recorder::saveEdits() {
-  // What changed here since the settings were taken becomes global ("RecorderConfig.bin",
-  // written only when it changed), field by field: with several cameras open, this copy's
-  // untouched fields would otherwise undo what another recorder saved before it. Saved as the
-  // editing ends too, so the camera edited last is the one whose edit stays, whichever recorder
-  // ends first.
-  RecorderManager* m = manager_;
-  if (m == nullptr || std::memcmp(&taken_, &config_.record(), sizeof taken_) == 0) return;
-  if (m->mergeConfig(taken_, &config_) >= 0) taken_ = config_.record();
+void Recorder::saveSettings() {
+  if (RecorderManager* m = manager_) m->save();
 }
 
 RecordSource* Recorder::source() const { return dynamic_cast<RecordSource*>(parent()); }
@@ -132,10 +168,10 @@ void Recorder::startConfig() {
 void Recorder::stopConfig() {
   if (state() != StateConfiguring) return;
   RecorderManager* m = manager_;
-  config_.refreshDesc(m != nullptr ? m->names() : nullptr);
+  config()->refreshDesc(m != nullptr ? m->names() : nullptr);
   setState(StateIdle);
   sendConfig();
-  saveEdits();
+  saveSettings();
 }
 
 void Recorder::sendTrigger(int code) {
@@ -152,13 +188,13 @@ void Recorder::sendTrigger(int code) {
 void Recorder::reloadConfig() {
   if (state() != StateIdle) return;
   RecorderManager* m = manager_;
-  config_.refreshDesc(m != nullptr ? m->names() : nullptr);
+  config()->refreshDesc(m != nullptr ? m->names() : nullptr);
   sendConfig();
 }
 
-recordcore::RecordSettings Recorder::makeSettings() const {
+recordcore::RecordSettings Recorder::makeSettings() {
   recordcore::RecordSettings s;
-  const RecorderConfig& c = config_;
+  const RecorderConfig& c = *config();
   s.startTrigger = c.startTrigger();
   s.stopTrigger = c.stopTrigger();
   s.preEnable = c.preBufferEnable();
@@ -184,10 +220,11 @@ recordcore::RecordSettings Recorder::makeSettings() const {
 }
 
 void Recorder::sendConfig() {
-  // The counter follows the settings only while no recording may be taking a name.
-  counter_.store(config_.fnCount(), std::memory_order_release);
-  const recordcore::RecordSettings s = makeSettings();
+  configLater_ = false;
   RecorderPrivate* w = worker_;
+  // Finished: another camera's edits find no worker here any more.
+  if (w == nullptr) return;
+  const recordcore::RecordSettings s = makeSettings();
   QMetaObject::invokeMethod(w, [w, s] { w->initConfig(s); }, Qt::QueuedConnection);
 }
 
@@ -251,10 +288,11 @@ void Recorder::onRecordStateChanged(int oldState, int newState) {
     if (RecorderManager* m = manager_) {
       m->refreshStorage();
       m->appendConf(file_.fn(), source());
-      if (config_.addToRecent() && m->inputs() != nullptr) m->inputs()->link_addRecent(file_.fn());
+      if (config()->addToRecent() && m->inputs() != nullptr) m->inputs()->link_addRecent(file_.fn());
     }
   }
   setState(newState);
+  if (newState == StateIdle && configLater_) reloadConfig();
 }
 
 void Recorder::onRecordFailed(const QString& path, int code, const QString& reason) {
@@ -270,23 +308,22 @@ int Recorder::snap() {
   QString model;
   if (RecordSource* m = source(); m != nullptr && m->recordInput() != nullptr)
     model = m->recordInput()->cameraModel();
-  const recordcore::RecordName name =
-      recordcore::composeName(namingOf(config_, dir), model.toStdString(), fileTime, &counter_);
-  if (name.counterUsed >= 0) config_.setFnCount(counter_.load());
+  RecorderConfig* c = config();
   // The name is taken by creating the file, so a second shot in the same second gets its own.
-  std::string taken;
-  const int fd = recordcore::createExclusive(name.base, ".jpg", &taken);
-  if (fd < 0) {
-    const int err = errno;
-    return snapFailed(QString::fromStdString(name.base + ".jpg"), -200, std::strerror(err));
-  }
-  ::close(fd);
-  const QString path = QString::fromStdString(taken);
+  const recordcore::NamedFile made =
+      recordcore::createNamedFile(namingOf(*c, dir), model.toStdString(), fileTime, ".jpg");
+  if (made.fd < 0)
+    return snapFailed(QString::fromStdString(made.path), -200, std::strerror(made.error));
+  ::close(made.fd);
+  const QString path = QString::fromStdString(made.path);
   const int r = pictureExport_(path, 1, fileTime);
   if (r < 0) {
     QFile::remove(path);
-    return snapFailed(path, r, "the picture export refused it");
+    // No picture, so no number used: unless another file took the next one meanwhile.
+    if (made.counterUsed >= 0) c->nameCounter()->giveBack(made.counterUsed);
   }
+  c->followCounter();
+  if (r < 0) return snapFailed(path, r, "the picture export refused it");
   return r;
 }
 

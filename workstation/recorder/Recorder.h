@@ -1,7 +1,9 @@
 // The live camera's recorder as the views see it (GUI thread), in front of its worker thread.
 // The SDK's receiving thread hands every frame to pushFrame, which copies it into the recorder's
-// own frame pool before queueing it: the SDK's frame memory is reused soon after. Settings travel
-// to the worker as a copy with each configuration, the save folder also whenever it changes.
+// own frame pool before queueing it: the SDK's frame memory is reused soon after. The settings are
+// the manager's one record, which every camera's recorder follows: they travel to the worker as a
+// copy with each configuration, and how files are named (the save folder among it) also whenever
+// it changes.
 // Snapshots go through the camera module's picture export, which the module installs with
 // setPictureExport.
 #pragma once
@@ -24,7 +26,7 @@ class RecorderPrivate;
 
 class Recorder : public QObject {
   Q_OBJECT
-  Q_PROPERTY(RecorderConfig* config READ config CONSTANT)
+  Q_PROPERTY(RecorderConfig* config READ config NOTIFY configChanged)
   Q_PROPERTY(RecorderFile* file READ file CONSTANT)
   Q_PROPERTY(RecorderFile* filePrev READ filePrev CONSTANT)
   Q_PROPERTY(int state READ state NOTIFY stateChanged)
@@ -57,8 +59,7 @@ class Recorder : public QObject {
   // The parent is the live camera module. The settings are the defaults until a manager is set.
   explicit Recorder(QObject* parent = nullptr);
   // Ends the worker (a running recording is ended and then closed with its configuration block)
-  // and saves this recorder's settings as the global ones when they changed since they were
-  // taken or last saved: an untouched copy never overwrites what another recorder saved.
+  // and has the manager store the settings when they changed since last stored.
   ~Recorder() override;
   // Ends the worker and saves the settings as the destructor does, keeping the object: a running
   // recording is ended and closed with its configuration block. For a program that must end at
@@ -66,14 +67,15 @@ class Recorder : public QObject {
   // nothing.
   void finishWorker();
 
-  RecorderConfig* config() { return &config_; }
+  // The manager's settings, shared by every recorder; this recorder's own while it has no manager.
+  RecorderConfig* config();
   RecorderFile* file() { return &file_; }
   RecorderFile* filePrev() { return &filePrev_; }
   int state() const { return state_.load(std::memory_order_acquire); }
   bool isActive() const;
 
-  // The manager of the global settings, save folder and finished recordings (may be null). Set
-  // while idle: the settings become a copy of the global ones.
+  // The manager of the settings, save folder and finished recordings (may be null). Set while
+  // idle: its settings become this recorder's.
   void setManager(RecorderManager* manager);
 
   Q_INVOKABLE void startConfig();
@@ -110,6 +112,7 @@ class Recorder : public QObject {
   const recordcore::RecordStats& lastStats() const { return lastStats_; }
 
  signals:
+  void configChanged();
   void stateChanged();
   void isActiveChanged();
   // A snapshot that ended before the picture export took it: the file meant and the code.
@@ -125,26 +128,31 @@ class Recorder : public QObject {
   void onRecordFailed(const QString& path, int code, const QString& reason);
 
  private:
-  recordcore::RecordSettings makeSettings() const;
-  // Hands this recorder's edits since they were last taken to the global settings.
-  void saveEdits();
+  recordcore::RecordSettings makeSettings();
+  // Has the manager store the settings when they changed.
+  void saveSettings();
   void sendConfig();
+  // Follows the settings object `c` (and no longer the one before).
+  void watchConfig(RecorderConfig* c);
+  // A setting of the recording (trigger, buffer) changed: the worker takes it while idle.
+  void onSettingsEdited();
   // Logs and reports a snapshot that was not written; returns `code`.
   int snapFailed(const QString& path, int code, const char* reason);
-  // Hands the current save folder to the worker for its next recording.
-  void sendSaveDir();
+  // Hands the naming (save folder, name parts, counter) to the worker for its next recording.
+  void sendNaming();
   void setState(int s);
   void updateStats(const recordcore::RecordStats& s);
   class RecordSource* source() const;
   QString saveDirNow() const;
+  recordcore::NameSettings naming();
 
   QPointer<RecorderManager> manager_;  // null when none was set or it has gone
-  RecorderConfig config_;
-  // config_ as it was taken from the global settings or last saved to them.
-  RecorderConfigRecord taken_;
+  RecorderConfig config_;              // used while there is no manager
+  QPointer<RecorderConfig> watched_;
+  bool configDue_ = false;     // a configuration is queued
+  bool configLater_ = false;   // settings changed while recording: configure once it ends
   RecorderFile file_, filePrev_;
   std::atomic<int> state_{0};
-  std::atomic<int> counter_{1};
   recordcore::FramePool pool_;
   QThread* thread_ = nullptr;
   RecorderPrivate* worker_ = nullptr;

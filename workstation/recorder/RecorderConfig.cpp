@@ -1,12 +1,33 @@
 #include "recorder/RecorderConfig.h"
 
 #include <cstring>
+#include <iterator>
 
 #include "foundation/Helpers.h"
 #include "foundation/RecorderTrigger.h"
+#include "fields/FieldInfo.h"
 #include "settings/CCommonManager.h"
 
-RecorderConfig::RecorderConfig(QObject* parent) : QObject(parent) { std::memset(&rec_, 0, sizeof rec_); }
+RecorderConfig::RecorderConfig(QObject* parent)
+    : QObject(parent), counter_(std::make_shared<recordcore::NameCounter>(0)) {
+  std::memset(&rec_, 0, sizeof rec_);
+}
+
+void RecorderConfig::setFnCount(int v) {
+  if (rec_.fnCount == v) return;
+  rec_.fnCount = v;
+  counter_->set(v);
+  emit fnCountChanged();
+}
+
+void RecorderConfig::followCounter() {
+  // Not through setFnCount: the counter may have moved on again meanwhile, and must not be set
+  // back to what was read.
+  const int next = counter_->next();
+  if (rec_.fnCount == next) return;
+  rec_.fnCount = next;
+  emit fnCountChanged();
+}
 
 RecorderConfigRecord RecorderConfig::defaults() {
   RecorderConfigRecord r;
@@ -65,6 +86,15 @@ void RecorderConfig::applyRecord(const RecorderConfigRecord& r) {
   flag(rec_.postBufferEnable, r.postBufferEnable, [this] { emit postBufferEnableChanged(); });
   setPostBuffer(r.postBuffer);
   setAutoDelayStopBuffer(r.autoDelayStopBuffer);
+}
+
+QVariantMap RecorderConfig::fieldInfo(const QString& property) const {
+  using F = fields::Field;
+  static const F kFields[] = {
+      // The digits of a 32-bit number.
+      F{"fnCountLen", int(offsetof(RecorderConfigRecord, fnCountLen)), fields::Kind::I32, 0, 0, true}.range(1, 10),
+  };
+  return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
 }
 
 void RecorderConfig::cls2cls(RecorderConfig* other) {

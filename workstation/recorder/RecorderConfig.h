@@ -5,8 +5,12 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+
+#include "recordcore/RecordNaming.h"
 
 class CCommonManager;
 
@@ -73,7 +77,7 @@ class RecorderConfig : public QObject {
   RC_BOOL_PROPERTY(fnPrefixEnable, setFnPrefixEnable)
   Q_PROPERTY(QString fnPrefix READ fnPrefix WRITE setFnPrefix NOTIFY fnPrefixChanged)
   RC_BOOL_PROPERTY(fnCountEnable, setFnCountEnable)
-  RC_INT_PROPERTY(fnCount, setFnCount)
+  Q_PROPERTY(int fnCount READ fnCount WRITE setFnCount NOTIFY fnCountChanged)
   RC_INT_PROPERTY(fnCountLen, setFnCountLen)
   RC_BOOL_PROPERTY(fnCameraIdentity, setFnCameraIdentity)
   RC_BOOL_PROPERTY(fnDateTime, setFnDateTime)
@@ -93,6 +97,13 @@ class RecorderConfig : public QObject {
   static RecorderConfigRecord defaults();
 
   QString configDesc() const { return configDesc_; }
+  // The next number of the file names. Written, it is also the counter's next number.
+  int fnCount() const { return rec_.fnCount; }
+  void setFnCount(int v);
+  // The counter that names files by these settings, from any thread; fnCount follows it when
+  // told with followCounter (GUI thread).
+  std::shared_ptr<recordcore::NameCounter> nameCounter() const { return counter_; }
+  void followCounter();
   QString fnPrefix() const { return fnPrefix_; }
   QString fnSuffix() const { return fnSuffix_; }
   // Accepted only when the UTF-8 form is shorter than 256 bytes; otherwise nothing changes.
@@ -103,12 +114,15 @@ class RecorderConfig : public QObject {
   // Takes every field of `rec` through the per-field compare and notify.
   void applyRecord(const RecorderConfigRecord& rec);
   Q_INVOKABLE void cls2cls(RecorderConfig* other);
+  // The editor's range of a field (fields::fieldInfoIn); empty for a field without one.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   // configDesc = "<start trigger name> >> <stop trigger name>" (the option lists' names when
   // `names` is given), signalled.
   void refreshDesc(const CCommonManager* names);
 
  signals:
   void configDescChanged();
+  void fnCountChanged();
   void fnPrefixChanged();
   void fnSuffixChanged();
 
@@ -117,6 +131,7 @@ class RecorderConfig : public QObject {
 
   RecorderConfigRecord rec_;
   QString configDesc_, fnPrefix_, fnSuffix_;
+  std::shared_ptr<recordcore::NameCounter> counter_;
 };
 
 // The texts of one recording as the views show them.

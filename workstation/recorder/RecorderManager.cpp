@@ -2,7 +2,6 @@
 
 #include <QDir>
 #include <QtQml>
-#include <cstddef>
 #include <cstring>
 
 #include "OstrelSDK.h"
@@ -41,6 +40,8 @@ int RecorderManager::init() {
   RecorderConfigRecord rec;
   const QByteArray path = configPath().toUtf8();
   if (ostrel::fileReadExact(path.constData(), &rec, sizeof rec) != 0) rec = RecorderConfig::defaults();
+  // Untouched defaults are not written either.
+  stored_ = rec;
   const bool same = std::memcmp(&rec, &config_.record(), sizeof rec) == 0;
   if (!same) config_.applyRecord(rec);
   if (configManager_ != nullptr)
@@ -57,44 +58,20 @@ int RecorderManager::saveConfig(RecorderConfig* edited) {
 int RecorderManager::saveRecord(const RecorderConfigRecord& rec) {
   if (std::memcmp(&rec, &config_.record(), sizeof(RecorderConfigRecord)) == 0) return 0;
   config_.applyRecord(rec);
+  return write();
+}
+
+int RecorderManager::save() {
+  if (std::memcmp(&stored_, &config_.record(), sizeof stored_) == 0) return 0;
+  return write();
+}
+
+int RecorderManager::write() {
   const QByteArray path = configPath().toUtf8();
   QDir().mkpath(QFileInfo(configPath()).absolutePath());
-  return ostrel::fileWriteAll(path.constData(), &config_.record(), sizeof(RecorderConfigRecord));
-}
-
-namespace {
-
-// The record's fields as byte spans; the merge takes or leaves each one whole.
-struct FieldSpan {
-  size_t offset, size;
-};
-#define RC_FIELD(f) FieldSpan{offsetof(RecorderConfigRecord, f), sizeof(RecorderConfigRecord::f)}
-constexpr FieldSpan kFields[] = {
-    RC_FIELD(recordDiv),        RC_FIELD(startTrigger),     RC_FIELD(stopTrigger),     RC_FIELD(addToRecent),
-    RC_FIELD(fnPrefixEnable),   RC_FIELD(fnPrefix),         RC_FIELD(fnCountEnable),   RC_FIELD(fnCount),
-    RC_FIELD(fnCountLen),       RC_FIELD(fnCameraIdentity), RC_FIELD(fnDateTime),      RC_FIELD(fnSuffixEnable),
-    RC_FIELD(fnSuffix),         RC_FIELD(preBufferEnable),  RC_FIELD(preBuffer),       RC_FIELD(postBufferEnable),
-    RC_FIELD(postBuffer),       RC_FIELD(autoDelayStopBuffer),
-};
-#undef RC_FIELD
-constexpr size_t spannedBytes() {
-  size_t n = 0;
-  for (const FieldSpan& f : kFields) n += f.size;
-  return n;
-}
-static_assert(spannedBytes() == sizeof(RecorderConfigRecord), "every field of the record is merged");
-
-}  // namespace
-
-int RecorderManager::mergeConfig(const RecorderConfigRecord& base, const RecorderConfig* edited) {
-  if (edited == nullptr) return -8;
-  RecorderConfigRecord merged = config_.record();
-  const auto* from = reinterpret_cast<const char*>(&edited->record());
-  const auto* was = reinterpret_cast<const char*>(&base);
-  auto* to = reinterpret_cast<char*>(&merged);
-  for (const FieldSpan& f : kFields)
-    if (std::memcmp(from + f.offset, was + f.offset, f.size) != 0) std::memcpy(to + f.offset, from + f.offset, f.size);
-  return saveRecord(merged);
+  const int r = ostrel::fileWriteAll(path.constData(), &config_.record(), sizeof(RecorderConfigRecord));
+  if (r > 0) stored_ = config_.record();
+  return r;
 }
 
 void RecorderManager::refreshStorage() {

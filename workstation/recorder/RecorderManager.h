@@ -1,5 +1,5 @@
-// The recorders' shared side: the global settings ("RecorderConfig.bin" in the configuration
-// folder), the free and total space of the save folder, and the closing of finished recordings
+// The recorders' shared side: the settings every camera's recorder records and names its files by
+// ("RecorderConfig.bin" in the configuration folder, one record and one counter for all), the free and total space of the save folder, and the closing of finished recordings
 // (the camera's view and measurement configuration appended to the stream file). GUI thread.
 #pragma once
 
@@ -39,11 +39,9 @@ class RecorderManager : public QObject {
   // 0 when `edited` equals the global settings (nothing written); otherwise the global settings
   // take its values and the file is written: 1, -200, -197. -8 for null.
   Q_INVOKABLE int saveConfig(RecorderConfig* edited);
-  // The file is one record for every camera, each recorder editing its own copy: only the fields
-  // in which `edited` differs from `base` (the copy as that recorder took or last saved it) go
-  // into the global settings, so one camera's untouched copy of a field never undoes what another
-  // camera changed. Written when the global settings changed: 1, -200, -197; else 0. -8 for null.
-  int mergeConfig(const RecorderConfigRecord& base, const RecorderConfig* edited);
+  // Writes the settings when they differ from what was last loaded or written (edits, numbers
+  // used): 1, -200, -197; else 0.
+  int save();
   void refreshStorage();
   // Appends the camera module's configuration block to a finished stream file: 0, or the file
   // layer's code (negative).
@@ -60,11 +58,13 @@ class RecorderManager : public QObject {
 
  private:
   int saveRecord(const RecorderConfigRecord& rec);
+  int write();
 
   CConfigManager* configManager_;
   CCommonManager* names_;
   CInputManager* inputs_;
   RecorderConfig config_;
+  RecorderConfigRecord stored_{};  // the record as last loaded (the defaults without a file) or written
   QStorageInfo storage_;
   double storageTotal_ = 0, storageFree_ = 0;
   TFContext* tf_ = nullptr;

@@ -2,8 +2,8 @@
 
 #include <chrono>
 
-RecorderPrivate::RecorderPrivate(recordcore::FramePool* pool, std::atomic<int>* counter)
-    : engine_(pool, counter,
+RecorderPrivate::RecorderPrivate(recordcore::FramePool* pool)
+    : engine_(pool,
               recordcore::RecordEngine::Hooks{
                   [this](int o, int n, const recordcore::RecordStats& s) {
                     {

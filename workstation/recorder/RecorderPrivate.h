@@ -15,7 +15,7 @@ class RecorderPrivate : public QObject {
   Q_OBJECT
 
  public:
-  RecorderPrivate(recordcore::FramePool* pool, std::atomic<int>* counter);
+  explicit RecorderPrivate(recordcore::FramePool* pool);
 
   bool isActive() const { return active_.load(std::memory_order_acquire); }
   // The figures of the oldest notification not taken yet (false when none).
@@ -29,6 +29,7 @@ class RecorderPrivate : public QObject {
  signals:
   void recordStateChanged(int oldState, int newState);
   void isActiveChanged(bool active);
+  // A recording's file took a number of the naming counter.
   void counterAdvanced();
   // A start that found no file to record into: the name meant, the code, the reason in words.
   void recordFailed(const QString& path, int code, const QString& reason);

@@ -172,7 +172,7 @@ TestCase {
     }
 
     // The recorder holds still while its settings are edited; a prefix longer than the record
-    // keeps is marked and not taken; nothing opens while recording.
+    // keeps and counter digits beyond ten are marked and not taken; nothing opens while recording.
     function test_recorderDialog() {
         const recorder = module.recorder
         const config = recorder.config
@@ -198,6 +198,19 @@ TestCase {
         compare(config.fnPrefix, "wt")
         findChild(dialog.contentItem, "inPreBuffer").xvalue = 2
         compare(config.preBuffer, 2)
+        // Digits a 32-bit number cannot have are marked and not taken; six are.
+        const digits = findChild(dialog.contentItem, "inFnCountLen")
+        const digitsField = digits.xpanelValueLoader.children[0]
+        const digitsBefore = config.fnCountLen
+        for (const typed of ["11", "6"]) {
+            mouseClick(digitsField)
+            digitsField.selectAll()
+            for (const c of typed)
+                keyClick(c)
+            keyClick(Qt.Key_Return)
+            compare(digits.xrule_isInputValid, typed === "6", typed)
+            compare(config.fnCountLen, typed === "6" ? 6 : digitsBefore, typed)
+        }
         dialog.xclose()
         compare(recorder.state, 0)
 

@@ -12,7 +12,7 @@ DialogBase {
     readonly property var gbl_commonManager: CApp.commonManager
     property var recorder: null
     property var config: null
-    // The camera whose recorder this is: with several cameras open, each has its own.
+    // The camera whose recorder this is; the settings are the same for every camera.
     property string cameraName: ""
     // The record keeps each file-name text in 256 bytes, the last one a terminating zero.
     function xtextFits(text) { return App.utf8Size(text) < 256 }
@@ -174,6 +174,9 @@ DialogBase {
                 xname: qsTrId("RecorderConfig_fnCountLen")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
                 xformat: 0
+                xrule_rangeType: 3
+                xrule_rangeMin: root.config ? root.config.fieldInfo("fnCountLen").min : 0
+                xrule_rangeMax: root.config ? root.config.fieldInfo("fnCountLen").max : 0
                 onXvalueChanged: root.xset("fnCountLen", Math.round(xvalue))
             }
             XInputBool {

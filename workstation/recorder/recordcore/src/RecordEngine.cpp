@@ -23,8 +23,7 @@ constexpr size_t kHeadTime = 32, kHeadInput = 25;
 
 }  // namespace
 
-RecordEngine::RecordEngine(FramePool* pool, std::atomic<int>* counter, Hooks hooks)
-    : pool_(pool), counter_(counter), hooks_(std::move(hooks)) {}
+RecordEngine::RecordEngine(FramePool* pool, Hooks hooks) : pool_(pool), hooks_(std::move(hooks)) {}
 
 RecordEngine::~RecordEngine() {
   if (state_ == 2) end(0);
@@ -162,16 +161,14 @@ void RecordEngine::begin() {
   }
   const int64_t t = now();
   const uint32_t held = preFrames_ > 0 ? stats_.preCount : 0;
-  const RecordName name = composeName(s_.naming, s_.cameraModel, t, counter_);
-  if (name.counterUsed >= 0 && hooks_.counterAdvanced) hooks_.counterAdvanced(name.counterUsed + 1);
-  std::string taken;
-  const int fd = createExclusive(name.base, ".stream", &taken);
-  if (fd < 0) {
-    const int err = errno;
-    startFailed(name.base + ".stream", -200, std::strerror(err));
+  const NamedFile file = createNamedFile(s_.naming, s_.cameraModel, t, ".stream");
+  if (file.fd < 0) {
+    startFailed(file.path, -200, std::strerror(file.error));
     return;
   }
-  writer_.attach(fd, g_);
+  if (file.counterUsed >= 0 && hooks_.counterAdvanced) hooks_.counterAdvanced(file.counterUsed + 1);
+  const std::string& taken = file.path;
+  writer_.attach(file.fd, g_);
   stats_ = RecordStats{};
   stats_.fileName = taken;
   stats_.fileNameShort = taken.substr(taken.find_last_of('/') + 1);

@@ -1,10 +1,37 @@
 #include "recordcore/RecordNaming.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 
 #include "foundation/Helpers.h"
+#include "recordcore/StreamFileWriter.h"
 
 namespace recordcore {
+
+int NameCounter::next() const {
+  std::lock_guard<std::mutex> lk(m_);
+  return next_;
+}
+
+void NameCounter::set(int next) {
+  std::lock_guard<std::mutex> lk(m_);
+  next_ = next;
+}
+
+bool NameCounter::use(const std::function<bool(int number)>& create) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (!create(next_)) return false;
+  ++next_;
+  return true;
+}
+
+bool NameCounter::giveBack(int number) {
+  std::lock_guard<std::mutex> lk(m_);
+  if (next_ != number + 1) return false;
+  next_ = number;
+  return true;
+}
 
 std::string safeNamePart(const std::string& text) {
   std::string out = text;
@@ -18,8 +45,7 @@ std::string safeNamePart(const std::string& text) {
   return out;
 }
 
-RecordName composeName(const NameSettings& s, const std::string& cameraModel, int64_t fileTime,
-                       std::atomic<int>* counter) {
+RecordName composeName(const NameSettings& s, const std::string& cameraModel, int64_t fileTime, int number) {
   std::string joined;
   const ostrel::LocalDate d = ostrel::filetimeToLocalDate(fileTime);
   char buf[64];
@@ -31,9 +57,10 @@ RecordName composeName(const NameSettings& s, const std::string& cameraModel, in
   if (s.prefixEnable) joined += "-" + safeNamePart(s.prefix);
   if (s.cameraIdentity) joined += "-" + safeNamePart(cameraModel);
   if (s.dateTime) dateTime();
-  if (s.countEnable && counter != nullptr) {
-    r.counterUsed = counter->fetch_add(1, std::memory_order_acq_rel);
-    std::snprintf(buf, sizeof buf, "-%04d", r.counterUsed);
+  if (s.countEnable) {
+    r.counterUsed = number;
+    // A 32-bit number has at most ten digits.
+    std::snprintf(buf, sizeof buf, "-%0*d", std::clamp(s.countLen, 1, 10), number);
     joined += buf;
   }
   if (s.suffixEnable) joined += "-" + safeNamePart(s.suffix);
@@ -41,6 +68,30 @@ RecordName composeName(const NameSettings& s, const std::string& cameraModel, in
   r.shortBase = joined.substr(1);
   r.base = s.saveDir + "/" + r.shortBase;
   return r;
+}
+
+NamedFile createNamedFile(const NameSettings& s, const std::string& cameraModel, int64_t fileTime,
+                          const std::string& ext) {
+  NamedFile f;
+  auto create = [&](const NameSettings& with, int number) {
+    const RecordName name = composeName(with, cameraModel, fileTime, number);
+    f.fd = createExclusive(name.base, ext, &f.path);
+    if (f.fd >= 0) {
+      f.counterUsed = name.counterUsed;
+      return true;
+    }
+    f.error = errno;
+    f.path = name.base + ext;
+    return false;
+  };
+  if (s.countEnable && s.counter != nullptr) {
+    s.counter->use([&](int number) { return create(s, number); });
+  } else {
+    NameSettings uncounted = s;
+    uncounted.countEnable = false;
+    create(uncounted, -1);
+  }
+  return f;
 }
 
 }  // namespace recordcore

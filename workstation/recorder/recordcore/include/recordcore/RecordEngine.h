@@ -4,7 +4,6 @@
 // given back to the pool once handled. One thread; results leave through the hooks.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -56,6 +55,7 @@ class RecordEngine {
   struct Hooks {
     std::function<void(int oldState, int newState, const RecordStats&)> stateChanged;
     std::function<void(bool active)> activeChanged;
+    // A file took a number of the naming counter: the next one.
     std::function<void(int nextCount)> counterAdvanced;
     std::function<int64_t()> now;  // FILETIME; the system clock when empty
     // A start trigger whose file could not be created: the name meant (empty without a save
@@ -63,15 +63,15 @@ class RecordEngine {
     std::function<void(const std::string& path, int code, const std::string& reason)> startFailed;
   };
 
-  // The pool and the counter outlive the engine.
-  RecordEngine(FramePool* pool, std::atomic<int>* counter, Hooks hooks);
+  // The pool outlives the engine.
+  RecordEngine(FramePool* pool, Hooks hooks);
   ~RecordEngine();
 
   // Trigger 1026 with its settings: applied only while idle.
   void configure(const RecordSettings& s);
-  // The folder the next recording is named in, taken at once: the save folder may change at any
-  // time, and a recording already running keeps its file where it began.
-  void setSaveDir(const std::string& dir) { s_.naming.saveDir = dir; }
+  // How the next recording is named (its folder among it), taken at once: the settings and the
+  // save folder may change at any time, and a recording already running keeps its file.
+  void setNaming(const NameSettings& naming) { s_.naming = naming; }
   void trigger(int code);
   // Handles one frame and gives it back to the pool.
   void frame(PoolFrame* f);
@@ -102,7 +102,6 @@ class RecordEngine {
   void notify(int oldState, int newState);
 
   FramePool* pool_;
-  std::atomic<int>* counter_;
   Hooks hooks_;
   RecordSettings s_;
   ByteRing ring_;
