@@ -17,9 +17,10 @@ walkthrough.py <source root> <Calorvue> <ostrel-camsim> <address>; run under xvf
    store's recent page; its Export, "ExportIrMp4", measurement items off, colour bar none,
    "Export": ffprobe counts an H.264 video of 640 x 512 with exactly the recording's frames. Frame
    0 shows the camera again (its module box).
-5. The chart's Export, "ExportCsv", "walk.csv" in the file dialog: Python's csv reads the header
-   "Index" and one column titled "...-T-Max", every value in [25.03, 25.52] (the simulator's
-   background under the rectangle is 25 to 25.5 degrees).
+5. The chart's Export, "ExportCsv", "walk" typed into the file dialog as it opens and Save
+   clicked at once: "walk.csv" lies in the new save folder, where the dialog starts. Python's csv
+   reads the header "Index" and one column titled "...-T-Max", every value in [25.03, 25.52] (the
+   simulator's background under the rectangle is 25 to 25.5 degrees).
 6. The workspace menu's "SaveWorkspaceAs", "walk": "walk.workspace" passes `xmllint --noout`,
    holds layout type 2 and the live camera, stream and time chart modules, the stream's
    `inputName` relative to the workspace's folder.
@@ -219,9 +220,12 @@ def main():
         # 5. The chart's series as CSV.
         p.click("btnExport", "frame1")
         p.click("btnExportCsv", "ConfigExportChart")
-        sc.save_through_dialog("walk.csv", out_dir)
-        csv_path = os.path.join(out_dir, "walk.csv")
-        e2e.wait_until("walk.csv", lambda: os.path.exists(csv_path))
+        p.click("fileNameTextField")
+        e2e.key("ctrl+a")
+        e2e.type_text("walk")
+        p.click("fileDialogAccept")
+        csv_path = os.path.join(save_dir, "walk.csv")
+        e2e.wait_until("walk.csv in the save folder", lambda: os.path.exists(csv_path))
         with open(csv_path, newline="") as f:
             rows = list(csv.reader(f))
         assert rows[0][0] == "Index", f"header {rows[0]}"

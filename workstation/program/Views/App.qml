@@ -64,18 +64,27 @@ QtObject {
         // The exports ask about a file that is there themselves, once.
         fileDialog.options = xfunc >= 3 ? FileDialog.DontConfirmOverwrite : 0
         fileDialog.title = qsTrId(_titles[xfunc])
-        if (xfunc > 1) {
-            // An export dialog proposes its file: the dialog starts in its folder with its name.
-            const proposed = xtag && typeof xtag.getfn === "function" ? String(xtag.getfn()) : ""
-            const slash = proposed.lastIndexOf("/")
-            if (slash > 0) {
-                fileDialog.currentFolder = XTheme.fn_os2url(proposed.substring(0, slash))
-                fileDialog.selectedFile = XTheme.fn_os2url(proposed)
-            } else {
-                fileDialog.selectedFile = ""
-            }
+        // An export dialog proposes its file: the dialog starts in its folder with its name. Any
+        // other starts where the user's files are, the save folder, not the program's.
+        const proposed = xfunc > 1 && xtag && typeof xtag.getfn === "function" ? String(xtag.getfn()) : ""
+        const slash = proposed.lastIndexOf("/")
+        if (slash > 0) {
+            fileDialog.currentFolder = XTheme.fn_os2url(proposed.substring(0, slash))
+            fileDialog.selectedFile = XTheme.fn_os2url(proposed)
+        } else if (xfunc > 1) {
+            fileDialog.selectedFile = ""
         }
+        // The drawn dialog is made in the first window it shows in and keeps parts of it: after
+        // that window is gone (a main window made anew), its folder is not steered.
+        const sameWindow = !fileDialog.xshown || fileDialog.xshownIn === main
         showIn(fileDialog)
+        fileDialog.xshown = true
+        fileDialog.xshownIn = main
+        // Set once shown: the drawn dialog starts in the folder of its selected file, the working
+        // folder for none.
+        const saveDir = CApp.configManager.config.saveDir
+        if (sameWindow && slash <= 0 && saveDir !== "" && gbl_commonManager.fileExists(saveDir))
+            fileDialog.currentFolder = XTheme.fn_os2url(saveDir)
     }
 
     // What an accepted file dialog does with the chosen local path.
@@ -166,6 +175,8 @@ QtObject {
     property XFileDialog fileDialog: XFileDialog {
         property int xfunc: 0
         property var xtag
+        property bool xshown: false
+        property var xshownIn: null
         onAccepted: root.fileAccepted(xfunc, xtag, xselectedFile)
         // A workspace prompt that opened the dialog takes its confirmations back.
         onRejected: if (xfunc === 1 && xtag && xtag.xrejected) xtag.xrejected()
