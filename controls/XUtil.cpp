@@ -1,6 +1,9 @@
 #include "XUtil.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QFontMetricsF>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -102,4 +105,11 @@ QString XUtil::numberText(double v, int decimals) const {
 bool XUtil::fitsDecimals(double v, int decimals) const {
   if (!std::isfinite(v)) return false;
   return QString::number(v, 'f', std::clamp(decimals, 0, 17)).toDouble() == v;
+}
+
+bool XUtil::folderWritable(const QString& path) const {
+  if (path.isEmpty() || !QFileInfo(path).isDir())
+    return false;
+  QTemporaryFile probe(QDir(path).filePath(QStringLiteral(".write-probe-XXXXXX")));
+  return probe.open();
 }

@@ -40,6 +40,11 @@ class XUtil : public QObject {
   // to be cut.
   Q_INVOKABLE qreal textWidth(const QString& text, const QFont& font) const;
 
+  // Whether a file can be made in the folder `path`: it is there and a file created in it for a
+  // moment succeeds (a read-only mount or a folder without write permission fails; the mode bits
+  // alone would not tell a read-only mount).
+  Q_INVOKABLE bool folderWritable(const QString& path) const;
+
   // What a notice says about a result code: "Success", or "Fail", the code and its meaning, in
   // the installed language.
   Q_INVOKABLE QString resultText(int code) const;

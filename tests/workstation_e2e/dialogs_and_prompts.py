@@ -8,7 +8,8 @@ dialogs_and_prompts.py <source root> <Calorvue> <ostrel-camsim> <address>; run u
    the cold spot, mapped into frame 0 by the canvas's fit rule, keeps the palette's bottom colour.
 2. Recorder settings: prefix on, "wt", pre-record on, 1 s; closed.
 3. The save folder set in the settings to one the program cannot write (read-only in its own
-   mount namespace, even for root): the snapshot button writes nothing there, and its notice
+   mount namespace, even for root): a notice naming it says at once that it cannot be written,
+   logged as shown. The snapshot button writes nothing there, and its notice
    names the file and the failure, logged as shown, beside one log line of the recorder. The
    record button there starts nothing (it stays grey), writes nothing, and its notice "Start
    recording <file> - Fail -200: ..." and one log line say so.
@@ -314,6 +315,9 @@ def main():
         # 3. A snapshot into a folder the program cannot write: nothing written, the notice says
         # so, one log line.
         set_save_dir(sc, read_only_dir)
+        e2e.wait_until("the unwritable folder's notice",
+                       lambda: "notice The save folder cannot be written: " + read_only_dir in p.log_text())
+        p.shown_then_gone("notice")
         p.click("btnSnap", "frame0")
         shown = "notice Export " + read_only_dir + "/"
         line = e2e.wait_until("the failed snapshot's notice", lambda: next(

@@ -6,7 +6,9 @@ import Kiv 1.0
 // accepted change goes to the copy at once; the program stores the copy (its Save) when `valid()`.
 // The bounds are the settings' own (config.fieldInfo): a frame rate outside them, or a folder
 // longer than its field, is marked and not taken. The folder button asks the program for its
-// folder dialog (`chooseFolder`), which answers through `setSaveDir`.
+// folder dialog (`chooseFolder`), which answers through `setSaveDir`. A folder taken that cannot
+// be written is told at once (`notice`, for the program's notice corner): the snapshots and
+// recordings meant for it would fail only later.
 Column {
     id: root
     property var config: null
@@ -20,6 +22,7 @@ Column {
     readonly property alias inputDisplayFpsMax: inputDisplayFpsMax
     property bool _filling: false
     signal chooseFolder()
+    signal notice(string text)
 
     spacing: 10
 
@@ -70,7 +73,13 @@ Column {
             // A folder the settings record cannot hold is marked, never cut.
             xrule_maxBytes: root.saveDirInfo.maxBytes !== undefined ? root.saveDirInfo.maxBytes : 0
             // The settings ignore a folder their field cannot hold.
-            onXvalueChanged: if (!root._filling && root.config) root.config.saveDir = xvalue
+            onXvalueChanged: {
+                if (root._filling || !root.config)
+                    return
+                root.config.saveDir = xvalue
+                if (xvalue !== "" && root.config.saveDir === xvalue && !XUtil.folderWritable(xvalue))
+                    root.notice(qsTrId("SaveDirNotWritable").arg(xvalue))
+            }
         }
         XButtonSvg {
             objectName: "btnSaveDir"

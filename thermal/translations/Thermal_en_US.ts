@@ -343,6 +343,10 @@
         <source></source>
         <translation>Right-click at the bottom-right corner to finish</translation>
     </message>
+    <message id="SaveDirNotWritable">
+        <source></source>
+        <translation>The save folder cannot be written: %1</translation>
+    </message>
     <message id="Apply">
         <source></source>
         <translation>Apply</translation>

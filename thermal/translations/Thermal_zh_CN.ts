@@ -343,6 +343,10 @@
         <source></source>
         <translation>在右下角右键单击完成</translation>
     </message>
+    <message id="SaveDirNotWritable">
+        <source></source>
+        <translation>无法写入保存文件夹：%1</translation>
+    </message>
     <message id="Apply">
         <source></source>
         <translation>应用</translation>

@@ -72,6 +72,7 @@ Popup {
             config: root.edit_config
             languageList: CApp.commonManager.languageList
             onChooseFolder: App.openFolderDialog(0, root)
+            onNotice: (text) => App.notifyError(2, text)
         }
         XInputInt {
             id: inInterval

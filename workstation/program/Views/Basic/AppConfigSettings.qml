@@ -87,6 +87,7 @@ Popup {
             config: root.edit_config
             languageList: CApp.commonManager.languageList
             onChooseFolder: App.openFolderDialog(1, root)
+            onNotice: (text) => CApp.tabManager.view.subview_openCommon("CommonNotify", text)
         }
 
         Rectangle {
