@@ -71,18 +71,20 @@ QtObject {
         if (slash > 0) {
             fileDialog.currentFolder = XTheme.fn_os2url(proposed.substring(0, slash))
             fileDialog.selectedFile = XTheme.fn_os2url(proposed)
-        } else {
-            // The drawn dialog starts in the folder of its selected file, the working folder for
-            // an empty one: the folder itself, with no name, is selected.
-            const saveDir = CApp.configManager.config.saveDir
-            if (saveDir !== "" && gbl_commonManager.fileExists(saveDir)) {
-                fileDialog.currentFolder = XTheme.fn_os2url(saveDir)
-                fileDialog.selectedFile = XTheme.fn_os2url(saveDir.endsWith("/") ? saveDir : saveDir + "/")
-            } else if (xfunc > 1) {
-                fileDialog.selectedFile = ""
-            }
+        } else if (xfunc > 1) {
+            fileDialog.selectedFile = ""
         }
+        // The drawn dialog is made in the first window it shows in and keeps parts of it: after
+        // that window is gone (a main window made anew), its folder is not steered.
+        const sameWindow = !fileDialog.xshown || fileDialog.xshownIn === main
         showIn(fileDialog)
+        fileDialog.xshown = true
+        fileDialog.xshownIn = main
+        // Set once shown: the drawn dialog starts in the folder of its selected file, the working
+        // folder for none.
+        const saveDir = CApp.configManager.config.saveDir
+        if (sameWindow && slash <= 0 && saveDir !== "" && gbl_commonManager.fileExists(saveDir))
+            fileDialog.currentFolder = XTheme.fn_os2url(saveDir)
     }
 
     // What an accepted file dialog does with the chosen local path.
@@ -176,6 +178,8 @@ QtObject {
     property XFileDialog fileDialog: XFileDialog {
         property int xfunc: 0
         property var xtag
+        property bool xshown: false
+        property var xshownIn: null
         onAccepted: root.fileAccepted(xfunc, xtag, xselectedFile)
         // A workspace prompt that opened the dialog takes its confirmations back.
         onRejected: if (xfunc === 1 && xtag && xtag.xrejected) xtag.xrejected()
