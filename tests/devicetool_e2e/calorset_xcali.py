@@ -98,6 +98,15 @@ def main():
         p.click("tab1", "xcaliTabs")
         page_shown("the stage-1 page", "btnSetCali1").image.save(os.path.join(shots, "cali1-page.png"))
 
+        # The camera's own 5.0 V in the analog supply (4096 counts, beyond the converter's span) is
+        # kept as it came and blocks no write: stage 1 set untouched succeeds, the block unchanged.
+        successes = p.log_text().count("notice 0: Success")
+        p.click("btnSetCali1")
+        e2e.wait_until("the untouched stage-1 set's notice",
+                       lambda: p.log_text().count("notice 0: Success") > successes, 30)
+        assert camera_block(address) == before, "an untouched stage-1 set changed the camera's block"
+        p.shown_then_gone("xnotifyIcon", timeout=30)
+
         # Voltages beyond the converter's 0..4.9987793 V, typed and written at once (100 V in the
         # analog supply, -1 V in the output supply), are refused: the camera's block is unchanged.
         refusals = p.log_text().count("notice 2: Invalid input")

@@ -59,6 +59,9 @@ Column {
             required property string modelData
             objectName: modelData
             xname: root._words[modelData]
+            // A count the camera holds beyond the converter's span is its own: shown as it came,
+            // it blocks no write; only a typed voltage is held to the span.
+            xkeepGiven: true
         }
     }
     Repeater {
