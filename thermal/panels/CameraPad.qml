@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import Kiv 1.0
-import Ostrel 1.0
 import "Limits.js" as Limits
 
 // A live camera's controls: manual, automatic and motor focus, the filter wheel, the pan-tilt pad
@@ -15,7 +14,9 @@ import "Limits.js" as Limits
 // command runs.
 Flickable {
     id: root
-    property CameraControl control: null
+    // A CameraControl (thermal/CameraControl.h). Each program registers that type in its own
+    // module; a shared panel imports neither, so the property is untyped.
+    property var control: null
     // The item automatic focus aims at (the canvas's selected item), or null for the whole picture.
     property var focusItem: null
     property int m_filterCur: 0
