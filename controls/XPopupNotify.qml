@@ -19,7 +19,10 @@ Popup {
 
     // High enough for its text however many lines it takes (the text's own height follows a new
     // text at once; the row around it only when next laid out).
-    implicitHeight: Math.max(notifyText.implicitHeight, 30) + topPadding + bottomPadding
+    implicitHeight: Math.max(_xtextHeight, 30) + topPadding + bottomPadding
+    // The text's height, handed up by the text itself (an id inside the deferred content item
+    // would make it immediate).
+    property real _xtextHeight: 0
 
     closePolicy: Popup.CloseOnEscape
     // Escape reaches a popup only while the focus is inside it, so it takes the focus on opening.
@@ -74,8 +77,9 @@ Popup {
             color: root._xcolors[root._xlevel]
         }
         XText {
-            id: notifyText
             objectName: "xnotifyText"
+            onImplicitHeightChanged: root._xtextHeight = implicitHeight
+            Component.onCompleted: root._xtextHeight = implicitHeight
             anchors.verticalCenter: parent.verticalCenter
             // The lines keep a margin from the box's right side.
             width: root.availableWidth - 40 - 8
