@@ -283,11 +283,13 @@ int Recorder::snap() {
   ::close(fd);
   const QString path = QString::fromStdString(taken);
   const int r = pictureExport_(path, 1, fileTime);
-  if (r < 0) {
-    QFile::remove(path);
-    return snapFailed(path, r, "the picture export refused it");
-  }
+  if (r < 0) snapRefused(path, r);
   return r;
+}
+
+void Recorder::snapRefused(const QString& path, int code) {
+  QFile::remove(path);
+  snapFailed(path, code, "the picture export refused it");
 }
 
 int Recorder::snapFailed(const QString& path, int code, const char* reason) {
