@@ -13,6 +13,7 @@
 
 #include "EngineRig.h"
 #include "RecorderSupport.h"
+#include "TempCanvas.h"
 #include "exporter/ImageExporter.h"
 
 namespace {
@@ -173,11 +174,13 @@ class NoFileGrowth {
 };
 
 TEST(RecorderFault, ASnapshotWhoseWriteFailsLeavesNoFileAndAnEarlierFileIsKept) {
+  TempCanvas canvas;  // windowless; it outlives the module
   RecorderRig rig(12, small());
   rig.manager().config()->applyRecord(RecorderConfig::defaults());
   ImageExporter exporter;
   rig.tabs().setManagers({.recorders = &rig.manager(), .exporter = &exporter});
   ASSERT_TRUE(rig.makeModule());
+  rig.module()->setTempCanvas(&canvas);
   ASSERT_TRUE(rig.open());
   ASSERT_TRUE(spinUntil([&] { return rig.module()->currentFrame() != nullptr; }));
   // An empty file that was there before, exported to by name (as the export dialog does).
@@ -195,6 +198,20 @@ TEST(RecorderFault, ASnapshotWhoseWriteFailsLeavesNoFileAndAnEarlierFileIsKept) 
   EXPECT_EQ(finished[1][1].toInt(), -197);
   EXPECT_EQ(QDir(rig.saveDir()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char(' ')).toStdString(), "before.jpg")
       << "after the failed snapshot " << finished[0][0].toString().toStdString();
+
+  // A camera in a hidden tab gets its frames without picture, yet a snapshot still holds the
+  // picture of a current frame.
+  canvas.setVisible(false);
+  finished.clear();
+  ASSERT_TRUE(rig.waitFrames(10));
+  ASSERT_EQ(rig.rec()->snap(), 0);
+  ASSERT_TRUE(spinUntil([&] { return finished.size() == 1; }));
+  EXPECT_GE(finished[0][1].toInt(), 0);
+  QFile shot(finished[0][0].toString());
+  ASSERT_TRUE(shot.open(QIODevice::ReadOnly)) << shot.fileName().toStdString();
+  const QByteArray bytes = shot.readAll();
+  EXPECT_TRUE(bytes.startsWith("\x89PNG\r\n\x1a\n")) << bytes.size();
+  EXPECT_GT(bytes.size(), 160 * 120 * 2) << "the codes travel with the picture";
 }
 
 TEST(RecorderFault, ARecorderDestroyedWhileRecordingStillClosesTheFileWithItsBlock) {

@@ -6,8 +6,10 @@
 #include <QTimer>
 #include <atomic>
 #include <cstring>
+#include <utility>
 
 #include "OstrelSDK.h"
+#include "exporter/ImageExporter.h"
 #include "foundation/Logger.h"
 #include "settings/CConfigManager.h"
 #include "recorder/RecorderManager.h"
@@ -35,8 +37,26 @@ CModuleInputIr::CModuleInputIr(QObject* parent)
   // Snapshots are this module's picture export of the frame on show, into the empty file the
   // recorder created to take the name.
   recorder_->setPictureExport([this](const QString& path, int kind, qint64 fileTime) {
-    return exportImage(path, kind, fileTime, true);
+    return exportSnapshot(path, kind, fileTime);
   });
+}
+
+int CModuleInputIr::exportSnapshot(const QString& path, int kind, qint64 fileTime) {
+  const TempData* frame = currentFrame_;
+  if (frame == nullptr || frame->image != nullptr || !loaded_ || isPaused_ || managers().exporter == nullptr)
+    return exportImage(path, kind, fileTime, true);
+  // A module that is not on the screen keeps no picture: the receiver copies the next frame's.
+  waitingSnapshots_.append({path, kind, fileTime});
+  pictureWanted_.store(true, std::memory_order_relaxed);
+  return 0;
+}
+
+void CModuleInputIr::endWaitingSnapshots(int code) {
+  const QList<WaitingSnapshot> waiting = std::exchange(waitingSnapshots_, {});
+  for (const WaitingSnapshot& s : waiting) {
+    const int r = code < 0 ? code : exportImage(s.path, s.kind, s.fileTime, true);
+    if (r < 0) recorder_->snapRefused(s.path, r);
+  }
 }
 
 void CModuleInputIr::fillRecordConf(TempFileConf* conf) {
@@ -60,6 +80,7 @@ void CModuleInputIr::setManagers(const ModuleManagers& managers) {
 
 CModuleInputIr::~CModuleInputIr() {
   if (isAttached()) release();
+  endWaitingSnapshots(-7);
   // The recorder closes a running recording with this module's settings: it goes while the
   // module and its input are still whole.
   delete recorder_;
@@ -171,7 +192,9 @@ void CModuleInputIr::dataRecved_Slot(int status, TempData* frame) {
                                          meter_.fps(), drawnFps_));
       }
       if (c != nullptr) c->updateShared(current_);
-      pictureWanted_.store(c != nullptr && c->onScreen(), std::memory_order_relaxed);
+      if (picture && !waitingSnapshots_.isEmpty()) endWaitingSnapshots(0);
+      pictureWanted_.store((c != nullptr && c->onScreen()) || !waitingSnapshots_.isEmpty(),
+                           std::memory_order_relaxed);
       if (frame->head != nullptr) {
         if (CInputIr* in = ir()) in->showShellTemp(frame->head->shellTemp, frame->head->shellTempHW);
       }
@@ -286,6 +309,7 @@ void CModuleInputIr::unloadData() {
                 static_cast<unsigned long long>(drawn_), meter_.fps(), drawnFps_);
   currentFrame_ = nullptr;
   current_.reset();
+  endWaitingSnapshots(-7);
   if (input_saveConfirmed()) saveInput();
   if (ModuleCanvas* c = canvas()) c->endUpdate();
   if (!runOnPool(kBusyClosing, false)) return;
@@ -344,11 +368,15 @@ void CModuleInputIr::setSubModulePtz(CModule* m) {
 void CModuleInputIr::setPaused(bool paused) {
   if (isPaused_ == paused) return;
   isPaused_ = paused;
+  // No frame comes while paused.
+  if (paused) endWaitingSnapshots(-7);
   emit isPausedChanged();
 }
 
 void CModuleInputIr::setReconnecting(bool reconnecting) {
   if (isReconnecting_ == reconnecting) return;
   isReconnecting_ = reconnecting;
+  // The frames stopped: a shot waiting for one would be of another moment than asked.
+  if (reconnecting) endWaitingSnapshots(-7);
   emit isReconnectingChanged();
 }

@@ -9,9 +9,11 @@
 // slot clears after the canvas took the frame). A stalled GUI therefore skips frames instead of
 // reading ring slots the SDK has refilled. That copy is the only one on the way to the screen: the
 // canvas keeps the shared frame and its renderer uploads from it. While the canvas is not on the
-// screen the picture is left out of the copy; the codes still reach the canvas's items.
+// screen the picture is left out of the copy; the codes still reach the canvas's items. A snapshot
+// asked then waits for the next frame, which is copied with its picture for it.
 #pragma once
 
+#include <QList>
 #include <QPointer>
 #include <atomic>
 
@@ -100,6 +102,11 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   CInputIr* ir() const { return qobject_cast<CInputIr*>(input()); }
   void onFrame(FrameSlot* slot);
   void countDrawn();
+  // The recorder's picture export: the frame on show, or the next one when the frame on show
+  // came without picture.
+  int exportSnapshot(const QString& path, int kind, qint64 fileTime);
+  // Exports the snapshots waiting for a picture; with `code` < 0 refuses them with it instead.
+  void endWaitingSnapshots(int code);
   // Both return false when the module was deleted while events were processed: the caller must
   // then touch nothing of it.
   bool waitWhileBusy();
@@ -130,6 +137,12 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   SharedFrame current_;  // the frame the GUI holds
   std::atomic<bool> framePending_{false};
   std::atomic<bool> pictureWanted_{true};
+  struct WaitingSnapshot {
+    QString path;
+    int kind;
+    qint64 fileTime;
+  };
+  QList<WaitingSnapshot> waitingSnapshots_;
   std::atomic<uint64_t> skipped_{0};
   uint64_t drawn_ = 0, drawnWindow_ = 0;
   qint64 drawnSince_ = 0;

@@ -318,13 +318,17 @@ int Recorder::snap() {
   const QString path = QString::fromStdString(made.path);
   const int r = pictureExport_(path, 1, fileTime);
   if (r < 0) {
-    QFile::remove(path);
     // No picture, so no number used: unless another file took the next one meanwhile.
     if (made.counterUsed >= 0) c->nameCounter()->giveBack(made.counterUsed);
   }
   c->followCounter();
-  if (r < 0) return snapFailed(path, r, "the picture export refused it");
+  if (r < 0) snapRefused(path, r);
   return r;
+}
+
+void Recorder::snapRefused(const QString& path, int code) {
+  QFile::remove(path);
+  snapFailed(path, code, "the picture export refused it");
 }
 
 int Recorder::snapFailed(const QString& path, int code, const char* reason) {

@@ -88,6 +88,9 @@ class Recorder : public QObject {
   // logged and reported by snapFinished; the export reports the others when it ends.
   Q_INVOKABLE int snap();
   void setPictureExport(PictureExportFn fn) { pictureExport_ = std::move(fn); }
+  // A shot the picture export took and then could not start (it waited for a picture): the file
+  // goes, and the failure is logged and reported by snapFinished.
+  void snapRefused(const QString& path, int code);
 
   // SDK receiving thread: copies the frame (head and codes, the picture only when a cover is
   // due) and queues it for the worker. No wait on the worker.
