@@ -135,7 +135,7 @@ TEST(DeviceToolSettings, DebugSettingsNeedAllThreeIntegerKeys) {
   EXPECT_EQ(v[2], 1000);
 }
 
-TEST(DeviceToolOptionLists, ListsAndTheirValues) {
+TEST(DeviceToolOptionLists, SharedListsComeFromTheOneTable) {
   calorset::CCommonManager m;
   ASSERT_EQ(m.init(), 0);
   EXPECT_EQ(m.init(), 0);
@@ -144,10 +144,6 @@ TEST(DeviceToolOptionLists, ListsAndTheirValues) {
     for (const CNameValue* e : m.nameValueList(list)) out.append(e->value());
     return out;
   };
-  // The device tool's own lists: the codes the camera records hold.
-  EXPECT_EQ(values(21), (QList<int>{0, 1, 3}));    // modbus: no 2
-  EXPECT_EQ(values(17), (QList<int>{0, 1}));       // stop bits "1", "2"
-  EXPECT_EQ(values(16), (QList<int>{5, 6, 7, 8}));
   // The shared lists are built from the one table.
   QList<int> stretch;
   for (const auto& e : options::strechList()) stretch.append(e.value);

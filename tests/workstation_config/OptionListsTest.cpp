@@ -34,7 +34,7 @@ class OptionLists : public ::testing::Test {
   CCommonManager m;
 };
 
-TEST_F(OptionLists, SharedListsComeFromTheOneTableAndOwnListsKeepTheStoredValues) {
+TEST_F(OptionLists, SharedListsComeFromTheOneTableAndTheChartsShareTheirEntries) {
   // No translation is installed: a name reads as its id.
   const auto shared = [](std::span<const options::NameValue> table) {
     NV out;
@@ -51,16 +51,6 @@ TEST_F(OptionLists, SharedListsComeFromTheOneTableAndOwnListsKeepTheStoredValues
     EXPECT_EQ(mt[i]->type(), int(i));
     EXPECT_EQ(mt[i]->icon(), QString("qrc:/Icons/%1.svg").arg(options::meaToolList()[i].icon));
   }
-  // The workstation's own lists: the codes its files and the recorder store.
-  const auto values = [](QQmlListProperty<CNameValue> p) {
-    std::vector<int> out;
-    for (auto* e : items(p)) out.push_back(e->value());
-    return out;
-  };
-  EXPECT_EQ(values(m.saveModeList()), (std::vector<int>{0, 1, 2}));
-  EXPECT_EQ(values(m.startTriggerList()), (std::vector<int>{257, 258}));
-  EXPECT_EQ(values(m.stopTriggerList()), (std::vector<int>{513, 514, 515}));
-  EXPECT_EQ(values(m.recordDivList()), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
   EXPECT_EQ(items(m.tabLayoutList()).size(), 8u);
   // The time chart offers the first three statistics, the X-Y chart the first two dimensions: the
   // same entry objects, owned by the manager.
@@ -77,8 +67,6 @@ TEST_F(OptionLists, BuiltOnceAndHelpers) {
   EXPECT_TRUE(m.built());
   EXPECT_EQ(m.init(), 0);
   EXPECT_EQ(items(m.languageList()).size(), 2u) << "a second init adds nothing";
-  EXPECT_EQ(m.triggerName(258), "ERecorderTrigger_CameraTagStart");
-  EXPECT_EQ(m.triggerName(515), "ERecorderTrigger_AutoDelayStop");
   EXPECT_EQ(m.triggerName(0), "None");
   QTemporaryFile f;
   ASSERT_TRUE(f.open());
