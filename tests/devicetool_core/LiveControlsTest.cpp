@@ -390,10 +390,10 @@ TEST(LiveBusy, DelayedRepliesKeepTheLoopTurningAndPropertiesChangeOnTheGuiThread
   EXPECT_EQ(offThread, 0);
   std::printf("busy state: ten commands of 150 ms delay in %lld ms, largest event-loop gap %lld ms (idle loop %lld ms)\n",
               (long long)clock.elapsed(), (long long)largest, (long long)idle);
-  // A loop that waited on the camera would stall 150 ms on every one of the ten commands; a busy
-  // host stalls it now and then, so the count of such stalls tells the two apart where the size of
-  // the largest gap cannot.
-  EXPECT_LT(stalls, 4) << "largest gap " << largest << " ms, idle loop " << idle << " ms";
+  // A loop that waited on the camera would stall 150 ms on every one of the ten commands, ten
+  // stalls at the least; a busy host stalls it now and then (up to seven seen with two test lanes
+  // running at once), so only ten or more tell a waiting loop apart.
+  EXPECT_LT(stalls, 10) << "largest gap " << largest << " ms, idle loop " << idle << " ms";
 }
 
 TEST(LiveChart, TheCounterShiftsBackAndAnyLengthStaysBounded) {
