@@ -82,9 +82,11 @@ class Scenario(settings_dialog.Scenario):
         self.wait(name + "-placing", lambda s: count_in(s, place.rect, lambda c: min(c) > 220) > 100)
         self.click("btnPlace", "frame0")
 
-    def open_and_place(self, folder, name):
+    def open_and_place(self, folder, name, player):
         """The open-file button, the toolkit's dialog taken to `folder` (its only file, `name`, is
-        chosen) and Open, then "Place" in frame 0; returns once the module's view exists."""
+        chosen) and Open, then "Place" in frame 0; returns once the screen shows the module's view:
+        with the player's frame box when `player`, else without it. (The view before it may stay
+        on the screen for a while after the log names the new one, its canvas of another size.)"""
         self.click("btnOpenFile", "menuBar")
         self.control("fileDialogListView")
 
@@ -101,6 +103,10 @@ class Scenario(settings_dialog.Scenario):
         self.place(name)
         e2e.wait_until("the module view of " + name, lambda: self.p.log_contains(", inputName " + os.path.join(folder, name)),
                        timeout=self.TIMEOUT)
+        if player:
+            self.control("frameBox", "frame0")
+        else:
+            self.p.gone("frameBox", "frame0", timeout=self.TIMEOUT)
         bar = self.control("paletteImage", "frame0")
         self.ends = (bar.centre[0], bar.y + 3), (bar.centre[0], bar.y + bar.h - 3)
 
@@ -184,7 +190,7 @@ def main():
         sc = Scenario.start_on_screen(p, shots)
 
         # 1. The recording, stopped, frame 50.
-        sc.open_and_place(stream_dir, "run.stream")
+        sc.open_and_place(stream_dir, "run.stream", player=True)
         sc.wait("stream-shown", lambda s: not e2e.close(*sc.palette_ends(s)))
         sc.click("btnStop", "frame0")
         sc.click("frameBox", "frame0")
@@ -267,7 +273,7 @@ def main():
         assert not os.path.exists(os.path.join(stream_dir, "run-export.stream")), "the named file is not written"
 
         # 3. The picture, with its temperatures, no colour bar.
-        sc.open_and_place(picture_dir, "run.jpg")
+        sc.open_and_place(picture_dir, "run.jpg", player=False)
         first = sc.control("tempCanvas", "frame0").fitted(W, H).at(*(c + 0.5 for c in block(0)))
 
         def picture_shown(s):
