@@ -25,14 +25,18 @@ Column {
     function utf8Size(text) {
         return unescape(encodeURIComponent(text)).length
     }
-    readonly property bool nameValid: !xown || nameInfo.maxBytes === undefined
-        || utf8Size(inName.xvalue) <= nameInfo.maxBytes
+    // Read when marking or storing, not only bound: the name's own change handler stores before a
+    // binding on the new text is renewed.
+    function nameFits() {
+        return !xown || nameInfo.maxBytes === undefined || utf8Size(inName.xvalue) <= nameInfo.maxBytes
+    }
+    readonly property bool nameValid: nameFits()
 
     spacing: 4
     onItemChanged: fill()
 
     function mark() {
-        inName.xrule_isInputValid = nameValid
+        inName.xrule_isInputValid = nameFits()
     }
     onNameValidChanged: mark()
 
@@ -55,7 +59,7 @@ Column {
     // Whether every input holds a value the item takes (a marked text was never committed).
     function valid() {
         mark()
-        return !xown || (nameValid && inName.xrule_isInputValid && inFixEmi.xrule_isInputValid)
+        return !xown || (nameFits() && inName.xrule_isInputValid && inFixEmi.xrule_isInputValid)
     }
 
     // What a refused store() leaves marked, in words: each marked input's caption and its rule,
