@@ -98,6 +98,7 @@ TestCase {
         fake.ranges = ranges
         box("lightBox").text = "200"
         mouseClick(box("btnSetLight"))
+        verify(!box("lightBox").xvalid, "200 beyond the narrowed range")
         compare(refusals.signalArguments[0][0], ruleOf(ranges["ptzControl 30"]))
         box("lightBox").text = "100"
         mouseClick(box("btnSetLight"))
