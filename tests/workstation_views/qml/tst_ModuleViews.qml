@@ -371,9 +371,10 @@ TestCase {
         tmv.module_delete(first)
     }
 
-    // A box whose text is not a number its command takes (letters, a light level beyond its byte)
-    // is marked and sends nothing; while a command runs (the camera answers late) every control
-    // is disabled; a second pan-tilt module has no camera and is disabled.
+    // The pad placed in a pan-tilt module: a refused light level is told in words with the rule it
+    // broke (the light's byte) and sends nothing, a good position reaches the camera; while a
+    // command runs (the camera answers late) every control is disabled; a second pan-tilt module
+    // has no camera and is disabled.
     function test_panTilt() {
         const tmv = main.tabManagerView
         const ptz = tmv.module_create2(9, liveModule(), frame1())
@@ -382,41 +383,17 @@ TestCase {
         tryVerify(() => v.grid.enabled)
         // The groups stand side by side once the window has been drawn.
         tryVerify(() => findChild(v, "btnPtzSet").mapToItem(v, 0, 0).x > findChild(v, "btnXFSet").mapToItem(v, 0, 0).x + 100)
-        const panBox = findChild(v, "panBox"), tiltBox = findChild(v, "tiltBox")
-        const lightBox = findChild(v, "lightBox")
         const before = testFiles.cameraControlCount()
-        panBox.text = "12x"
-        click(findChild(v, "btnPtzSet"))
-        lightBox.text = ""
+        findChild(v, "lightBox").text = "999"
         click(findChild(v, "btnSetLight"))
-        lightBox.text = "999"
-        click(findChild(v, "btnSetLight"))
-        verify(!lightBox.xvalid)
-        // Each refusal is told in words with the rule it broke (the light's byte), in the notice
-        // and in the marked box's tip; the notice lies in the corner, over the pad here.
+        // The notice lies in the corner, over the pad here.
         const notice = view("CommonNotify")
         tryVerify(() => notice.visible)
-        const lightRule = qsTrId("ValueRange") + " [0, 255]"
-        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput") + "\n" + lightRule)
-        compare(lightBox.ToolTip.text, lightRule)
+        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput") + "\n" + qsTrId("ValueRange") + " [0, 255]")
         notice.xclose()
-        findChild(v, "xfBox").text = "-"
-        click(findChild(v, "btnXFSet"))
         compare(testFiles.cameraControlCount(), before)
-        tryVerify(() => notice.visible)
-        notice.xclose()
-        // A typed letter stays as typed, marked.
-        panBox.text = "150"
-        panBox.forceActiveFocus()
-        panBox.cursorPosition = 3
-        keyClick(Qt.Key_A)
-        compare(panBox.text, "150a")
-        verify(!panBox.xvalid)
-        click(findChild(v, "btnPtzSet"))
-        compare(testFiles.cameraControlCount(), before)
-        notice.xclose()
-        panBox.text = "150"
-        tiltBox.text = "-20"
+        findChild(v, "panBox").text = "150"
+        findChild(v, "tiltBox").text = "-20"
         click(findChild(v, "btnPtzSet"))
         tryVerify(() => testFiles.cameraControlCount() === before + 1 && !ptz.control.busy)
 

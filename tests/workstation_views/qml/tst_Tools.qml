@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Ostrel 1.0
 
-// The measurement tool bar against the real canvas manager, driven by clicks.
+// The measurement tool bar as the main window places it, against the real canvas manager.
 TestCase {
     id: tc
     name: "MeaToolBar"
@@ -49,56 +49,22 @@ TestCase {
         tryCompare(bar.popupGrid, "opened", true)
     }
 
+    // The bar placed in the main window drives the real canvas manager and follows it; its own
+    // rules are the panel's test's.
     function test_toolBar() {
-        const fourth = button("btn3")
-        compare(fourth.iconSource, "qrc:/Icons/rectangle-outline.svg")
-        compare(bar.selectedTool, 0)
-        verify(button("btnSelect").xselected)
-
-        // Square sits in the fourth column, second row of the grid.
         openGrid()
-        mouseMove(cell(7))
-        compare(bar.toolGrid_name, CApp.commonManager.meaToolList[10].name)
-        verify(bar.toolGrid_desc !== "")
         mouseClick(cell(7))
         tryCompare(bar.popupGrid, "visible", false)
-        compare(fourth.iconSource, "qrc:/Icons/square-outline.svg")
-        compare(fourth.tool, 10)
         compare(cm.tool, 10)
-        verify(fourth.xselected)
-        verify(!button("btnSelect").xselected)
-        // The other groups keep their tools.
-        compare(button("btn0").tool, 1)
-        compare(button("btn1").tool, 5)
-        compare(button("btn2").tool, 6)
-
-        // An empty cell closes the grid and changes nothing.
-        openGrid()
-        mouseClick(cell(1))
-        tryCompare(bar.popupGrid, "visible", false)
-        compare(cm.tool, 10)
-        compare(fourth.tool, 10)
-
-        // A tool set elsewhere shows here; the bar's own buttons write the manager.
+        compare(button("btn3").iconSource, "qrc:/Icons/square-outline.svg")
         cm.tool = 7
         compare(bar.selectedTool, 7)
-        verify(!fourth.xselected)
-        mouseClick(button("btn3"))
-        compare(cm.tool, 10)
-        mouseClick(button("btnSelect"))
-        compare(cm.tool, 0)
-
-        // Hide follows its own clicks; a later tool clears the canvases' hide-all only.
+        // A tool picked after hiding clears the canvases' hide-all.
         openGrid()
-        const hide = findNamed(bar.popupGrid.contentItem, "btnHide")
-        mouseClick(hide)
+        mouseClick(findNamed(bar.popupGrid.contentItem, "btnHide"))
         verify(cm.hideAll)
-        verify(hide.xselected)
-        compare(hide.iconSource, "qrc:/Icons/eye-off-outline.svg")
         mouseClick(cell(0))
-        tryCompare(bar.popupGrid, "visible", false)
         compare(cm.tool, 1)
         verify(!cm.hideAll)
-        verify(hide.xselected)
     }
 }
