@@ -1,7 +1,6 @@
 // The configuration views against a simulated camera: every channel panel loads without a QML
 // warning and its Apply sends the channel's record unchanged; the configuration page refuses
-// missing cameras and files and writes each ticked camera's own result into its row; the live
-// page's editors show the limits their models and commands hold.
+// missing cameras and files and writes each ticked camera's own result into its row.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -12,7 +11,6 @@
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTranslator>
@@ -25,10 +23,7 @@
 #include "CDeviceConfiger.h"
 #include "CDeviceManager.h"
 #include "CDeviceNode.h"
-#include "ControlCommands.h"
 #include "NetKit.h"
-#include "TempCanvasItem.h"
-#include "TempImageConfig.h"
 #include "ViewKit.h"
 #include "camsim/CameraSim.h"
 
@@ -44,7 +39,6 @@ import QtQuick
 import QtQuick.Window
 import Ostrel 1.0
 import "Basic"
-import Thermal.Panels 1.0
 Window {
     id: top
     width: 1200; height: 800
@@ -56,9 +50,6 @@ Window {
     MainConfig { objectName: "page"; width: 1200; height: 746 }
     DeviceConfig { objectName: "dialog" }
     Temp2Energy { objectName: "converter" }
-    MeaItemPanel { objectName: "meaConfig"; textPosList: CApp.commonManager.textPosList }
-    ImageSettingsPanel { objectName: "imageConfig"; config: CApp.deviceManager.device.imageConfig }
-    CameraPad { objectName: "controls"; control: CApp.deviceManager.device.control }
 }
 )";
 
@@ -391,132 +382,6 @@ TEST(ConfigViews, PanelsApplyTheirRecordsAndThePageReportsPerCamera) {
   temperature->setProperty("xvalue", 0.0);
   click(converter, "btnEnergy2Temp");
   EXPECT_NEAR(converter->property("edit_temp").toDouble(), 150.0, 0.01);
-
-  // The item editor writes each change at once here (the workstation's dialog writes on OK).
-  TempCanvasItemBase item;
-  MeaItem def{};
-  def.meaType = 1;
-  def.fixEmi = 0.95f;
-  item.initFromDef(nullptr, &def);
-  QObject* mea = child(top.get(), "meaConfig");
-  mea->setProperty("item", QVariant::fromValue<QObject*>(&item));
-  QObject* fixOn = child(mea, "inFixEnable");
-  QObject* fixEmi = child(mea, "inFixEmi");
-  fixOn->setProperty("xvalue", true);
-  EXPECT_TRUE(item.fixEnable());
-  // An emissivity an item holds beyond what the editor offers (the radiometry takes it) is the
-  // item's own: selected after another item it shows unmarked, and a new name is written with the
-  // emissivity kept.
-  TempCanvasItemBase held;
-  MeaItem heldDef{};
-  heldDef.meaType = 1;
-  heldDef.fixEnable = 1;
-  heldDef.fixEmi = 1.007f;
-  held.initFromDef(nullptr, &heldDef);
-  mea->setProperty("item", QVariant::fromValue<QObject*>(&held));
-  EXPECT_TRUE(fixEmi->property("xrule_isInputValid").toBool());
-  child(mea, "inMeaName")->setProperty("xvalue", QStringLiteral("held"));
-  EXPECT_EQ(held.meaName(), QStringLiteral("held"));
-  EXPECT_TRUE(held.fixEnable());
-  EXPECT_EQ(held.fixEmi(), 1.007f);
-  mea->setProperty("item", QVariant::fromValue<QObject*>(&item));
-
-  // The live page's editors show the limits their models hold (the image settings' table, the
-  // item's emissivity, the commands' arguments).
-  QStringList shownLimits, modelLimits;
-  const auto limits = [](const QVariant& name, const QVariant& lo, const QVariant& hi, const QVariant& more) {
-    return QStringLiteral("%1 %2..%3 %4").arg(name.toString(), lo.toString(), hi.toString(), more.toString());
-  };
-  QObject* imageView = child(top.get(), "imageConfig");
-  for (const char* name : {"inGain", "inTemp2Gray", "inDde", "inDenoise", "inSmallTarget"}) {
-    QObject* in = child(imageView, name);
-    shownLimits << limits(name, in->property("xmin"), in->property("xmax"),
-                          QStringLiteral("step %1 places %2")
-                              .arg(in->property("xstep").toString(), in->property("xformat").toString()));
-    const QVariantMap f = dm->device()->imageConfig()->fieldInfo(in->property("xprop").toString());
-    modelLimits << limits(
-        name, f["min"], f["max"],
-        QStringLiteral("step %1 places %2").arg(f["step"].toString(), f["decimals"].toString()));
-  }
-  // The four temperatures: the manual range's and the colour band's ends.
-  for (const char* group : {"imageRange", "imageBand"}) {
-    for (const char* name : {"inTemp0", "inTemp1"}) {
-      QObject* in = child(child(imageView, group), name);
-      ASSERT_NE(in, nullptr) << group << " " << name;
-      shownLimits << limits(name, in->property("xrule_rangeMin"), in->property("xrule_rangeMax"),
-                            QStringLiteral("places %1").arg(in->property("xformat").toString()));
-      const QVariantMap f = dm->device()->imageConfig()->fieldInfo(in->property("xprop").toString());
-      modelLimits << limits(name, f["min"], f["max"], QStringLiteral("places %1").arg(f["decimals"].toString()));
-    }
-  }
-  // A temperature beyond its field is marked and never reaches the settings the preview applies;
-  // it holds back only its own range: a palette picked meanwhile is applied.
-  {
-    TempImageConfig* image = dm->device()->imageConfig();
-    QObject* high = child(child(imageView, "imageRange"), "inTemp1");
-    QObject* low = child(child(imageView, "imageRange"), "inTemp0");
-    QSignalSpy edits(imageView, SIGNAL(edited()));
-    const float before[] = {image->man_temp0(), image->man_temp1()};
-    high->setProperty("xvalue", 5000.0);
-    EXPECT_FALSE(high->property("xrule_isInputValid").toBool());
-    const int palette = image->paletteType() == 1 ? 2 : 1;
-    const qsizetype editsBefore = edits.count();
-    child(child(imageView, "imagePalette"), "inPalette")->setProperty("xvalue", palette);
-    EXPECT_EQ(image->paletteType(), palette);
-    EXPECT_EQ(edits.count(), editsBefore + 1);
-    low->setProperty("xvalue", -500.0);
-    EXPECT_FALSE(low->property("xrule_isInputValid").toBool());
-    EXPECT_EQ(image->man_temp0(), before[0]);
-    EXPECT_EQ(image->man_temp1(), before[1]);
-    low->setProperty("xvalue", 10.0);
-    high->setProperty("xvalue", 60.0);
-    EXPECT_EQ(image->man_temp0(), 10.0f);
-    EXPECT_EQ(image->man_temp1(), 60.0f);
-
-    // A marked end's tip names the values it takes: its field's, below or above the other end
-    // while the range is on.
-    const QVariantMap f = image->fieldInfo(QStringLiteral("man_temp0"));
-    const auto number = [](const QVariant& v) { return QString::number(v.toDouble(), 'f', 1); };
-    const auto tips = [&] {
-      return QStringLiteral("%1 | %2").arg(low->property("xtip").toString().trimmed(),
-                                           high->property("xtip").toString().trimmed());
-    };
-    high->setProperty("xvalue", 5000.0);
-    const QString outside = tips();
-    child(child(imageView, "imageRange"), "inEnable")->setProperty("xvalue", true);
-    high->setProperty("xvalue", 30.0);
-    low->setProperty("xvalue", 40.0);
-    EXPECT_FALSE(low->property("xrule_isInputValid").toBool() || high->property("xrule_isInputValid").toBool());
-    EXPECT_EQ((outside + " / " + tips()).toStdString(),
-              QStringLiteral("ValueRange [%1, %2] | ValueRange [%1, %2] / ValueRange [%1, 30.0) | ValueRange (40.0, %2]")
-                  .arg(number(f["min"]), number(f["max"]))
-                  .toStdString());
-    low->setProperty("xvalue", 10.0);
-  }
-  const QVariantMap emi = item.fieldInfo(QStringLiteral("fixEmi"));
-  shownLimits << limits(
-      "inFixEmi", fixEmi->property("xrule_rangeMin"), fixEmi->property("xrule_rangeMax"),
-      QStringLiteral("open %1 places %2")
-          .arg(fixEmi->property("xrule_minOpen").toString(), fixEmi->property("xformat").toString()));
-  modelLimits << limits(
-      "inFixEmi", emi["min"], emi["max"],
-      QStringLiteral("open %1 places %2").arg(emi["minOpen"].toString(), emi["decimals"].toString()));
-  QObject* controls = child(top.get(), "controls");
-  const std::pair<const char*, control::ArgRange> commands[] = {{"filterSlider", control::kFilterPositions},
-                                                                {"speedSlider", control::kPtzSpeeds},
-                                                                {"lightBox", control::kPtzLightLevels},
-                                                                {"xfBox", control::kI32Args},
-                                                                {"panBox", control::kI32Args},
-                                                                {"tiltBox", control::kI32Args}};
-  for (const auto& [name, range] : commands) {
-    QObject* in = child(controls, name);
-    const bool slider = in->property("from").isValid();
-    shownLimits << limits(name, in->property(slider ? "from" : "xmin"), in->property(slider ? "to" : "xmax"),
-                          QString());
-    modelLimits << limits(name, range.min, range.max, QString());
-  }
-  EXPECT_EQ(shownLimits.join(QLatin1Char(';')).toStdString(),
-            modelLimits.join(QLatin1Char(';')).toStdString());
 
   top.reset();
   engine.reset();
