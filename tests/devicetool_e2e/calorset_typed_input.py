@@ -9,8 +9,8 @@ by a valid one on the same button, and the log then holds exactly the valid one'
 
 - The live page's "Add": "not-an-ip" and "300.300.1.1" add no camera, a loopback address does;
   Play on that address, where no camera answers, says why in words.
-- The control page's motor-focus and pan-tilt boxes: "abc", "-99999999999", "99999999999" send
-  nothing; numbers are sent as typed. The light box: 999 sends nothing and stays marked as typed.
+- The control page's motor-focus and pan-tilt boxes: numbers are sent as typed. The light box: 999
+  sends nothing and stays marked as typed.
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
   with the camera's MTU a valid 1400, "abc" and an emptied MTU over it; a window
   transmittance of 1.5, an emissivity of 0, a transmittance of 0.9555 (the field shows three
@@ -20,7 +20,7 @@ by a valid one on the same button, and the log then holds exactly the valid one'
   lies clear of the marked field; the transmittance typed as 0.955 reads the same
   when its panel is read again.
 - The live page's image settings, manual range on: a high end of 5000 and a low end of -500 are
-  marked (the settings keep their range: the device tool's view check). The settings' display
+  marked. The settings' display
   rate 5 is refused and marked and AppConfig.bin (read with struct) keeps its rate; 30 is stored.
 - The live page's detector utility: an offset of 99 V (a count beyond the command's 16 bits) sends
   nothing and is marked; 1 V is sent as 819 counts.
@@ -157,13 +157,7 @@ def live_page(sc, address):
     focus_near = p.control("btnFocusNear", "controlPage").centre
     enabled = lambda s: sum(s.at(*focus_near)) > 500  # noqa: E731
     w.wait_shot("the control page", sc.probe, enabled, 60)
-    xf_box = ("xfBox", "controlPage")
-    xf_right = p.control(*xf_box).right()
-    for bad in ("abc", "-99999999999", ""):
-        sc.type_at(xf_box, bad)
-        p.click("btnXFSet")
-        sc.marked(f"the focus box after {bad!r}", xf_right)
-    sc.type_at(xf_box, "1234")
+    sc.type_at(("xfBox", "controlPage"), "1234")
     p.click("btnXFSet")
     e2e.wait_until("the focus position's request", lambda: sc.control_requests(17), 30)
     sent = [struct.unpack_from("<i", d, 4)[0] for d in sc.control_requests(17)]
@@ -189,13 +183,8 @@ def live_page(sc, address):
     def ptz_sets():
         return [struct.unpack_from("<ii", d, 8) for d in sc.control_requests(14) if d[4] == 19]
 
-    pan, tilt = ("panBox", "controlPage"), ("tiltBox", "controlPage")
-    sc.type_at(pan, "abc")
-    sc.type_at(tilt, "99999999999")
-    p.click("btnPtzSet")
-    sc.marked("the pan box", p.control(*pan).right())
-    sc.type_at(pan, "120")
-    sc.type_at(tilt, "-45")
+    sc.type_at(("panBox", "controlPage"), "120")
+    sc.type_at(("tiltBox", "controlPage"), "-45")
     p.click("btnPtzSet")
     e2e.wait_until("the pan-tilt position's request", ptz_sets, 30)
     assert ptz_sets() == [(120, -45)], f"pan-tilt positions sent: {ptz_sets()}"

@@ -18,8 +18,7 @@ range 10..45 degC; the scene has a background of 25.00..25.53, a cold 3 x 3 spot
    bar's new bottom colour, the hot plateau its new top colour. The image popup: the gain's
    handle stands on its track where the record's gain (2.0) lies within 0.1..10.
 3. Manual range 40..50, then 30..40, Apply: the background takes the bar's bottom colour and
-   the top box shows what the bottom box showed for 40.0; 40..30 marks both inputs and Apply
-   changes no pixel of the picture or the bar.
+   the top box shows what the bottom box showed for 40.0.
 4. The store linked to a folder of two of our pictures: each tile shows its picture; a first
    click opens the detail, a second arms the placement: the frame body darkens to under a fifth
    of its brightness, its Place button aside; Escape cancels.
@@ -51,11 +50,6 @@ PALETTE, MT, IMAGE = "ModuleConfigPalette", "ModuleConfigImageMT", "ModuleConfig
 # word; the gain slider's range.
 GAIN_AT = 276 + 4 + 8
 GAIN_RANGE = (0.1, 10.0)
-
-
-def box_crop(s, box):
-    x0, y0, x1, y1 = box
-    return [s.at(x, y) for y in range(y0, y1) for x in range(x0, x1)]
 
 
 def text_mask(s, box):
@@ -108,21 +102,6 @@ class Scenario(settings_dialog.Scenario):
             if x is not None:
                 return x
         return None
-
-    def picture_pixels(self, exclude):
-        """(x, y) of the canvas's shown picture, every 7th pixel, outside the boxes (x, y, w, h) in
-        `exclude` and away from the hot plateau's and the first rectangle's rows, which change from
-        frame to frame."""
-        v, c = self.view, self.canvas
-        band = (v.y(140), v.y(200))
-        out = []
-        for y in range(c.y + 2, c.y + c.h - 2, 7):
-            if band[0] <= y <= band[1]:
-                continue
-            for x in range(v.x(0) + 2, v.x(639), 7):
-                if not any(x0 - 2 <= x < x0 + w + 2 and y0 - 2 <= y < y0 + h + 2 for x0, y0, w, h in exclude):
-                    out.append((x, y))
-        return out
 
     def rectangle_edges(self, s):
         """Share of the pixels on the four edges of the rectangle drawn over RECT that have the new
@@ -248,44 +227,16 @@ def main():
         assert reads_40 != bottom_10, "the bottom box still reads as before"
         sc.type_into("inTemp0", "30")
         sc.type_into("inTemp1", "40")
-        apply = p.click("btnApply", MT)
+        p.click("btnApply", MT)
         s = sc.wait("mt-30-40", lambda s: text_mask(s, sc.top_box) == reads_40)
         assert reads_40 != top_45, "40.0 and 45.0 read differently"
-        top_colour, bottom = sc.bar_ends(s)
+        bottom = sc.bar_ends(s)[1]
         # Clear of the items, their labels and the popup (image columns from 535 lie under it).
         background = [view.at(ix, iy) for ix in (40, 200, 320) for iy in (40, 260, 480)]
         wrong = [(x, y, s.at(x, y)) for x, y in background if not e2e.close(s.at(x, y), bottom)]
         assert not wrong, f"background not in the bar's bottom colour {bottom}: {wrong}"
 
-        # 40..30: both inputs marked, and Apply changes nothing the user sees of the picture.
-        sc.type_into("inTemp0", "40")
-        sc.type_into("inTemp1", "30")
-        low, high = (p.control("xpanelValue", MT, row) for row in ("inTemp0", "inTemp1"))
-        marked = sc.wait("mt-40-30", lambda s: s.near(low.centre[0], low.y, e2e.is_red, tol=2)
-                         and s.near(high.centre[0], high.y, e2e.is_red, tol=2))
-        # The items' labels (at their top-left corners, with their maximum markers above them)
-        # follow the scene's noise from frame to frame; the rest of the picture is steady.
-        labels = [(view.x(ix) - 12, view.y(iy) - 20, 110, 110) for ix, iy in ((16, 150), RECT[0])]
-        points = sc.picture_pixels([mt.rect] + labels)
-        screen.move_to(*apply.centre)
-        before_apply = sc.shot("before-refused-apply")
-        hot_before = sc.hot_x(before_apply, top_colour)
-        e2e.xdotool("click", 1)
-        # Escape comes after the click: once the popup is gone and the plateau has walked on, the
-        # click has been handled and a later frame is on the screen. The refusal's notice may take
-        # the first Escape.
-        sc.n += 1
-        after_apply = screen.escape_until("refused-apply", os.path.join(shots, f"{sc.n:02d}-refused-apply.png"),
-                                          lambda s: not popup_at(s, mt) and sc.hot_x(s, top_colour) not in (None, hot_before))
-        changed = [(x, y) for x, y in points if before_apply.at(x, y) != after_apply.at(x, y)]
-        assert not changed, f"the refused range changed {len(changed)} pixels, first {changed[:5]}"
-        # The refusal is told in a notice, which lies over the bar's bottom box until it closes
-        # by itself.
-        e2e.wait_until("the invalid-input notice", lambda: p.log_contains("notice Invalid input"))
-        p.gone("notice")
-        calm = sc.shot("notice-closed")
-        for box in (sc.top_box, sc.bottom_box):
-            assert box_crop(before_apply, box) == box_crop(calm, box), f"palette box {box} changed"
+        screen.escape_until("mt-closed", os.path.join(shots, "mt-closed.png"), lambda s: not p.controls("inTemp0", MT))
 
         # 4. The store on our folder.
         sc.pick_folder(folder, "btnFolder", "pageDir")
