@@ -18,9 +18,7 @@ TestCase {
         QtObject {
             property var fields: ({ displayFpsMax: { min: 10, max: 60, decimals: 0 }, saveDir: { maxBytes: 16 } })
             function fieldInfo(name) { return fields[name] }
-            property int language: 0
-            property string saveDir: "/tmp"
-            property int displayFpsMax: 25
+            property int language: 0; property string saveDir: "/tmp"; property int displayFpsMax: 25
         }
     }
     Component { id: panelComponent; AppSettingsPanel { languageList: [{ name: "en", value: 0 }, { name: "zh", value: 1 }] } }

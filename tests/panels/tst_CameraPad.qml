@@ -23,12 +23,8 @@ TestCase {
         property var ranges: tc.givenRanges
         // Every command the pad ran, as "name arguments...".
         property var sent: []
-        property int xfCur: 0
-        property int filterCur: 0
-        property int ptzSpeed: 4
-        property int ptzLight: 7
-        property int ptzPan: 0
-        property int ptzTilt: 0
+        property int xfCur: 0; property int filterCur: 0; property int ptzSpeed: 4; property int ptzLight: 7
+        property int ptzPan: 0; property int ptzTilt: 0
         property var ptzPresetList: [{ presetId: 3, presetName: "gate" }]
         function argumentRange(method, act) { return ranges[method + " " + act] }
         function log(call) { sent = sent.concat([call]) }

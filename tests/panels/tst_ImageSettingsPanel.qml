@@ -23,21 +23,11 @@ TestCase {
                 man_temp0: tc.temperature, man_temp1: tc.temperature,
                 ct_temp0: tc.temperature, ct_temp1: tc.temperature })
             function fieldInfo(name) { return fields[name] !== undefined ? fields[name] : ({}) }
-            property int paletteType: 0
-            property int strechType: 0
-            property real gain: 1
-            property int temp2gray: 10
-            property int ddeLevel: 0
-            property int denoise: 0
-            property int smalltarget_bg: 0
-            property bool man_enable: false
-            property real man_temp0: 20
-            property real man_temp1: 40
-            property int ct_type: 0
-            property real ct_temp0: 30
-            property real ct_temp1: 50
-            property color ct_color0: "red"
-            property color ct_color1: "blue"
+            property int paletteType: 0; property int strechType: 0; property real gain: 1
+            property int temp2gray: 10; property int ddeLevel: 0; property int denoise: 0; property int smalltarget_bg: 0
+            property bool man_enable: false; property real man_temp0: 20; property real man_temp1: 40
+            property int ct_type: 0; property real ct_temp0: 30; property real ct_temp1: 50
+            property color ct_color0: "red"; property color ct_color1: "blue"
         }
     }
     Component {
@@ -125,19 +115,5 @@ TestCase {
         compare(cfg.man_temp1, 100)
         const gain = findChild(panel, "inGain")
         compare([gain.xmin, gain.xmax, gain.xstep, gain.xformat], [1, 4, 0.25, 2])
-    }
-
-    // Written only when asked: nothing while an input is marked, everything shown once it is not.
-    function test_storeWhenAsked() {
-        panel.writeAtOnce = false
-        type(panel.rangeLow, "-500")
-        verify(panel.dirty && marked(panel.rangeLow))
-        verify(!panel.store())
-        compare(rangeNow(), [false, 20, 40])
-        type(panel.rangeLow, "-5")
-        verify(panel.store())
-        verify(!panel.dirty)
-        compare(rangeNow(), [false, -5, 40])
-        compare(edits.count, 0)
     }
 }

@@ -18,17 +18,10 @@ TestCase {
         QtObject {
             property var fields: ({ meaName: { maxBytes: 63 }, fixEmi: { min: 0.01, max: 1, minOpen: true, decimals: 2 } })
             function fieldInfo(name) { return fields[name] }
-            property int meaType: 1
-            property string meaName: "spot"
-            property color meaColor: "red"
-            property int textPos: 0
-            property bool meaFlags_trackHigh: false
-            property bool meaFlags_trackLow: false
-            property bool fixEnable: true
-            property real fixEmi: 0.95
-            property real fixReflectTemp: 25
-            property bool use3x3: false
-            property var tfm_canvas: null
+            property int meaType: 1; property string meaName: "spot"; property color meaColor: "red"
+            property int textPos: 0; property bool meaFlags_trackHigh: false; property bool meaFlags_trackLow: false
+            property bool fixEnable: true; property real fixEmi: 0.95; property real fixReflectTemp: 25
+            property bool use3x3: false; property var tfm_canvas: null
             // Every correction the panel set, as [enable, emissivity, reflected temperature].
             property var fixes: []
             function set_fix(enable, emi, reflect) {
