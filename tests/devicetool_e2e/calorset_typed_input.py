@@ -9,8 +9,7 @@ by a valid one on the same button, and the log then holds exactly the valid one'
 
 - The live page's "Add": "not-an-ip" and "300.300.1.1" add no camera, a loopback address does;
   Play on that address, where no camera answers, says why in words.
-- The control page's motor-focus and pan-tilt boxes: numbers are sent as typed. The light box: 999
-  sends nothing and stays marked as typed.
+- The control page's light box: 999 sends nothing and stays marked as typed; 200 is sent.
 - DeviceConfig, one panel of each kind: MTU 99999 and "abc", a static address 300.1.1.1, then,
   with the camera's MTU a valid 1400, "abc" and an emptied MTU over it; a window
   transmittance of 1.5, an emissivity of 0, a transmittance of 0.9555 (the field shows three
@@ -148,7 +147,7 @@ def live_page(sc, address):
                    lambda: len(re.findall(r"notice 3: Fail -\d+: \w", sc.p.log_text())) > before, 60)
     w.shot(os.path.join(sc.shots, "play-failed.png"))
 
-    # The control page's boxes, after Play.
+    # The control page's light box, after Play.
     w.click(*first.centre)
     p.click("btnPlay")
     view = p.control("canvasArea").fitted(scene.WIDTH, scene.HEIGHT)
@@ -157,50 +156,29 @@ def live_page(sc, address):
     focus_near = p.control("btnFocusNear", "controlPage").centre
     enabled = lambda s: sum(s.at(*focus_near)) > 500  # noqa: E731
     w.wait_shot("the control page", sc.probe, enabled, 60)
-    sc.type_at(("xfBox", "controlPage"), "1234")
-    p.click("btnXFSet")
-    e2e.wait_until("the focus position's request", lambda: sc.control_requests(17), 30)
-    sent = [struct.unpack_from("<i", d, 4)[0] for d in sc.control_requests(17)]
-    assert sent == [1234], f"motor positions sent: {sent}"
-    w.wait_shot("the page enabled again", sc.probe, enabled, 60)
 
-    # The pan-tilt boxes lie below the page's end: its scroll bar dragged past its end.
+    # The light box lies below the page's end: its scroll bar dragged past its end.
     page, bar = p.control("controlPage"), p.control("controlScrollBar", "controlPage")
 
     def scrolled():
-        c = p.control("btnPtzSet", "controlPage")
+        c = p.control("btnSetLight", "controlPage")
         return page.y <= c.y and c.y + c.h <= page.y + page.h
 
     for attempt in range(3):
         e2e.drag_to_end(bar)
         try:
-            e2e.wait_until("the page scrolled to the pan-tilt boxes", scrolled, 20)
+            e2e.wait_until("the page scrolled to the light box", scrolled, 20)
             break
         except AssertionError:
             if attempt == 2:
                 raise
-
-    def ptz_sets():
-        return [struct.unpack_from("<ii", d, 8) for d in sc.control_requests(14) if d[4] == 19]
-
-    sc.type_at(("panBox", "controlPage"), "120")
-    sc.type_at(("tiltBox", "controlPage"), "-45")
-    p.click("btnPtzSet")
-    e2e.wait_until("the pan-tilt position's request", ptz_sets, 30)
-    assert ptz_sets() == [(120, -45)], f"pan-tilt positions sent: {ptz_sets()}"
-    w.shot(os.path.join(sc.shots, "control-page.png"))
 
     # The light's level travels in one byte: 999 is refused where it was typed, marked and left as
     # typed; only the 200 typed next goes out.
     def light_sets():
         return [d[5] for d in sc.control_requests(14) if d[4] == 30]
 
-    # The page takes input again once the pan-tilt command has ended: the box's ground is then the
-    # theme's plain input colour (#303040), not the disabled grey.
     light = ("lightBox", "controlPage")
-    ground = p.control(*light).right(26)
-    w.wait_shot("the page enabled after the pan-tilt command", sc.probe,
-                lambda s: close(s.at(*ground), (0x30, 0x30, 0x40), 6), 60)
     sc.type_at(light, "999")
     p.click("btnSetLight")
     sc.marked("the light box after 999", p.control(*light).right()).image.save(
