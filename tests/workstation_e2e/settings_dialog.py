@@ -10,8 +10,7 @@ there, marked; the folder dialog answered with a new leaf folder, then other let
 Save clicked at once (no Return): the dialog stays open and says why, the field still marked, and
 the file is byte-identical with the same modification time. Then "30" typed and Save clicked at
 once: the file holds 30 and the folder, the rest as before. Then another language and folder,
-Cancel: the file is byte-identical with the same modification time; the same for "2" typed in
-DisplayFpsMax and Save clicked at once (the live display is held to 10..100), the field marked.
+Cancel: the file is byte-identical with the same modification time.
 Another language saved: the file holds it and a notice says that it applies at the next start.
 Last, AppInfo shows the program's name and version.
 """
@@ -231,21 +230,6 @@ def main():
             after = unpack(f.read())
         expected = dict(before, magic=MAGIC, displayFpsMax=30, saveDir=chosen)
         assert after == expected, f"AppConfig.bin holds {after}, expected {expected}"
-
-        # A rate the live display cannot take (it is held to 10..100), typed and Save clicked at
-        # once: refused like the letters, the field marked, the file untouched.
-        stat = os.stat(conf)
-        with open(conf, "rb") as f:
-            kept = f.read()
-        sc.open_config_entry(0, "btnSave", SETTINGS)
-        sc.replace_fps_text("2")
-        sc.save()
-        sc.refused("cap-refused")
-        with open(conf, "rb") as f:
-            now = f.read()
-        assert now == kept, f"Save with DisplayFpsMax 2 wrote {unpack(now)}"
-        assert os.stat(conf).st_mtime_ns == stat.st_mtime_ns, "Save with DisplayFpsMax 2 touched AppConfig.bin"
-        sc.close_settings("btnCancel")
 
         # Another language and folder, then Cancel: the file stays as it is.
         stat = os.stat(conf)

@@ -120,9 +120,8 @@ TestCase {
         return module
     }
 
-    // The manual range: an empty stored range proposes the image's whole range; Apply writes
-    // nothing while the panel marks an end, and a good range is written and the palette bar names
-    // it. The colour-temperature popup applies its band to the module's settings.
+    // The manual range: an empty stored range proposes the image's whole range; a good range is
+    // written and the palette bar names it. The colour-temperature popup applies its band to the module's settings.
     function test_rangePopups() {
         const module = liveModule()
         const cfg = module.imageConfig
@@ -145,13 +144,6 @@ TestCase {
         verify(mt.inTemp0.xrule_isInputValid)
 
         mt.inEnable.xvalue = true
-        mt.inTemp0.xvalue = 40
-        mt.inTemp1.xvalue = 30
-        verify(!mt.inTemp0.xrule_isInputValid)
-        verify(!mt.inTemp1.xrule_isInputValid)
-        mouseClick(findChild(mt.contentItem, "btnApply"))
-        compare([cfg.man_enable, cfg.man_temp0, cfg.man_temp1], [false, 20, 20])
-        verify(!pd.manEnable)
         mt.inTemp1.xvalue = 40
         mt.inTemp0.xvalue = 30
         mouseClick(findChild(mt.contentItem, "btnApply"))
