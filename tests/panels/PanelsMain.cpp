@@ -1,5 +1,4 @@
-// Runs one Qt Quick Test file against the shared panels: the module Thermal.Panels comes with the
-// linked library's resources, Kiv from the build tree, the icons from this program's resources.
+// Runs one Qt Quick Test file against the shared panels, with Kiv from the build tree.
 #include <QtQuickTest/quicktest.h>
 #include <QQmlEngine>
 

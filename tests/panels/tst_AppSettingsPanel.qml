@@ -8,10 +8,8 @@ import Thermal.Panels 1.0
 TestCase {
     id: tc
     name: "AppSettingsPanel"
-    when: windowShown
-    visible: true
-    width: 600
-    height: 300
+    when: windowShown; visible: true
+    width: 600; height: 300
 
     Component {
         id: fakeConfig
@@ -32,9 +30,8 @@ TestCase {
         panel.fill()
     }
     function typeFps(text) {
-        const field = panel.inputDisplayFpsMax.xpanelValueLoader.children[0]
-        field.text = text
-        field.editingFinished()
+        panel.inputDisplayFpsMax.xpanelValueLoader.children[0].text = text
+        panel.inputDisplayFpsMax.xpanelValueLoader.children[0].editingFinished()
     }
 
     function test_typedFrameRate() {

@@ -8,10 +8,8 @@ import Thermal.Panels 1.0
 TestCase {
     id: tc
     name: "CameraPad"
-    when: windowShown
-    visible: true
-    width: 800
-    height: 600
+    when: windowShown; visible: true
+    width: 800; height: 600
 
     readonly property var givenRanges: ({
         "ptzControl 0": { min: 1, max: 8 }, "ptzControl 30": { min: 0, max: 255 },

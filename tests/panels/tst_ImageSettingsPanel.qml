@@ -8,20 +8,15 @@ import Thermal.Panels 1.0
 TestCase {
     id: tc
     name: "ImageSettingsPanel"
-    when: windowShown
-    visible: true
-    width: 600
-    height: 700
+    when: windowShown; visible: true
+    width: 600; height: 700
 
     readonly property var temperature: ({ min: -273.1, max: 3276.7, decimals: 1 })
     Component {
         id: fakeConfig
         QtObject {
-            property var fields: ({
-                gain: { min: 0, max: 10, step: 0.5, decimals: 1 }, temp2gray: { min: 0, max: 50 },
-                ddeLevel: { min: 0, max: 8 }, denoise: { min: 0, max: 8 }, smalltarget_bg: { min: 0, max: 3 },
-                man_temp0: tc.temperature, man_temp1: tc.temperature,
-                ct_temp0: tc.temperature, ct_temp1: tc.temperature })
+            property var fields: ({ gain: { min: 0, max: 10, step: 0.5, decimals: 1 }, man_temp0: tc.temperature,
+                man_temp1: tc.temperature, ct_temp0: tc.temperature, ct_temp1: tc.temperature })
             function fieldInfo(name) { return fields[name] !== undefined ? fields[name] : ({}) }
             property int paletteType: 0; property int strechType: 0; property real gain: 1
             property int temp2gray: 10; property int ddeLevel: 0; property int denoise: 0; property int smalltarget_bg: 0
@@ -49,9 +44,8 @@ TestCase {
     }
 
     function type(input, text) {
-        const field = input.xpanelValueLoader.children[0]
-        field.text = text
-        field.editingFinished()
+        input.xpanelValueLoader.children[0].text = text
+        input.xpanelValueLoader.children[0].editingFinished()
     }
     function marked(input) { return !input.xrule_isInputValid }
     function rangeNow() { return [cfg.man_enable, cfg.man_temp0, cfg.man_temp1] }

@@ -8,10 +8,8 @@ import Thermal.Panels 1.0
 TestCase {
     id: tc
     name: "MeaItemPanel"
-    when: windowShown
-    visible: true
-    width: 400
-    height: 500
+    when: windowShown; visible: true
+    width: 400; height: 500
 
     Component {
         id: fakeItem
@@ -42,9 +40,8 @@ TestCase {
     }
     function input(name) { return findChild(panel, name) }
     function type(name, text) {
-        const field = input(name).xpanelValueLoader.children[0]
-        field.text = text
-        field.editingFinished()
+        input(name).xpanelValueLoader.children[0].text = text
+        input(name).xpanelValueLoader.children[0].editingFinished()
     }
     function emiTip() { return input("inFixEmi").xtip.trim() }
 

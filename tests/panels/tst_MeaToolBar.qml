@@ -7,10 +7,8 @@ import Thermal.Panels 1.0
 TestCase {
     id: tc
     name: "MeaToolBar"
-    when: windowShown
-    visible: true
-    width: 600
-    height: 400
+    when: windowShown; visible: true
+    width: 600; height: 400
 
     QtObject {
         id: fake

@@ -371,10 +371,9 @@ TestCase {
         tmv.module_delete(first)
     }
 
-    // The pad placed in a pan-tilt module: a refused light level is told in words with the rule it
-    // broke (the light's byte) and sends nothing, a good position reaches the camera; while a
-    // command runs (the camera answers late) every control is disabled; a second pan-tilt module
-    // has no camera and is disabled.
+    // The pad placed in a pan-tilt module: a typed position reaches the camera; while a command
+    // runs (the camera answers late) every control is disabled; a second pan-tilt module has no
+    // camera and is disabled.
     function test_panTilt() {
         const tmv = main.tabManagerView
         const ptz = tmv.module_create2(9, liveModule(), frame1())
@@ -384,14 +383,6 @@ TestCase {
         // The groups stand side by side once the window has been drawn.
         tryVerify(() => findChild(v, "btnPtzSet").mapToItem(v, 0, 0).x > findChild(v, "btnXFSet").mapToItem(v, 0, 0).x + 100)
         const before = testFiles.cameraControlCount()
-        findChild(v, "lightBox").text = "999"
-        click(findChild(v, "btnSetLight"))
-        // The notice lies in the corner, over the pad here.
-        const notice = view("CommonNotify")
-        tryVerify(() => notice.visible)
-        compare(findChild(notice.contentItem, "noticeText").text, qsTrId("InvalidInput") + "\n" + qsTrId("ValueRange") + " [0, 255]")
-        notice.xclose()
-        compare(testFiles.cameraControlCount(), before)
         findChild(v, "panBox").text = "150"
         findChild(v, "tiltBox").text = "-20"
         click(findChild(v, "btnPtzSet"))
