@@ -23,10 +23,7 @@ TestCase {
             // Every correction the panel set, as [enable, emissivity, reflected temperature].
             property var fixes: []
             function set_fix(enable, emi, reflect) {
-                fixes = fixes.concat([[enable, emi, reflect]])
-                fixEnable = enable
-                fixEmi = emi
-                fixReflectTemp = reflect
+                fixes = fixes.concat([[enable, emi, reflect]]); fixEnable = enable; fixEmi = emi; fixReflectTemp = reflect
             }
         }
     }
