@@ -159,6 +159,16 @@ void CModuleInputIr::letGo(CInputIr* in) {
   if (in != nullptr && !in->isOpen() && in->consumerUser() == this) in->setConsumer(nullptr, nullptr);
 }
 
+int CModuleInputIr::busy() const {
+  return busy_ == 0 && pending_ == Request::Load ? kBusyOpening : busy_;
+}
+
+void CModuleInputIr::signalBusy() {
+  if (busy() == busySignalled_) return;
+  busySignalled_ = busy();
+  emit busyChanged();
+}
+
 void CModuleInputIr::takeReleasedCamera() {
   if (pending_ != Request::Load || busy_ != 0) return;
   pending_ = Request::None;
@@ -258,6 +268,7 @@ void CModuleInputIr::runOnPool(CInputIr* in, int busyValue) {
   // Both outlive the task: the input's deletion waits for the hold to be given back, and this
   // module's deletion for the task (event() and the destructor).
   in->holdForTask();
+  signalBusy();
   QThreadPool::globalInstance()->start([this, in, open, task] {
     if (open)
       in->open();
@@ -295,9 +306,11 @@ int CModuleInputIr::loadData() {
   const void* holder = in->consumerUser();
   if (busy_ != 0 || (holder != nullptr && holder != this)) {
     pending_ = Request::Load;
+    signalBusy();
     return 0;
   }
   pending_ = Request::None;
+  signalBusy();
   if (in->isOpen()) return 0;
   if (holder == nullptr && in->setConsumer(&CModuleInputIr::frameCallback, this) < 0) return -7;
   loaded_ = true;
@@ -342,6 +355,7 @@ void CModuleInputIr::qtc_onWorkEnd(int task) {
     case Request::Unload: closeCamera(in); break;
     case Request::None: break;
   }
+  signalBusy();
   if (busy_ != 0) return;
   if (releasing_) letGo(in);
   if (deleteWhenIdle_) deleteLater();
@@ -353,6 +367,7 @@ void CModuleInputIr::unloadData() {
     return;
   }
   pending_ = Request::None;
+  signalBusy();
   closeCamera(ir());
 }
 

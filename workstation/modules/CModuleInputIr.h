@@ -29,6 +29,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   Q_OBJECT
   Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
   Q_PROPERTY(bool isReconnecting READ isReconnecting NOTIFY isReconnectingChanged)
+  Q_PROPERTY(int busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(Recorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(CModule* subModuleRecorder READ subModuleRecorder NOTIFY subModuleRecorderChanged)
   Q_PROPERTY(CModule* subModulePtz READ subModulePtz NOTIFY subModulePtzChanged)
@@ -87,7 +88,9 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // last second or more.
   uint64_t framesDrawn() const { return drawn_; }
   double drawnFps() const { return drawnFps_; }
-  int busy() const { return busy_; }
+  // 1 while an open runs or waits for the module the camera was shown in before, 100 while a
+  // close runs, else 0.
+  int busy() const;
   // Blocks, without running events, until no open or close of this module runs, and handles the
   // reports as they would have arrived; an open asked meanwhile is dropped. For the program's exit
   // and the module's deletion only.
@@ -100,6 +103,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
  signals:
   void isPausedChanged();
   void isReconnectingChanged();
+  void busyChanged();
   void subModuleRecorderChanged();
   void subModulePtzChanged();
   void dataRecved_Signal(int status, TempData* frame);
@@ -130,6 +134,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // Gives up the frame consumer of a closed camera.
   void letGo(CInputIr* in);
   void takeReleasedCamera();
+  void signalBusy();
   void setPaused(bool paused);
   void setReconnecting(bool reconnecting);
   void release();
@@ -148,6 +153,7 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   Request pending_ = Request::None;  // the last load or unload asked while busy
   bool releasing_ = false;       // detaching: the consumer goes once the camera closed
   bool deleteWhenIdle_ = false;  // a deferred deletion put off until the task reported
+  int busySignalled_ = 0;
   bool loaded_ = false;
   Recorder* recorder_;
   QPointer<CModule> subModuleRecorder_;
