@@ -67,6 +67,7 @@ class PtzModule : public ::testing::Test {
     ASSERT_NE(live_, nullptr);
     live_->setTempCanvas(&canvas_);
     ASSERT_EQ(live_->loadData(), 0);
+    ASSERT_TRUE(settled());
     ASSERT_TRUE(camera_->isOpen());
     ptz_ = std::make_unique<CModulePtz>();
     ptz_->ir_create(live_.get());
@@ -91,6 +92,8 @@ class PtzModule : public ::testing::Test {
     return out;
   }
   CameraControl* ctl() { return ptz_->control(); }
+  // The camera's open or close under way reported.
+  bool settled() { return spinUntil([&] { return live_->busy() == 0; }); }
   // A command sent and its answer waited for.
   int run(const std::function<int()>& send) { return ostrel::test::answered(ctl(), send); }
   std::vector<uint8_t> lastRecord(uint16_t type) {
@@ -262,6 +265,7 @@ TEST_F(PtzModule, ClosedCameraRefusesAndReopenedCameraIsReachedUnderItsNewLogin)
   const int firstLogin = camera_->loginId();
   EXPECT_EQ(ptz_->currentHandle(), firstLogin);
   live_->unloadData();
+  ASSERT_TRUE(settled());
   ASSERT_FALSE(camera_->isOpen());
   const size_t before = sim_->log().count();
   EXPECT_EQ(run([&] { return ctl()->ptzGetPTZ(); }), -7);
@@ -276,6 +280,7 @@ TEST_F(PtzModule, ClosedCameraRefusesAndReopenedCameraIsReachedUnderItsNewLogin)
   const int other = Ostrel_Login(&info, &rec);
   ASSERT_EQ(other, firstLogin) << "the freed slot is taken again";
   ASSERT_EQ(live_->loadData(), 0);
+  ASSERT_TRUE(settled());
   ASSERT_TRUE(camera_->isOpen());
   EXPECT_EQ(ptz_->currentHandle(), camera_->loginId());
   EXPECT_NE(camera_->loginId(), other);

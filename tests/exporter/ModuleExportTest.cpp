@@ -278,6 +278,7 @@ TEST_F(ModuleExport, LiveCameraSnapshotWritesARadiometricPicture) {
     EXPECT_EQ(b["temp"].toObject()["width"].toInt(), 160);
     EXPECT_EQ(py({"picture", file})["width"].toInt(), 720);
     module->unloadData();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return module->busy() == 0; }, 30000));
     owned.reset();
   }
   Ostrel_FreeSDK();

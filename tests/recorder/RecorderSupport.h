@@ -76,6 +76,7 @@ class RecorderRig {
   bool open() {
     const int r = module_->loadData();
     EXPECT_EQ(r, 0);
+    EXPECT_TRUE(spinUntil([&] { return module_->busy() == 0; })) << "the open did not report";
     EXPECT_TRUE(camera_->isOpen());
     if (r != 0 || !camera_->isOpen()) return false;
     // The configuration allocates and touches the ring and the pool: on a loaded machine that

@@ -47,6 +47,17 @@ class LiveModule : public ::testing::Test {
     ASSERT_EQ(m->tempCanvasObject(), canvas_.get());
   }
   CModuleInputIr* m() { return module_.get(); }
+  // Waits for the open or close under way to report.
+  bool settled() { return spinUntil([&] { return m()->busy() == 0; }); }
+  // As the views do: asks for the open and waits for its outcome.
+  int load() {
+    const int r = m()->loadData();
+    return r == 0 && !settled() ? -1 : r;
+  }
+  void unload() {
+    m()->unloadData();
+    EXPECT_TRUE(settled());
+  }
   Recorder* rec() { return module_->recorder(); }
 
   QTemporaryDir dir_;
@@ -90,7 +101,7 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   EXPECT_TRUE(canvas_->overlay);
 
   QSignalSpy paused(m(), &CModuleInputIr::isPausedChanged);
-  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_EQ(load(), 0);
   EXPECT_TRUE(camera_->isOpen());
   EXPECT_FALSE(m()->isPaused());
   EXPECT_EQ(paused.count(), 0);
@@ -101,7 +112,7 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
   EXPECT_EQ(canvas_->height_, 120);
   EXPECT_EQ(canvas_->paletteType, 5);  // the camera's default settings record
   EXPECT_EQ(m()->imageConfig()->paletteType(), 5);
-  EXPECT_EQ(m()->loadData(), 0);  // already open
+  EXPECT_EQ(load(), 0);  // already open
 
   // The first measurement ends after N = 50 frames: 50 fps, so every second frame from then on.
   ASSERT_TRUE(spinUntil([&] { return m()->measuredFps() > 0; }));
@@ -122,7 +133,7 @@ TEST_F(LiveModule, FiftyFpsAtLimitTwentyFiveShowsEverySecondFrameAndRecordsAll) 
       << rec()->framesPushed() - recordedBefore << " frames recorded, none shown two after the one before";
   const size_t shownAfter = canvas_->numbers.size();
   const uint64_t recordedAfter = rec()->framesPushed();
-  m()->unloadData();
+  unload();
   EXPECT_FALSE(camera_->isOpen());
   EXPECT_EQ(canvas_->ends, 1);
 
@@ -158,11 +169,11 @@ TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {
   make(11, &env.sim->tempStream()->config());
   m()->setMeterClock(&oneSecondPerReading);
   displayFpsLimit.store(100);
-  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_EQ(load(), 0);
   ASSERT_TRUE(spinUntil([&] { return rec()->framesPushed() >= 75; }));
   EXPECT_EQ(m()->decimation(), 1u);
   EXPECT_EQ(m()->measuredFps(), 30.0);
-  m()->unloadData();
+  unload();
 
   expectEveryFrameRecorded(rec(), *env.sim);
   // Shown, or skipped: the GUI still held the previous frame, or the open had not ended yet.
@@ -178,7 +189,7 @@ TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {
   // A pause stops the delivery until it is resumed, so a frame arriving meanwhile is neither shown
   // nor recorded: it is checked on a second open, after the every-frame checks above.
   const size_t shownBefore = canvas_->numbers.size();
-  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_EQ(load(), 0);
   ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= shownBefore + 5; }));
   QSignalSpy paused(m(), &CModuleInputIr::isPausedChanged);
   EXPECT_EQ(m()->pause(true), 0);
@@ -188,7 +199,7 @@ TEST_F(LiveModule, ThirtyFpsAtLimitHundredShowsEveryFrame) {
   EXPECT_EQ(paused.count(), 2);
   const size_t resumedAt = canvas_->numbers.size();
   ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= resumedAt + 10; }));
-  m()->unloadData();
+  unload();
   EXPECT_EQ(canvas_->tornFrames, 0);
 }
 
@@ -199,7 +210,7 @@ TEST_F(LiveModule, AStallSetsAndClearsReconnecting) {
   id.dataFps = 25;
   CameraEnv env(12, id);
   make(12);
-  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_EQ(load(), 0);
   ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= 5; }));
   QSignalSpy reconnecting(m(), &CModuleInputIr::isReconnectingChanged);
   env.sim->tempStream()->setFault(camsim::StreamFault::Stall, 5000);
@@ -208,7 +219,7 @@ TEST_F(LiveModule, AStallSetsAndClearsReconnecting) {
   EXPECT_EQ(reconnecting.count(), 2);
   const size_t shown = canvas_->numbers.size();
   ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= shown + 3; }));
-  m()->unloadData();
+  unload();
   // Frames in flight when the connection was given up are lost to everyone, the recorder too.
   EXPECT_GE(rec()->framesPushed(), canvas_->numbers.size());
 }
@@ -219,7 +230,7 @@ TEST_F(LiveModule, AnUnreachableCameraLeavesThePauseSet) {
   std::snprintf(rec.cameraId, sizeof rec.cameraId, "GONE");
   makeWith(13, rec, nullptr);  // nothing listens on address(13)
   QSignalSpy paused(m(), &CModuleInputIr::isPausedChanged);
-  EXPECT_EQ(m()->loadData(), 0);
+  EXPECT_EQ(load(), 0);
   EXPECT_TRUE(m()->isPaused());
   EXPECT_EQ(paused.count(), 1);
   EXPECT_FALSE(camera_->isOpen());
@@ -229,7 +240,7 @@ TEST_F(LiveModule, AnUnreachableCameraLeavesThePauseSet) {
   EXPECT_EQ(m()->applyImageConfig(), -7);
   EXPECT_FALSE(m()->input_saveRequired());
   // A second attempt is allowed and fails the same way.
-  EXPECT_EQ(m()->loadData(), 0);
+  EXPECT_EQ(load(), 0);
   EXPECT_TRUE(m()->isPaused());
   module_.reset();
   EXPECT_EQ(camera_->module(), nullptr);
@@ -249,21 +260,15 @@ TEST_F(LiveModule, DeletedWhileTheLoginReplyIsDelayed) {
 
   CModuleInputIr* doomed = module_.release();
   QPointer<CModuleInputIr> watched(doomed);
-  // As the views would: the module is deleted from an event handled while the open waits.
-  bool deleted = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!deleted && env.sim->log().count() > 0) {
-      deleted = true;
-      manager_.module_delete(doomed);
-    }
-  });
-  poll.start(5);
   EXPECT_EQ(doomed->loadData(), 0);
-  poll.stop();
-  EXPECT_TRUE(deleted);
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  EXPECT_TRUE(watched.isNull());
+  // As the views would: the module is deleted while the open waits for the camera's reply. The
+  // deletion follows the open's report and the close it asked for.
+  ASSERT_TRUE(spinUntil([&] { return env.sim->log().count() > 0; }));
+  manager_.module_delete(doomed);
+  EXPECT_TRUE(spinUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return watched.isNull();
+  }));
   EXPECT_FALSE(camera_->isOpen());
   EXPECT_EQ(camera_->module(), nullptr);
   EXPECT_TRUE(frame_->modules().isEmpty());
@@ -272,10 +277,67 @@ TEST_F(LiveModule, DeletedWhileTheLoginReplyIsDelayed) {
   env.sim->command().setFaults({});
 }
 
+// A close asked while the open runs, and an open asked while the close runs (by the same module
+// or by the one the camera is placed in next), follow the task that runs; neither call runs an
+// event posted before it.
+TEST_F(LiveModule, RequestsDuringATaskFollowItAndRunNoEvents) {
+  CameraEnv env(17);
+  make(17, &env.sim->tempStream()->config());
+  bool ran = false;
+  QMetaObject::invokeMethod(m(), [&] { ran = true; }, Qt::QueuedConnection);
+  ASSERT_EQ(m()->loadData(), 0);
+  EXPECT_FALSE(ran) << "an event ran inside loadData";
+  EXPECT_EQ(m()->busy(), 1);
+  QMetaObject::invokeMethod(m(), [&] { ran = true; }, Qt::QueuedConnection);
+  m()->unloadData();
+  EXPECT_FALSE(ran) << "an event ran inside unloadData";
+  // The view went while the camera opened: no frame may reach its canvas.
+  canvas_.reset();
+  ASSERT_TRUE(settled());
+  EXPECT_FALSE(camera_->isOpen());
+
+  auto canvas = std::make_unique<CheckingCanvas>(&env.sim->tempStream()->config());
+  m()->setTempCanvas(canvas.get());
+  ASSERT_EQ(load(), 0);
+  ASSERT_TRUE(spinUntil([&] { return canvas->numbers.size() >= 3; }));
+  m()->unloadData();
+  EXPECT_EQ(m()->busy(), 100);
+  EXPECT_EQ(m()->loadData(), 0);
+  ASSERT_TRUE(settled());
+  EXPECT_TRUE(camera_->isOpen());
+  EXPECT_FALSE(m()->isPaused());
+  EXPECT_EQ(canvas->begins, 2);
+  EXPECT_EQ(canvas->ends, 1);
+  const size_t shown = canvas->numbers.size();
+  EXPECT_TRUE(spinUntil([&] { return canvas->numbers.size() >= shown + 3; }));
+
+  // Deleted and placed again at once, as reopening the workspace does: the new module opens the
+  // camera once the old one closed it, and the old one's canvas gets nothing more.
+  QPointer<CModuleInputIr> old(module_.release());
+  manager_.module_delete(old);
+  const size_t oldShown = canvas->numbers.size();
+  module_.reset(qobject_cast<CModuleInputIr*>(manager_.module_create(1, camera_.get(), frame_)));
+  ASSERT_NE(m(), nullptr);
+  CheckingCanvas next(&env.sim->tempStream()->config());
+  m()->setTempCanvas(&next);
+  EXPECT_EQ(m()->loadData(), 0);
+  ASSERT_TRUE(spinUntil([&] {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return old.isNull() && next.numbers.size() >= 3;
+  }));
+  EXPECT_TRUE(camera_->isOpen());
+  EXPECT_EQ(canvas->numbers.size(), oldShown);
+  EXPECT_EQ(canvas->ends, 2);
+  unload();
+  EXPECT_FALSE(camera_->isOpen());
+  EXPECT_EQ(canvas->badFrames + canvas->tornFrames + next.badFrames + next.tornFrames, 0);
+  module_.reset();
+}
+
 TEST_F(LiveModule, AStalledGuiNeverSeesATornFrame) {
   CameraEnv env(15);  // 640 x 512 at 25 fps: the ring wraps every 0.64 s
   make(15, &env.sim->tempStream()->config());
-  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_EQ(load(), 0);
   ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= 3; }));
 
   // Block the GUI thread for about 2 s (50 frames): whatever is pending meanwhile must still be
@@ -286,7 +348,7 @@ TEST_F(LiveModule, AStalledGuiNeverSeesATornFrame) {
   ASSERT_GE(rec()->framesPushed(), target);
   const size_t shownBefore = canvas_->numbers.size();
   ASSERT_TRUE(spinUntil([&] { return canvas_->numbers.size() >= shownBefore + 5; }));
-  m()->unloadData();
+  unload();
 
   EXPECT_GE(m()->framesSkipped(), 40u);
   EXPECT_EQ(canvas_->tornFrames, 0);
@@ -322,7 +384,7 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
     ++checked;
   });
   m()->setShowInfo(true);
-  ASSERT_EQ(m()->loadData(), 0);
+  ASSERT_EQ(load(), 0);
   ASSERT_FALSE(m()->isPaused());
   EXPECT_TRUE(canvas.begun());
   EXPECT_EQ(canvas.tfm_module(), m());
@@ -343,7 +405,7 @@ TEST_F(LiveModule, TheSharedCanvasKeepsOnlyWholeFramesThroughAStalledGui) {
   ASSERT_TRUE(spinUntil([&] { return hiddenFrames >= 6; }));
   EXPECT_GE(canvas.frameSerial(), serialHidden + 6);
   EXPECT_LE(hiddenPictures, 1) << hiddenFrames;
-  m()->unloadData();
+  unload();
   EXPECT_FALSE(canvas.begun());
   EXPECT_EQ(torn, 0) << checked;
   EXPECT_EQ(copied, 0) << checked;

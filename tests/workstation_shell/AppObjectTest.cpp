@@ -317,7 +317,9 @@ TEST(AppObjectShutdown, DeletingItClosesModulesAndDeletesEveryManager) {
   ASSERT_NE(input, nullptr);
   QPointer<CModule> module = app->tabManager()->module_create(1, input, tab->frame(0));
   ASSERT_TRUE(module);
-  ASSERT_EQ(qobject_cast<CModuleInputIr*>(module.data())->loadData(), 0);
+  auto* live = qobject_cast<CModuleInputIr*>(module.data());
+  ASSERT_EQ(live->loadData(), 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return live->busy() == 0; }, 30000));
   ASSERT_TRUE(input->isOpen());
   QPointer<QObject> managers[] = {app->commonManager(), app->configManager(), app->inputManager(),
                                   app->tempCanvasManager(), app->tabManager()};

@@ -4,6 +4,7 @@
 //   Harness live <address>  start-up, a tab with a live module on that camera, "live" on stdout,
 //                           then the event loop until a signal ends it, shutdown
 // The exit code is appExec's, or 89 and up when a step failed.
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <cstdio>
@@ -50,9 +51,21 @@ int main(int argc, char** argv) {
     if (!input) return 95;
     auto* module = qobject_cast<CModuleInputIr*>(tabs->module_create(1, input, tab->frame(0)));
     if (!module) return 94;
-    if (module->loadData() != 0 || !input->isOpen()) return 93;
-    std::printf("live\n");
-    std::fflush(stdout);
+    if (module->loadData() != 0) return 93;
+    // "live" once the open reported (after the module took the report); a camera that did not
+    // open ends the loop with 93.
+    QObject::connect(
+        module, &CModuleInputIr::qtc_workEnd, module,
+        [module, input] {
+          if (module->busy() != 0) return;
+          if (!input->isOpen()) {
+            QCoreApplication::exit(93);
+            return;
+          }
+          std::printf("live\n");
+          std::fflush(stdout);
+        },
+        Qt::QueuedConnection);
     const int rc = appExec("qrc:/test/Idle.qml");
     appShutdown();
     return rc;

@@ -43,6 +43,7 @@ CInputIr::CInputIr(const QString& address, const CameraBasicInfoRecord& record, 
 }
 
 CInputIr::~CInputIr() {
+  waitForTasks();
   close();
 }
 
@@ -82,9 +83,27 @@ QString CInputIr::deviceConfPath() const {
 
 int CInputIr::setConsumer(FrameConsumerFn fn, void* user) {
   if (isOpen()) return -7;
+  const bool released = consumerUser_ != nullptr && user == nullptr;
   consumer_ = fn;
   consumerUser_ = user;
+  if (released) emit consumerReleased();
   return 0;
+}
+
+void CInputIr::holdForTask() {
+  std::lock_guard<std::mutex> lk(taskMutex_);
+  ++tasks_;
+}
+
+void CInputIr::releaseFromTask() {
+  std::lock_guard<std::mutex> lk(taskMutex_);
+  --tasks_;
+  taskCv_.notify_all();
+}
+
+void CInputIr::waitForTasks() {
+  std::unique_lock<std::mutex> lk(taskMutex_);
+  taskCv_.wait(lk, [this] { return tasks_ == 0; });
 }
 
 void CInputIr::applyOnGui(std::function<void()> fn) {

@@ -5,7 +5,9 @@
 #pragma once
 
 #include <QString>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 #include "inputs/CInputBase.h"
 #include "FrameSlot.h"
@@ -33,8 +35,17 @@ class CInputIr : public CInputDeviceBase {
   // The path of this camera's settings file (from the identity of the last login).
   QString deviceConfPath() const;
 
-  // The frame consumer; set before open (-7 while open).
+  // The frame consumer; set before open (-7 while open). Clearing it signals consumerReleased.
   int setConsumer(FrameConsumerFn fn, void* user);
+  // Whom the frames go to (the module that opened or may open the camera), or null.
+  void* consumerUser() const { return consumerUser_; }
+
+  // An open or close running on the thread pool holds the input: taken on the GUI thread before
+  // the task starts, given back as the task's last use of the input. The destructor waits for
+  // every hold to be given back (blocking, without running events).
+  void holdForTask();
+  void releaseFromTask();
+  void waitForTasks();
 
   // 0, -7 (already open or no consumer), or the SDK's code of the login or the preview start.
   int open();
@@ -74,6 +85,8 @@ class CInputIr : public CInputDeviceBase {
  signals:
   void gearEnableChanged();
   void gearLevelChanged();
+  // The consumer let go of the camera: another module may take it.
+  void consumerReleased();
 
  private:
   static void fillLogin(LoginInfo& info, const QString& address);
@@ -99,6 +112,10 @@ class CInputIr : public CInputDeviceBase {
   // Written only by the receiving thread of the running preview.
   FrameSlot ring_[kRingSize];
   uint32_t counter_ = 0;
+
+  std::mutex taskMutex_;
+  std::condition_variable taskCv_;
+  int tasks_ = 0;
 
   bool gearEnable_ = false;
   int gearLevel_ = 0;

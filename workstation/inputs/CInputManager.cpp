@@ -169,11 +169,11 @@ void CInputManager::mergeDiscovery(DiscoverNode* nodes) {
   OSTREL_LOG("camera search: %d cameras answered", int(seen.size()));
 
   // Rediscovered cameras stay (and take the new record); vanished ones stay while a module shows
-  // them; only vanished unattached ones leave.
+  // them or a module that left them is still closing them; only vanished unattached ones leave.
   QList<CInputIr*> gone;
   for (qsizetype i = devices_.size() - 1; i >= 0; --i) {
     CInputIr* input = devices_[i];
-    if (seen.count(input->device_ip()) == 0 && input->module() == nullptr) {
+    if (seen.count(input->device_ip()) == 0 && input->module() == nullptr && input->consumerUser() == nullptr) {
       gone.append(input);
       devices_.removeAt(i);
     }

@@ -1,9 +1,8 @@
 #include "modules/CModuleInputIr.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
+#include <QEvent>
 #include <QThreadPool>
-#include <QTimer>
 #include <atomic>
 #include <cstring>
 #include <utility>
@@ -79,7 +78,13 @@ void CModuleInputIr::setManagers(const ModuleManagers& managers) {
 }
 
 CModuleInputIr::~CModuleInputIr() {
-  if (isAttached()) release();
+  // The task uses this module and its camera: a last resort, as event() puts a deferred deletion
+  // off until the task reported.
+  waitForTask();
+  if (isAttached()) {
+    release();
+    waitForTask();
+  }
   endWaitingSnapshots(-7);
   // The recorder closes a running recording with this module's settings: it goes while the
   // module and its input are still whole.
@@ -96,9 +101,10 @@ int CModuleInputIr::init(CInputBase* input, CFrame* frame) {
                       input != nullptr ? input->inputType() : 0);
     return -8;
   }
-  if (isAttached()) return -7;
+  if (isAttached() || busy_ != 0) return -7;
   const int r = CModule::init(input, frame);
   if (r < 0) return r;
+  releasing_ = false;
   derivedName_ = derivedName(in);
   setViewName(derivedName_);
   // A camera made from an address alone (a workspace, the command line) learns its id at login.
@@ -106,8 +112,15 @@ int CModuleInputIr::init(CInputBase* input, CFrame* frame) {
   // Measure once per second of the camera's rate as far as it is known yet; loadData and the
   // end of the open refine it.
   meter_.reset(framesPerMeasurement(in));
-  // An input that is already running belongs to someone else's consumer.
-  if (in->setConsumer(&CModuleInputIr::frameCallback, this) < 0) {
+  // A module the camera was shown in before may still be closing it: the camera is taken once
+  // that module let go (loadData waits for it). Otherwise an input that is already running
+  // belongs to someone else's consumer.
+  consumerWatch_ = connect(in, &CInputIr::consumerReleased, this, &CModuleInputIr::takeReleasedCamera,
+                           Qt::QueuedConnection);
+  const void* holder = in->consumerUser();
+  if ((holder == nullptr || holder == this) && in->setConsumer(&CModuleInputIr::frameCallback, this) < 0) {
+    disconnect(idWatch_);
+    disconnect(consumerWatch_);
     CModule::detach();
     return -7;
   }
@@ -129,17 +142,37 @@ void CModuleInputIr::followDeviceId() {
 void CModuleInputIr::detach() {
   if (!isAttached()) return;
   disconnect(idWatch_);
-  QPointer<CModuleInputIr> self(this);
+  disconnect(consumerWatch_);
   release();
-  if (!self.isNull()) CModule::detach();
+  CModule::detach();
 }
 
 void CModuleInputIr::release() {
-  QPointer<CModuleInputIr> self(this);
+  releasing_ = true;
   unloadData();
-  if (self.isNull()) return;
+  // A close under way lets go once it ended.
+  if (busy_ == 0) letGo(ir());
+}
+
+void CModuleInputIr::letGo(CInputIr* in) {
   // No preview runs any more: the camera must not keep a consumer pointing at this module.
-  if (CInputIr* in = ir(); in != nullptr && !in->isOpen()) in->setConsumer(nullptr, nullptr);
+  if (in != nullptr && !in->isOpen() && in->consumerUser() == this) in->setConsumer(nullptr, nullptr);
+}
+
+int CModuleInputIr::busy() const {
+  return busy_ == 0 && pending_ == Request::Load ? kBusyOpening : busy_;
+}
+
+void CModuleInputIr::signalBusy() {
+  if (busy() == busySignalled_) return;
+  busySignalled_ = busy();
+  emit busyChanged();
+}
+
+void CModuleInputIr::takeReleasedCamera() {
+  if (pending_ != Request::Load || busy_ != 0) return;
+  pending_ = Request::None;
+  loadData();
 }
 
 void CModuleInputIr::frameCallback(int status, FrameSlot* slot, void* user, uint32_t) {
@@ -227,42 +260,59 @@ void CModuleInputIr::countDrawn() {
   }
 }
 
-bool CModuleInputIr::waitWhileBusy() {
-  if (busy_ == 0) return true;
-  // The events processed here may delete the module (a deferred delete posted by a handler
-  // that runs inside this wait); its destructor waits for the task itself.
-  QPointer<CModuleInputIr> self(this);
-  // Each pass waits for an event, at most 100 ms (the timer), so the interface stays live.
-  QTimer pass;
-  pass.start(100);
-  while (!self.isNull() && self->busy_ != 0)
-    QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-  return !self.isNull();
+void CModuleInputIr::runOnPool(CInputIr* in, int busyValue) {
+  busy_ = busyValue;
+  taskInput_ = in;
+  const int task = ++task_;
+  const bool open = busyValue == kBusyOpening;
+  // Both outlive the task: the input's deletion waits for the hold to be given back, and this
+  // module's deletion for the task (event() and the destructor).
+  in->holdForTask();
+  signalBusy();
+  QThreadPool::globalInstance()->start([this, in, open, task] {
+    if (open)
+      in->open();
+    else
+      in->close();
+    emit qtc_workEnd(task);
+    in->releaseFromTask();
+  });
 }
 
-bool CModuleInputIr::runOnPool(int busyValue, bool open) {
-  busy_ = busyValue;
-  taskInput_ = ir();
-  CInputIr* in = taskInput_.data();
-  // The module outlives the task: every path that ends the module waits for busy to clear, and
-  // busy clears only when the task's report has arrived.
-  QThreadPool::globalInstance()->start([this, in, open] {
-    if (in != nullptr) {
-      if (open)
-        in->open();
-      else
-        in->close();
-    }
-    emit qtc_workEnd(0);
-  });
-  return waitWhileBusy();
+void CModuleInputIr::waitForTask() {
+  while (busy_ != 0) {
+    if (pending_ == Request::Load) pending_ = Request::None;
+    // A deleted input waited for the task itself.
+    if (CInputIr* in = taskInput_.data()) in->waitForTasks();
+    qtc_onWorkEnd(task_);
+  }
+}
+
+bool CModuleInputIr::event(QEvent* e) {
+  // A deletion asked while a task runs follows its report (the task emits on this module), so
+  // the interface need not wait for the camera.
+  if (e->type() == QEvent::DeferredDelete && busy_ != 0) {
+    deleteWhenIdle_ = true;
+    return true;
+  }
+  return CModuleInputIrBase::event(e);
 }
 
 int CModuleInputIr::loadData() {
   CInputIr* in = ir();
   if (in == nullptr) return -7;
+  // Done once this module's task reported, or once the module the camera was shown in before let
+  // go of it (takeReleasedCamera).
+  const void* holder = in->consumerUser();
+  if (busy_ != 0 || (holder != nullptr && holder != this)) {
+    pending_ = Request::Load;
+    signalBusy();
+    return 0;
+  }
+  pending_ = Request::None;
+  signalBusy();
   if (in->isOpen()) return 0;
-  if (busy_ != 0) return -7;
+  if (holder == nullptr && in->setConsumer(&CModuleInputIr::frameCallback, this) < 0) return -7;
   loaded_ = true;
   if (ModuleCanvas* c = canvas()) c->setTfm_module(this);
   // Reset before the task starts: once the preview runs, the receiver owns the meter.
@@ -274,14 +324,17 @@ int CModuleInputIr::loadData() {
   drawnFps_ = 0;
   recorder_->resetCounts();
   for (const auto& f : own_) f->reserve(in->dataWidth(), in->dataHeight());
-  // The outcome shows in isPaused; the module may be gone by the time the wait ends.
-  runOnPool(kBusyOpening, true);
+  runOnPool(in, kBusyOpening);
   return 0;
 }
 
-void CModuleInputIr::qtc_onWorkEnd(int) {
-  if (busy_ == kBusyOpening) {
-    CInputIr* in = taskInput_.data();
+void CModuleInputIr::qtc_onWorkEnd(int task) {
+  // A report already handled by waitForTask.
+  if (busy_ == 0 || task != task_) return;
+  CInputIr* in = taskInput_.data();
+  const int ended = std::exchange(busy_, 0);
+  taskInput_ = nullptr;
+  if (ended == kBusyOpening) {
     if (in != nullptr && in->isOpen()) {
       if (ModuleCanvas* c = canvas()) c->beginUpdate(in->dataWidth(), in->dataHeight());
       recorder_->reloadConfig();
@@ -292,15 +345,33 @@ void CModuleInputIr::qtc_onWorkEnd(int) {
     } else {
       setPaused(true);
     }
+  } else {
+    // A closed camera has no connection to be restored.
+    setReconnecting(false);
   }
-  busy_ = 0;
-  taskInput_ = nullptr;
+  // The last load or unload asked meanwhile.
+  switch (std::exchange(pending_, Request::None)) {
+    case Request::Load: loadData(); break;
+    case Request::Unload: closeCamera(in); break;
+    case Request::None: break;
+  }
+  signalBusy();
+  if (busy_ != 0) return;
+  if (releasing_) letGo(in);
+  if (deleteWhenIdle_) deleteLater();
 }
 
 void CModuleInputIr::unloadData() {
-  // An open under way is waited for first: it may yet succeed, and its task uses this module.
-  if (!waitWhileBusy()) return;
-  CInputIr* in = ir();
+  if (busy_ != 0) {
+    pending_ = Request::Unload;
+    return;
+  }
+  pending_ = Request::None;
+  signalBusy();
+  closeCamera(ir());
+}
+
+void CModuleInputIr::closeCamera(CInputIr* in) {
   if (in == nullptr || !in->isOpen()) return;
   loaded_ = false;
   // What the preview brought and what of it was shown, as the information line gives the rates.
@@ -312,9 +383,7 @@ void CModuleInputIr::unloadData() {
   endWaitingSnapshots(-7);
   if (input_saveConfirmed()) saveInput();
   if (ModuleCanvas* c = canvas()) c->endUpdate();
-  if (!runOnPool(kBusyClosing, false)) return;
-  // A closed camera has no connection to be restored.
-  setReconnecting(false);
+  runOnPool(in, kBusyClosing);
 }
 
 int CModuleInputIr::pause(bool flag) {

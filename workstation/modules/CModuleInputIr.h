@@ -1,6 +1,7 @@
 // The live camera module: shows one networked camera on its canvas at the display rate limit,
 // hands every frame to the camera's recorder, measures the camera's real frame rate and opens and
-// closes the camera on the thread pool while the interface stays live.
+// closes the camera on the thread pool while the interface stays live: an open or close is started
+// and its outcome arrives with the task's report; what is asked meanwhile is done after it.
 //
 // Threads: frameCallback runs on the SDK's receiver thread; everything else on the GUI thread.
 // Frames reach the GUI one at a time: a shown frame is copied on the receiver thread into one of
@@ -28,29 +29,37 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   Q_OBJECT
   Q_PROPERTY(bool isPaused READ isPaused NOTIFY isPausedChanged)
   Q_PROPERTY(bool isReconnecting READ isReconnecting NOTIFY isReconnectingChanged)
+  Q_PROPERTY(int busy READ busy NOTIFY busyChanged)
   Q_PROPERTY(Recorder* recorder READ recorder CONSTANT)
   Q_PROPERTY(CModule* subModuleRecorder READ subModuleRecorder NOTIFY subModuleRecorderChanged)
   Q_PROPERTY(CModule* subModulePtz READ subModulePtz NOTIFY subModulePtzChanged)
 
  public:
   explicit CModuleInputIr(QObject* parent = nullptr);
-  // Still attached: closes the camera (after any open or close under way) and detaches.
+  // Still attached: closes the camera (after any open or close under way) and detaches. A task
+  // still under way is waited for here, blocking without running events: a deletion through
+  // deleteLater is put off until the task reported, so only a direct delete waits.
   ~CModuleInputIr() override;
 
-  // -8 (and an ERROR line) when the input is not a camera input; -7 when attached or the camera
-  // is bound elsewhere or already running. Registers the module as the camera's frame consumer.
+  // -8 (and an ERROR line) when the input is not a camera input; -7 when attached or still closing
+  // another camera, or when the camera is bound elsewhere or already running. Registers the module
+  // as the camera's frame consumer; a camera that the module shown in before still closes is taken
+  // once that module let go of it.
   // Hands the recorder manager on to this module's recorder.
   void setManagers(const ModuleManagers& managers) override;
   int init(CInputBase* input, CFrame* frame) override;
-  // Closes the camera, gives up the frame consumer and detaches.
+  // Starts closing the camera and detaches; the frame consumer is given up once the camera closed.
   void detach() override;
   bool input_saveRequired() override;
   bool storedViewConf(TempFileConf* out) override;
   void saveInput() override;
 
-  // Opens the camera on the thread pool and waits, processing events. 0 when open or when the
-  // open ended (a failure shows as isPaused); -7 while an open or close runs, or when detached.
+  // Starts opening the camera on the thread pool and returns; the outcome shows as isPaused once the
+  // task reported. Asked while an open or close runs, or while the camera is still being closed
+  // for the module it was shown in before, the open follows once that ended. 0; -7 when detached.
   Q_INVOKABLE int loadData();
+  // Starts closing the camera on the thread pool and returns; asked while an open or close runs,
+  // the close follows once that ended.
   Q_INVOKABLE void unloadData();
   Q_INVOKABLE int applyImageConfig();
   Q_INVOKABLE int pause(bool flag);
@@ -79,7 +88,13 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   // last second or more.
   uint64_t framesDrawn() const { return drawn_; }
   double drawnFps() const { return drawnFps_; }
-  int busy() const { return busy_; }
+  // 1 while an open runs or waits for the module the camera was shown in before, 100 while a
+  // close runs, else 0.
+  int busy() const;
+  // Blocks, without running events, until no open or close of this module runs, and handles the
+  // reports as they would have arrived; an open asked meanwhile is dropped. For the program's exit
+  // and the module's deletion only.
+  void waitForTask();
 
   // What this module's recorder records, and this module's part of a stream's configuration block.
   CInputBase* recordInput() const override { return input(); }
@@ -88,17 +103,22 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
  signals:
   void isPausedChanged();
   void isReconnectingChanged();
+  void busyChanged();
   void subModuleRecorderChanged();
   void subModulePtzChanged();
   void dataRecved_Signal(int status, TempData* frame);
   void dataRecved_SignalExternal(int status, TempData* frame);
-  void qtc_workEnd(int result);
+  void qtc_workEnd(int task);
 
  public slots:
   void dataRecved_Slot(int status, TempData* frame);
-  void qtc_onWorkEnd(int result);
+  void qtc_onWorkEnd(int task);
+
+ protected:
+  bool event(QEvent* e) override;
 
  private:
+  enum class Request { None, Load, Unload };
   CInputIr* ir() const { return qobject_cast<CInputIr*>(input()); }
   void onFrame(FrameSlot* slot);
   void countDrawn();
@@ -107,10 +127,14 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
   int exportSnapshot(const QString& path, int kind, qint64 fileTime);
   // Exports the snapshots waiting for a picture; with `code` < 0 refuses them with it instead.
   void endWaitingSnapshots(int code);
-  // Both return false when the module was deleted while events were processed: the caller must
-  // then touch nothing of it.
-  bool waitWhileBusy();
-  bool runOnPool(int busyValue, bool open);
+  // Opens or closes `in` on the thread pool; the report arrives as qtc_workEnd(task).
+  void runOnPool(CInputIr* in, int busyValue);
+  // The close of unloadData on `in`, which a module that was detached meanwhile no longer names.
+  void closeCamera(CInputIr* in);
+  // Gives up the frame consumer of a closed camera.
+  void letGo(CInputIr* in);
+  void takeReleasedCamera();
+  void signalBusy();
   void setPaused(bool paused);
   void setReconnecting(bool reconnecting);
   void release();
@@ -120,10 +144,16 @@ class CModuleInputIr : public CModuleInputIrBase, public RecordSource {
 
   QString derivedName_;
   QMetaObject::Connection idWatch_;
+  QMetaObject::Connection consumerWatch_;
   bool isPaused_ = false;
   bool isReconnecting_ = false;
   FpsMeter meter_;
   int busy_ = 0;  // 0 idle, 1 opening, 100 closing
+  int task_ = 0;  // the number of the last task started
+  Request pending_ = Request::None;  // the last load or unload asked while busy
+  bool releasing_ = false;       // detaching: the consumer goes once the camera closed
+  bool deleteWhenIdle_ = false;  // a deferred deletion put off until the task reported
+  int busySignalled_ = 0;
   bool loaded_ = false;
   Recorder* recorder_;
   QPointer<CModule> subModuleRecorder_;

@@ -77,6 +77,8 @@ void CApp::finishFilesForExit() {
         for (CModule* module : frame->modules())
           if (auto* camera = qobject_cast<CModuleInputIr*>(module)) {
             // The camera stops delivering first: nothing may reach the recorder while it closes.
+            // An open or close still under way on the thread pool ends first.
+            camera->waitForTask();
             if (auto* input = qobject_cast<CInputIr*>(camera->input())) input->close();
             if (Recorder* recorder = camera->recorder()) {
               // As destruction would: the recording closed, the settings saved.

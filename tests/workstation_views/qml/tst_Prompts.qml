@@ -70,7 +70,9 @@ TestCase {
     }
 
     function edit(module) {
-        tryVerify(function () { return module.input.device_isConnected }, 15000)
+        // The camera may still be closing for the module it was shown in before: its open
+        // reported, the camera's settings are the module's.
+        tryVerify(function () { return module.busy === 0 && module.input.device_isConnected }, 15000)
         const cfg = module.imageConfig
         cfg.paletteType = cfg.paletteType === 3 ? 4 : 3
         tryVerify(function () { return module.input_saveRequired }, 30000)
