@@ -21,12 +21,9 @@ Column {
     readonly property bool xown: item !== null && item.meaType !== 0
     readonly property var nameInfo: item ? item.fieldInfo("meaName") : ({})
     readonly property var emiInfo: item ? item.fieldInfo("fixEmi") : ({})
-    // The name's bytes in UTF-8, which the item's field counts.
-    function utf8Size(text) {
-        return unescape(encodeURIComponent(text)).length
-    }
+    // The name's field counts its UTF-8 bytes, as the name input does.
     readonly property bool nameValid: !xown || nameInfo.maxBytes === undefined
-        || utf8Size(inName.xvalue) <= nameInfo.maxBytes
+        || inName.utf8Length(inName.xvalue) <= nameInfo.maxBytes
 
     spacing: 4
     onItemChanged: fill()

@@ -159,6 +159,9 @@ TestCase {
         verify(!name.xrule_isInputValid)
         dialog.xanswer(0)
         verify(dialog.xtied)
+        // Half a surrogate pair counts as the three bytes of the character stored for it.
+        name.xvalue = "\ud800" + "a".repeat(60)
+        verify(name.xrule_isInputValid)
         name.xvalue = "\u00e9".repeat(31) + "a"
         verify(name.xrule_isInputValid)
         findChild(dialog.contentItem, "inFixEnable").init(true)
