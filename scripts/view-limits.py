@@ -15,7 +15,10 @@ A limit written as a number is
    Checks.parseIntIn, Checks.parseRealIn);
 3. an empty IntValidator {} or DoubleValidator {} (it takes any number: a bound nobody gives);
 4. a property named ...Min or ...Max holding a number (`readonly property real xtempMax: 3276.7`);
-5. a comparison with a decimal number (`emi > 0.01 && emi < 1.01`).
+5. a comparison with a decimal number (`emi > 0.01 && emi < 1.01`);
+6. a text's byte count compared with a number other than 0 (`App.utf8Size(text) < 256`);
+7. a bound of a range written out as an object (`({ min: 0.09, max: 1 })`, a number other than 0
+   for min, max or maxBytes).
 
 Numbers inside brackets (an index: modelData[0]) are not limits. A view may hold no more limits
 than ALLOWED gives it (none). Exit code 0 when no view holds more than it is allowed, 1 with one
@@ -35,6 +38,12 @@ RANGE_CHECK = re.compile(r"\bChecks\.(badValues|firstBadCell|parseIntIn|parseRea
 EMPTY_VALIDATOR = re.compile(r"\b(?:IntValidator|DoubleValidator)\s*\{\s*\}")
 BOUND_PROPERTY = re.compile(r"\bproperty\s+\w+\s+(\w*(?:Min|Max))\s*:\s*([^;\n]*)")
 DECIMAL_COMPARISON = re.compile(r"(?:[<>]=?|[!=]==?)\s*-?\d*\.\d+|(?<![\w.])-?\d+\.\d+\s*(?:[<>]=?|[!=]==?)")
+# A name that counts a text's bytes (utf8Size, utf8Length, byteCount), called or read.
+BYTE_COUNT = r"\b(?:\w+\.)*\w*(?:[Uu]tf8|[Bb]ytes?)\w*(?:\s*\([^()]*\))?"
+BYTE_COMPARISON = re.compile(
+    BYTE_COUNT + r"\s*(?:[<>]=?|[!=]==?)\s*(-?\d+(?:\.\d*)?)(?![\w.])"
+    r"|(?<![\w.])(-?\d+(?:\.\d*)?)\s*(?:[<>]=?|[!=]==?)\s*" + BYTE_COUNT)
+OBJECT_BOUND = re.compile(r"[{,]\s*(min|max|maxBytes)\s*:\s*(-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)(?![\w.])")
 # The folders checked when none is given, from the source tree's root.
 FOLDERS = ("workstation/program/Views", "devicetool/program/Views", "thermal/panels")
 NUMBER = re.compile(r"(?<![\w.$])-?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?(?![\w.])")
@@ -100,6 +109,12 @@ def limits_in(path):
             found.append((no, m.group(0)))
         for m in DECIMAL_COMPARISON.finditer(line):
             found.append((no, "comparison " + m.group(0).strip()))
+        for m in BYTE_COMPARISON.finditer(line):
+            if float(m.group(1) or m.group(2)) != 0:
+                found.append((no, "byte count " + m.group(0).strip()))
+        for m in OBJECT_BOUND.finditer(line):
+            if float(m.group(2)) != 0:
+                found.append((no, "bound %s: %s" % (m.group(1), m.group(2))))
         for m in RANGE_CHECK.finditer(line):
             args = without_brackets(call_arguments(line, m.end()))
             for n in NUMBER.findall(args):

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QQmlEngine>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "CDeviceNode.h"
@@ -348,18 +349,35 @@ double CDeviceConfiger::calcTrans(double envTemp, double t1, double t2) {
 }
 
 namespace {
-// The emissivities the radiometry's correction works with: above 0.09, at most a perfect emitter.
-constexpr fields::Field kCalcEmissivity =
-    fields::Field{"calcEmissivity", 0, fields::Kind::F32, 0, 0, true}.range(0.09, 1.0).aboveMin().places(3);
+using F = fields::Field;
+using K = fields::Kind;
+// The correction calculators' inputs, named as their boxes: temperatures as the correction
+// record's, emissivities those the radiometry's correction works with (above 0.09, at most a
+// perfect emitter). Values of the panel alone, in no record.
+constexpr F kCalcTemp = F{"", 0, K::F32, 0, 0, true}.range(valueconv::kTypedTempMin, valueconv::kTypedTempMax).places(1);
+constexpr F kCalcEmissivity = F{"", 0, K::F32, 0, 0, true}.range(0.09, 1.0).aboveMin().places(3);
+constexpr F named(F f, const char* property) {
+  f.property = property;
+  return f;
+}
+constexpr F kCalcFields[] = {
+    named(kCalcTemp, "calcTrans_envTemp"),     named(kCalcTemp, "calcTrans_bbTemp1"),
+    named(kCalcTemp, "calcTrans_bbTemp2"),     named(kCalcTemp, "calcEmi_envTemp"),
+    named(kCalcTemp, "calcEmi_bbTemp1"),       named(kCalcEmissivity, "calcEmi_emi1"),
+    named(kCalcEmissivity, "calcEmi_emi2"),
+};
+bool calcTakes(const char* property, double v) {
+  return fields::takes(kCalcFields, int(std::size(kCalcFields)), property, v);
+}
 }  // namespace
 
 double CDeviceConfiger::calcEmiTemp(double envTemp, double t1, double e1, double e2) {
-  if (loginId_ < 0 || !fields::inRange(kCalcEmissivity, e1) || !fields::inRange(kCalcEmissivity, e2)) return 0;
+  if (loginId_ < 0 || !calcTakes("calcEmi_emi1", e1) || !calcTakes("calcEmi_emi2", e2)) return 0;
   return FixEmi_CalcTemp(envTemp, t1, e1, e2, tableSelector_);
 }
 
-QVariantMap CDeviceConfiger::calcEmiField() const {
-  return fields::describeField(kCalcEmissivity);
+QVariantMap CDeviceConfiger::fieldInfo(const QString& property) const {
+  return fields::fieldInfoIn(kCalcFields, int(std::size(kCalcFields)), property);
 }
 
 double CDeviceConfiger::calcTemp2Energy(int dir, int irType, double x) {

@@ -142,11 +142,11 @@ class CDeviceConfiger : public QObject {
   // Window transmittance from the window temperature and two blackbody readings; 0 without a login.
   Q_INVOKABLE double calcTrans(double envTemp, double t1, double t2);
   // The temperature a reading at emissivity e1 shows at e2; 0 without a login or for an
-  // emissivity outside calcEmiField's range, (0.09, 1].
+  // emissivity outside the range of fieldInfo("calcEmi_emi1"), (0.09, 1].
   Q_INVOKABLE double calcEmiTemp(double envTemp, double t1, double e1, double e2);
-  // How the calculator's emissivity boxes show their values (fields::describeField): the range
-  // calcEmiTemp works in.
-  Q_INVOKABLE QVariantMap calcEmiField() const;
+  // How the calculators' boxes show their inputs (fields::fieldInfoIn), by the boxes' names
+  // ("calcTrans_envTemp", "calcEmi_emi1", ...): the ranges and decimals the calculations work in.
+  Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   // dir != 0: the energy of temperature x; dir 0: the temperature of energy x. No login needed.
   Q_INVOKABLE double calcTemp2Energy(int dir, int irType, double x);
 

@@ -50,7 +50,7 @@ QByteArray saveDirUtf8();
 // Applied by the settings manager; read by the live device.
 extern std::atomic<int64_t> chartSampleInterval;  // 100-ns ticks, 0 until applied
 extern std::atomic<int> chartLength;              // samples, 0 until applied
-extern std::atomic<int> displayFpsCap;            // 10..100, 100 until applied
+extern std::atomic<int> displayFpsCap;            // displayFpsMax in its range, 100 until applied
 extern std::atomic<int> streamTransType;          // transType of the settings, 0 until applied
 
 }  // namespace calorset

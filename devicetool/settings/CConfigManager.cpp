@@ -1,6 +1,6 @@
 #include "CConfigManager.h"
 
-#include <algorithm>
+#include <iterator>
 
 #include <QDir>
 #include <QtQml/qqml.h>
@@ -9,6 +9,7 @@
 #include <new>
 
 #include "AppFolders.h"
+#include "fields/FieldInfo.h"
 #include "foundation/Helpers.h"
 #include "foundation/Logger.h"
 
@@ -56,13 +57,16 @@ void CConfigManager::initConfig() {
     OSTREL_LOG_AS("initConfig", "make saveDir %s", dir.toUtf8().constData());
   }
   setSaveDirUtf8(dir.toUtf8());
-  // Stored values stay as typed; the process takes what the trend chart can hold: at least one
-  // second between samples, and a length the counter's shift below 10000 keeps bounded.
-  chartSampleInterval.store(int64_t(std::max(config_.chartUpdateInterval(), 1)) * 10000000);
-  chartLength.store(std::clamp(config_.chartFifoSize(), 10, 9999));
+  // Stored values stay as typed; the process takes them clamped into their fields' ranges, which
+  // are what the trend chart can hold: at least one second between samples, and a length the
+  // counter's shift below 10000 keeps bounded.
+  const auto applied = [](const char* property, int v) {
+    return int(fields::clampedIn(CAppConfig::kFields, int(std::size(CAppConfig::kFields)), property, v));
+  };
+  chartSampleInterval.store(int64_t(applied("chartUpdateInterval", config_.chartUpdateInterval())) * 10000000);
+  chartLength.store(applied("chartFifoSize", config_.chartFifoSize()));
   streamTransType.store(config_.transType());
-  const int fps = config_.displayFpsMax();
-  displayFpsCap.store(fps < 10 ? 10 : fps > 100 ? 100 : fps);
+  displayFpsCap.store(applied("displayFpsMax", config_.displayFpsMax()));
 }
 
 int CConfigManager::save(CAppConfig* edited) {

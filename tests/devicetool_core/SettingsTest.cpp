@@ -94,22 +94,30 @@ TEST(DeviceToolSettings, NoFileGivesDefaultsAndWritesNothingTheWorkstationFileIs
   EXPECT_EQ(calorset::displayFpsCap.load(), 10);
   EXPECT_EQ(readAll(file), pythonGolden(QStringLiteral("1|/tmp/caméra|0|200|1|10")));
   EXPECT_EQ(m.save(&edited), 0);
-  // A file's chart length of 0 and interval of 0 load as they are but apply as 10 and 1 s; a
-  // length of 10000 or more as 9999. The setters refuse them.
+  // A file's chart length of 0, interval of 0 and frame rate of 0 load as they are but apply as
+  // their fields' least values, 10, 1 s and 10; a length of 10000 or more and a rate above 100 as
+  // the greatest, 9999 and 100. The setters refuse them.
+  const auto bound = [&m](const char* property, const char* end) {
+    return m.config()->fieldInfo(QLatin1String(property)).value(QLatin1String(end)).toInt();
+  };
   calorset::AppConfigRecord rec = edited.record();
   rec.chartFifoSize = 0;
   rec.chartUpdateInterval = 0;
+  rec.displayFpsMax = 0;
   edited.applyRecord(rec);
   EXPECT_EQ(m.save(&edited), 1);
   EXPECT_EQ(m.config()->chartFifoSize(), 0);
-  EXPECT_EQ(calorset::chartLength.load(), 10);
-  EXPECT_EQ(calorset::chartSampleInterval.load(), 10000000);
+  EXPECT_EQ(calorset::chartLength.load(), bound("chartFifoSize", "min"));
+  EXPECT_EQ(calorset::chartSampleInterval.load(), int64_t(bound("chartUpdateInterval", "min")) * 10000000);
+  EXPECT_EQ(calorset::displayFpsCap.load(), bound("displayFpsMax", "min"));
   edited.setChartFifoSize(20000);
   EXPECT_EQ(edited.chartFifoSize(), 0);
   rec.chartFifoSize = 20000;
+  rec.displayFpsMax = 500;
   edited.applyRecord(rec);
   EXPECT_EQ(m.save(&edited), 1);
-  EXPECT_EQ(calorset::chartLength.load(), 9999);
+  EXPECT_EQ(calorset::chartLength.load(), bound("chartFifoSize", "max"));
+  EXPECT_EQ(calorset::displayFpsCap.load(), bound("displayFpsMax", "max"));
   // A second manager loads what was saved.
   CConfigManager again;
   EXPECT_EQ(again.init(), 1);

@@ -74,6 +74,9 @@ TestCase {
         compare(item.meaName, "spot")
         input("inMeaName").xvalue = "\u00e9".repeat(31) + "a"
         compare(item.meaName, "\u00e9".repeat(31) + "a")
+        // Half a surrogate pair counts as the three bytes of the character stored for it.
+        input("inMeaName").xvalue = "\ud800" + "a".repeat(60)
+        compare(item.meaName, "\ud800" + "a".repeat(60))
     }
 
     // The bounds are the item's: narrowed there, what was taken is refused and named anew.

@@ -153,6 +153,16 @@ TEST_F(AppConfigFile, FrameRateLimitClampsWhileTheRecordKeepsItsValue) {
   copy.cls2cls(manager_.config());
   copy.setDisplayFpsMax(500);  // outside the panel's range: refused, the file's 5 stays
   EXPECT_EQ(copy.displayFpsMax(), 5);
+  // The limit is clamped into the range the panel offers, the field's own, at both ends.
+  const QVariantMap range = manager_.config()->fieldInfo(QStringLiteral("displayFpsMax"));
+  AppConfigRecord rec = copy.record();
+  for (const int stored : {-3, 5, 500}) {
+    rec.displayFpsMax = stored;
+    copy.applyRecord(rec);
+    manager_.save(&copy);
+    EXPECT_EQ(displayFpsLimit.load(), uint32_t(qBound(range.value("min").toInt(), stored, range.value("max").toInt())))
+        << stored;
+  }
   copy.setDisplayFpsMax(10);
   manager_.save(&copy);
   EXPECT_EQ(displayFpsLimit.load(), 10u);

@@ -53,6 +53,12 @@ bool inRange(const Field& f, double v) {
   return std::isfinite(v) && (f.loOpen ? v > lo : v >= lo) && v <= hi;
 }
 
+double clampedInto(const Field& f, double v) {
+  double lo = 0, hi = 0;
+  fieldRange(f, &lo, &hi);
+  return std::clamp(v, lo, hi);
+}
+
 const Field* findField(const Field* table, int count, const char* property) {
   for (int i = 0; i < count; ++i)
     if (std::strcmp(table[i].property, property) == 0) return &table[i];
@@ -62,6 +68,11 @@ const Field* findField(const Field* table, int count, const char* property) {
 bool takes(const Field* table, int count, const char* property, double v) {
   const Field* f = findField(table, count, property);
   return f == nullptr || inRange(*f, v);
+}
+
+double clampedIn(const Field* table, int count, const char* property, double v) {
+  const Field* f = findField(table, count, property);
+  return f == nullptr ? v : clampedInto(*f, v);
 }
 
 QVariantMap describeField(const Field& f) {

@@ -101,11 +101,17 @@ void fieldRange(const Field& f, double* lo, double* hi);
 // Whether a number is one the field's editor takes: finite, within the range (above an open
 // minimum).
 bool inRange(const Field& f, double v);
+// `v` brought into the field's range: how a program applies a stored number its editor would
+// refuse (the record keeps the number as it is).
+double clampedInto(const Field& f, double v);
 // The table row of `property`, or null.
 const Field* findField(const Field* table, int count, const char* property);
 // Whether `v` is a value the field of `property` in `table` takes; a property the table does not
 // describe takes anything.
 bool takes(const Field* table, int count, const char* property, double v);
+// clampedInto of the row of `property` in `table`; `v` itself for a property the table does not
+// describe.
+double clampedIn(const Field* table, int count, const char* property, double v);
 // How the editor of a field shows it: {property, kind ("int", "float", "text", "enum", "bool",
 // "color", "address", "mac"), min, max, minOpen (numbers: min itself is out of range when true),
 // decimals and step (numbers), nearest (numbers: typed decimals are never refused), readOnly, writable (stored back), maxBytes (texts), options (enums:

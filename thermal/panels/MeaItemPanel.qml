@@ -21,14 +21,10 @@ Column {
     readonly property bool xown: item !== null && item.meaType !== 0
     readonly property var nameInfo: item ? item.fieldInfo("meaName") : ({})
     readonly property var emiInfo: item ? item.fieldInfo("fixEmi") : ({})
-    // The name's bytes in UTF-8, which the item's field counts.
-    function utf8Size(text) {
-        return unescape(encodeURIComponent(text)).length
-    }
     // Read when marking or storing, not only bound: the name's own change handler stores before a
-    // binding on the new text is renewed.
+    // binding on the new text is renewed. The field counts the name's UTF-8 bytes, as its input does.
     function nameFits() {
-        return !xown || nameInfo.maxBytes === undefined || utf8Size(inName.xvalue) <= nameInfo.maxBytes
+        return !xown || nameInfo.maxBytes === undefined || inName.utf8Length(inName.xvalue) <= nameInfo.maxBytes
     }
     readonly property bool nameValid: nameFits()
 

@@ -43,10 +43,32 @@ RecorderConfigRecord RecorderConfig::defaults() {
   return r;
 }
 
+namespace {
+
+using F = fields::Field;
+using K = fields::Kind;
+// The fields the recorder's dialog edits. The record holds every 32-bit number and the recorder
+// takes each (a buffer of no seconds or fewer is none); only the counter's digits, brought into 1
+// to 10 when a file is named, have a narrower editor.
+const F kFields[] = {
+    F{"fnPrefix", int(offsetof(RecorderConfigRecord, fnPrefix)), K::Text, int(sizeof RecorderConfigRecord::fnPrefix), 0,
+      true},
+    F{"fnCount", int(offsetof(RecorderConfigRecord, fnCount)), K::I32, 0, 0, true},
+    // The digits of a 32-bit number.
+    F{"fnCountLen", int(offsetof(RecorderConfigRecord, fnCountLen)), K::I32, 0, 0, true}.range(1, 10),
+    F{"fnSuffix", int(offsetof(RecorderConfigRecord, fnSuffix)), K::Text, int(sizeof RecorderConfigRecord::fnSuffix), 0,
+      true},
+    F{"preBuffer", int(offsetof(RecorderConfigRecord, preBuffer)), K::I32, 0, 0, true},
+    F{"postBuffer", int(offsetof(RecorderConfigRecord, postBuffer)), K::I32, 0, 0, true},
+    F{"autoDelayStopBuffer", int(offsetof(RecorderConfigRecord, autoDelayStopBuffer)), K::I32, 0, 0, true},
+};
+
+}  // namespace
+
 bool RecorderConfig::storeText(char (&field)[256], QString& mirror, const QString& text) {
   const QByteArray utf8 = text.toUtf8();
-  if (utf8.size() >= 256) return false;
-  if (mirror == text && std::strncmp(field, utf8.constData(), 256) == 0) return false;
+  if (utf8.size() > fields::textBytes(int(sizeof field))) return false;
+  if (mirror == text && std::strncmp(field, utf8.constData(), sizeof field) == 0) return false;
   std::memset(field, 0, sizeof field);
   std::memcpy(field, utf8.constData(), size_t(utf8.size()));
   mirror = text;
@@ -89,11 +111,6 @@ void RecorderConfig::applyRecord(const RecorderConfigRecord& r) {
 }
 
 QVariantMap RecorderConfig::fieldInfo(const QString& property) const {
-  using F = fields::Field;
-  static const F kFields[] = {
-      // The digits of a 32-bit number.
-      F{"fnCountLen", int(offsetof(RecorderConfigRecord, fnCountLen)), fields::Kind::I32, 0, 0, true}.range(1, 10),
-  };
   return fields::fieldInfoIn(kFields, int(std::size(kFields)), property);
 }
 

@@ -114,7 +114,8 @@ class RecorderConfig : public QObject {
   // Takes every field of `rec` through the per-field compare and notify.
   void applyRecord(const RecorderConfigRecord& rec);
   Q_INVOKABLE void cls2cls(RecorderConfig* other);
-  // The editor's range of a field (fields::fieldInfoIn); empty for a field without one.
+  // How the dialog edits a field (fields::fieldInfoIn): the numbers' ranges and decimals, the
+  // texts' bytes; empty for a field it does not describe.
   Q_INVOKABLE QVariantMap fieldInfo(const QString& property) const;
   // configDesc = "<start trigger name> >> <stop trigger name>" (the option lists' names when
   // `names` is given), signalled.

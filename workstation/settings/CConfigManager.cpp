@@ -10,6 +10,7 @@
 #include <memory>
 #include <new>
 
+#include "fields/FieldInfo.h"
 #include "foundation/Helpers.h"
 #include "foundation/Logger.h"
 
@@ -65,8 +66,7 @@ void CConfigManager::initConfig() {
     QDir().mkpath(dir);
     OSTREL_LOG_AS("CConfigManager::initConfig", "make saveDir %s", dir.toUtf8().constData());
   }
-  int fps = config_.displayFpsMax();
-  displayFpsLimit.store(static_cast<uint32_t>(fps < 10 ? 10 : (fps > 100 ? 100 : fps)));
+  displayFpsLimit.store(static_cast<uint32_t>(fields::clampedInto(fields::kDisplayFpsMax, config_.displayFpsMax())));
 }
 
 int CConfigManager::writeFile(const AppConfigRecord& rec) {

@@ -8,7 +8,8 @@
 
 #include "settings/CAppConfig.h"
 
-// The display frame-rate limit: displayFpsMax clamped to 10..100, 100 before the settings load.
+// The display frame-rate limit: displayFpsMax clamped into its field's range (10..100), 100 before
+// the settings load.
 // Written on the GUI thread, read by the live display decimation on the SDK's receiver thread.
 extern std::atomic<uint32_t> displayFpsLimit;
 

@@ -144,7 +144,8 @@ TestCase {
     }
 
     // The recorder holds still while its settings are edited; a prefix longer than the record
-    // keeps and counter digits beyond ten are marked and not taken; nothing opens while recording.
+    // keeps, counter digits beyond ten and a counter beyond 32 bits are marked and not taken;
+    // nothing opens while recording.
     function test_recorderDialog() {
         const recorder = module.recorder
         const config = recorder.config
@@ -170,18 +171,20 @@ TestCase {
         compare(config.fnPrefix, "wt")
         findChild(dialog.contentItem, "inPreBuffer").xvalue = 2
         compare(config.preBuffer, 2)
-        // Digits a 32-bit number cannot have are marked and not taken; six are.
-        const digits = findChild(dialog.contentItem, "inFnCountLen")
-        const digitsField = digits.xpanelValueLoader.children[0]
-        const digitsBefore = config.fnCountLen
-        for (const typed of ["11", "6"]) {
-            mouseClick(digitsField)
-            digitsField.selectAll()
+        // Digits a 32-bit number cannot have, and a counter the record's 32-bit number cannot
+        // hold, are marked and not taken; six digits are.
+        for (const [field, typed, taken] of [["fnCountLen", "11", false], ["fnCountLen", "6", true],
+                                             ["fnCount", "2147483648", false]]) {
+            const input = findChild(dialog.contentItem, "inF" + field.slice(1))
+            const inputField = input.xpanelValueLoader.children[0]
+            const before = config[field]
+            mouseClick(inputField)
+            inputField.selectAll()
             for (const c of typed)
                 keyClick(c)
             keyClick(Qt.Key_Return)
-            compare(digits.xrule_isInputValid, typed === "6", typed)
-            compare(config.fnCountLen, typed === "6" ? 6 : digitsBefore, typed)
+            compare(input.xrule_isInputValid, taken, typed)
+            compare(config[field], taken ? Number(typed) : before, typed)
         }
         dialog.xclose()
         compare(recorder.state, 0)

@@ -15,16 +15,6 @@ QtObject {
     readonly property var gbl_tempCanvasManager: CApp.tempCanvasManager
     readonly property var gbl_meaToolList: gbl_commonManager ? gbl_commonManager.meaToolList : []
 
-    // The length of `text` in UTF-8 bytes, the unit of the records' fixed text fields.
-    function utf8Size(text) {
-        let n = 0
-        for (const ch of String(text)) {
-            const c = ch.codePointAt(0)
-            n += c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4
-        }
-        return n
-    }
-
     // A measurement item's name as the lists show it: the whole picture's item is stored as
     // "GLOBAL" whatever the language, and shown in the installed one.
     function meaNameText(item) {

@@ -13,11 +13,9 @@ Column {
     property real xnameWidth: 150
     property real xvalueWidth: 200
     property var gbl_commonManager: CApp.commonManager
-    // The calculators' temperatures take the limits of the record's temperature field; their
-    // emissivities those the calculation itself works in.
-    readonly property var calcTemp: xmodel ? xmodel.fieldInfo("atmosphericTemperature") : ({ min: 0, max: 0, decimals: 0 })
     property var gbl_deviceConfiger: CApp.deviceManager.deviceConfiger
-    readonly property var calcEmi: gbl_deviceConfiger.calcEmiField()
+    // Each calculator input takes the range and decimals its calculation works in from the
+    // configurer's description of it (fieldInfo of the input's name).
     property real m_transResult: 0
     property real m_emiResult: 200
 
@@ -120,27 +118,32 @@ Column {
     XInputFloat {
         id: calcTrans_envTemp
         objectName: "calcTrans_envTemp"
-        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcTrans_envTemp") + "(°C)"; xvalue: 25
+        xname: qsTrId("CalcTrans_envTemp") + "(°C)"; xformat: xinfo.decimals; xvalue: 25
     }
     XInputFloat {
         id: calcTrans_bbTemp1
-        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
+        objectName: "calcTrans_bbTemp1"
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcTrans_bbTemp1") + "(°C)"; xvalue: 200
+        xname: qsTrId("CalcTrans_bbTemp1") + "(°C)"; xformat: xinfo.decimals; xvalue: 200
     }
     XInputFloat {
         id: calcTrans_bbTemp2
-        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
+        objectName: "calcTrans_bbTemp2"
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcTrans_bbTemp2") + "(°C)"; xvalue: 184
+        xname: qsTrId("CalcTrans_bbTemp2") + "(°C)"; xformat: xinfo.decimals; xvalue: 184
     }
     // What a reading at one emissivity shows at another.
     Row {
@@ -167,39 +170,43 @@ Column {
     }
     XInputFloat {
         id: calcEmi_envTemp
-        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
+        objectName: "calcEmi_envTemp"
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcEmi_envTemp") + "(°C)"; xvalue: 25
+        xname: qsTrId("CalcEmi_envTemp") + "(°C)"; xformat: xinfo.decimals; xvalue: 25
     }
     XInputFloat {
         id: calcEmi_bbTemp1
-        xrule_rangeType: 3; xrule_rangeMin: root.calcTemp.min; xrule_rangeMax: root.calcTemp.max
+        objectName: "calcEmi_bbTemp1"
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcEmi_bbTemp1") + "(°C)"; xvalue: 200
+        xname: qsTrId("CalcEmi_bbTemp1") + "(°C)"; xformat: xinfo.decimals; xvalue: 200
     }
     XInputFloat {
         id: calcEmi_emi1
         objectName: "calcEmi_emi1"
-        xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
-        xrule_minOpen: root.calcEmi.minOpen === true
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcEmi_emi1"); xformat: root.calcEmi.decimals; xvalue: 0.97
+        xname: qsTrId("CalcEmi_emi1"); xformat: xinfo.decimals; xvalue: 0.97
     }
     XInputFloat {
         id: calcEmi_emi2
         objectName: "calcEmi_emi2"
-        xrule_rangeType: 3; xrule_rangeMin: root.calcEmi.min; xrule_rangeMax: root.calcEmi.max
-        xrule_minOpen: root.calcEmi.minOpen === true
+        readonly property var xinfo: root.gbl_deviceConfiger.fieldInfo(objectName)
+        xrule_rangeType: 3; xrule_rangeMin: xinfo.min; xrule_rangeMax: xinfo.max; xrule_minOpen: xinfo.minOpen === true
         // The calculators' inputs stay in the panel: they never block a write.
         property bool xlocal: true
         height: 32; xpanelNameWidth: root.xnameWidth; xpanelValueWidth: root.xvalueWidth
-        xname: qsTrId("CalcEmi_emi2"); xformat: root.calcEmi.decimals; xvalue: 0.97
+        xname: qsTrId("CalcEmi_emi2"); xformat: xinfo.decimals; xvalue: 0.97
     }
 
 }

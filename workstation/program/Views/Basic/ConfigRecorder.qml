@@ -14,8 +14,9 @@ DialogBase {
     property var config: null
     // The camera whose recorder this is; the settings are the same for every camera.
     property string cameraName: ""
-    // The record keeps each file-name text in 256 bytes, the last one a terminating zero.
-    function xtextFits(text) { return App.utf8Size(text) < 256 }
+    // How the record holds a field: a number's range and decimals, a file-name text's bytes. A
+    // typed value outside is marked and not taken.
+    function xinfo(property) { return config ? config.fieldInfo(property) : ({}) }
     xtitle: QT_TRID_NOOP("RecorderConfig")
 
     onXfill: {
@@ -107,7 +108,10 @@ DialogBase {
                 objectName: "inPreBuffer"
                 xname: qsTrId("RecorderConfig_preBuffer")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xformat: 0
+                xformat: root.xinfo("preBuffer").decimals ?? 0
+                xrule_rangeType: 3
+                xrule_rangeMin: root.xinfo("preBuffer").min ?? 0
+                xrule_rangeMax: root.xinfo("preBuffer").max ?? 0
                 onXvalueChanged: root.xset("preBuffer", Math.round(xvalue))
             }
             XInputBool {
@@ -122,7 +126,10 @@ DialogBase {
                 objectName: "inPostBuffer"
                 xname: qsTrId("RecorderConfig_postBuffer")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xformat: 0
+                xformat: root.xinfo("postBuffer").decimals ?? 0
+                xrule_rangeType: 3
+                xrule_rangeMin: root.xinfo("postBuffer").min ?? 0
+                xrule_rangeMax: root.xinfo("postBuffer").max ?? 0
                 onXvalueChanged: root.xset("postBuffer", Math.round(xvalue))
             }
             XInputFloat {
@@ -130,7 +137,10 @@ DialogBase {
                 objectName: "inAutoDelayStopBuffer"
                 xname: qsTrId("RecorderConfig_autoDelayStopBuffer")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xformat: 0
+                xformat: root.xinfo("autoDelayStopBuffer").decimals ?? 0
+                xrule_rangeType: 3
+                xrule_rangeMin: root.xinfo("autoDelayStopBuffer").min ?? 0
+                xrule_rangeMax: root.xinfo("autoDelayStopBuffer").max ?? 0
                 onXvalueChanged: root.xset("autoDelayStopBuffer", Math.round(xvalue))
             }
         }
@@ -150,8 +160,8 @@ DialogBase {
                 objectName: "inFnPrefix"
                 xname: qsTrId("RecorderConfig_fnPrefix")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xrule_isInputValid: root.xtextFits(xvalue)
-                onXvalueChanged: if (root.xtextFits(xvalue)) root.xset("fnPrefix", xvalue)
+                xrule_maxBytes: root.xinfo("fnPrefix").maxBytes ?? 0
+                onXvalueChanged: if (utf8Length(xvalue) <= xrule_maxBytes) root.xset("fnPrefix", xvalue)
             }
             XInputBool {
                 id: inFnCountEnable
@@ -165,7 +175,10 @@ DialogBase {
                 objectName: "inFnCount"
                 xname: qsTrId("RecorderConfig_fnCount")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xformat: 0
+                xformat: root.xinfo("fnCount").decimals ?? 0
+                xrule_rangeType: 3
+                xrule_rangeMin: root.xinfo("fnCount").min ?? 0
+                xrule_rangeMax: root.xinfo("fnCount").max ?? 0
                 onXvalueChanged: root.xset("fnCount", Math.round(xvalue))
             }
             XInputFloat {
@@ -173,10 +186,10 @@ DialogBase {
                 objectName: "inFnCountLen"
                 xname: qsTrId("RecorderConfig_fnCountLen")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xformat: 0
+                xformat: root.xinfo("fnCountLen").decimals ?? 0
                 xrule_rangeType: 3
-                xrule_rangeMin: root.config ? root.config.fieldInfo("fnCountLen").min : 0
-                xrule_rangeMax: root.config ? root.config.fieldInfo("fnCountLen").max : 0
+                xrule_rangeMin: root.xinfo("fnCountLen").min ?? 0
+                xrule_rangeMax: root.xinfo("fnCountLen").max ?? 0
                 onXvalueChanged: root.xset("fnCountLen", Math.round(xvalue))
             }
             XInputBool {
@@ -205,8 +218,8 @@ DialogBase {
                 objectName: "inFnSuffix"
                 xname: qsTrId("RecorderConfig_fnSuffix")
                 xpanelNameWidth: 240; xpanelValueWidth: 200
-                xrule_isInputValid: root.xtextFits(xvalue)
-                onXvalueChanged: if (root.xtextFits(xvalue)) root.xset("fnSuffix", xvalue)
+                xrule_maxBytes: root.xinfo("fnSuffix").maxBytes ?? 0
+                onXvalueChanged: if (utf8Length(xvalue) <= xrule_maxBytes) root.xset("fnSuffix", xvalue)
             }
         }
     }
