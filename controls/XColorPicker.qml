@@ -45,12 +45,16 @@ Item {
         id: presetDelegate
         Rectangle {
             id: preset
-            required property color modelData
-            objectName: "xcolorPreset" + modelData
-            readonly property bool xchecked: Qt.colorEqual(modelData, root.xcolor)
+            // The preset as written in cfg_colors, named from that text: a colour turned into text
+            // by the code compiled ahead of time crashed Qt 6.4.2's engine when the device tool's
+            // dialogs were created in an engine that had not loaded the shared panels.
+            required property string modelData
+            readonly property color xshade: modelData
+            objectName: "xcolorPreset" + modelData.toLowerCase()
+            readonly property bool xchecked: Qt.colorEqual(xshade, root.xcolor)
             width: 30
             height: 30
-            color: modelData
+            color: xshade
             border.width: presetArea.containsMouse ? 1 : 0
             border.color: XTheme.border_color
 
@@ -61,14 +65,14 @@ Item {
                 visible: preset.xchecked
                 source: Qt.resolvedUrl("Icons/check.svg")
                 // Keep the mark visible on light and dark presets alike.
-                color: preset.modelData.hslLightness > 0.6 ? "#000000" : "#ffffff"
+                color: preset.xshade.hslLightness > 0.6 ? "#000000" : "#ffffff"
             }
             MouseArea {
                 id: presetArea
                 anchors.fill: parent
                 hoverEnabled: true
                 onClicked: {
-                    root.xcolor = preset.modelData
+                    root.xcolor = preset.xshade
                     palettePopup.close()
                 }
             }
