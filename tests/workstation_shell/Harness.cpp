@@ -51,11 +51,10 @@ int main(int argc, char** argv) {
     if (!input) return 95;
     auto* module = qobject_cast<CModuleInputIr*>(tabs->module_create(1, input, tab->frame(0)));
     if (!module) return 94;
-    if (module->loadData() != 0) return 93;
     // "live" once the open reported (after the module took the report); a camera that did not
-    // open ends the loop with 93.
+    // open ends the loop with 93. Connected before the open starts: its report may come at once.
     QObject::connect(
-        module, &CModuleInputIr::qtc_workEnd, module,
+        module, &CModuleInputIr::busyChanged, module,
         [module, input] {
           if (module->busy() != 0) return;
           if (!input->isOpen()) {
@@ -66,6 +65,7 @@ int main(int argc, char** argv) {
           std::fflush(stdout);
         },
         Qt::QueuedConnection);
+    if (module->loadData() != 0) return 93;
     const int rc = appExec("qrc:/test/Idle.qml");
     appShutdown();
     return rc;
